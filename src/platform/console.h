@@ -1,0 +1,115 @@
+// The console: the 80 x 25 cell screen, the keyboard, the shift state, the
+// mouse driver, the tick timer and the speaker, behind one interface with a
+// terminal and a headless implementation. Nothing above platform/ sees how.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dv::plat {
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenCols = 80;
+
+struct Cell {
+  uint8_t ch = ' ';    // code page 437 byte
+  uint8_t attr = 0x07; // bits 0-3 foreground, 4-6 background, 7 blink
+  bool operator==(const Cell&) const = default;
+};
+
+// Bits of the PC's shift-state byte, as ShiftState returns them.
+constexpr int ShiftRight = 0x01;
+constexpr int ShiftLeft = 0x02;
+constexpr int ShiftCtrl = 0x04;
+constexpr int ShiftAlt = 0x08;
+
+// Mouse buttons as the driver numbers them; state bits are 1 << button.
+constexpr int MouseLeft = 0;
+constexpr int MouseRight = 1;
+
+struct MouseState {
+  int buttons = 0; // bit 0 left, bit 1 right
+  int x = 0;       // pixels, 8 per cell: column = x / 8 + 1
+  int y = 0;       // pixels, 8 per cell: row = y / 8 + 1
+};
+
+// What the press and release queries answer: the current button state, the
+// number of presses (releases) of that button since the last query, which the
+// query resets, and where the last one happened.
+struct MouseCount {
+  int buttons = 0;
+  int count = 0;
+  int x = 0;
+  int y = 0;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // --- screen (rows 1-25, columns 1-80) ---
+  // Writes n cells from (row, col) on; cells past column 80 go on at column 1
+  // of the next row, cells past row 25 are dropped.
+  virtual void WriteCells(int row, int col, const Cell* cells, int n) = 0;
+  virtual Cell ReadCell(int row, int col) const = 0;
+  // Copies the 80 cells of a row into out.
+  virtual void ReadRow(int row, Cell out[ScreenCols]) const = 0;
+  // Moves the rectangle rows top..bottom, columns left..right by one row:
+  // up (the top row is lost, the bottom row keeps its old cells) or down.
+  virtual void MoveRect(int top, int bottom, int left, int right, bool up) = 0;
+  virtual void SetCursorPos(int row, int col) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual void SetCursorShape(int firstLine, int lastLine) = 0;
+  virtual int CursorRow() const = 0;
+  virtual int CursorCol() const = 0;
+  virtual bool CursorVisible() const = 0;
+  // The display adapter's class, 1 to 11; 3, 5, 7, 9, 10 and 11 are colour.
+  virtual int DisplayClass() const = 0;
+  // The attribute in effect on the screen before the program drew anything.
+  virtual uint8_t StartAttribute() const = 0;
+  // Everything on the screen must be drawn anew (after a shell, a resize).
+  virtual void Invalidate() = 0;
+
+  // --- keyboard ---
+  // Returns at once: 0 when no key is waiting, 1-255 for a character, the
+  // negated scan code for an extended key.
+  virtual int ReadKey() = 0;
+  // The shift-state byte (ShiftRight | ShiftLeft | ShiftCtrl | ShiftAlt).
+  virtual int ShiftState() = 0;
+
+  // --- mouse driver ---
+  virtual bool MouseInstalled() const = 0;
+  virtual void MouseReset() = 0;
+  virtual void MouseShow() = 0;
+  virtual void MouseHide() = 0;
+  virtual MouseState MouseGetState() = 0;
+  virtual void MouseSetPosition(int x, int y) = 0;
+  virtual MouseCount MousePressInfo(int button) = 0;
+  virtual MouseCount MouseReleaseInfo(int button) = 0;
+  virtual void MouseSetTextPointer(int screenMask, int cursorMask) = 0;
+  virtual void MouseSetRatio(int horizontal, int vertical) = 0;
+
+  // --- timer and speaker ---
+  // Timer ticks, 18.2 per second, counted from the console's start.
+  virtual int64_t Ticks() = 0;
+  virtual void Pause(int ticks) = 0;
+  virtual void Tone(int frequency, int ticks) = 0;
+
+  // --- leaving the screen for a while ---
+  // Gives the terminal back to the user (shell) and takes it again; Resume
+  // redraws the whole screen.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+// The console the program uses; set once at start-up or by a test.
+Console& Con();
+void SetConsole(Console* console);
+
+// Device work other than input polling (file access, screen writes) is
+// noted here, so a console can tell an idle wait loop from a long operation
+// that polls once per step.
+void NoteActivity();
+uint64_t ActivityCount();
+
+} // namespace dv::plat

@@ -1,0 +1,58 @@
+// File services: open, read, write, position, length, cut, delete. Every call
+// returns the program's error number (0 for success, see the errno table in
+// files.cpp); only regular files, or links to them, count as files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dv::plat {
+
+using FileHandle = int; // -1 when nothing is open
+
+// Error numbers the services return.
+constexpr int ErrNone = 0;
+constexpr int ErrBadFileNumber = 52;
+constexpr int ErrFileNotFound = 53;
+constexpr int ErrFileAlreadyOpen = 55;
+constexpr int ErrDiskFull = 61;
+constexpr int ErrPastEnd = 62;
+constexpr int ErrTooManyFiles = 67;
+constexpr int ErrDeviceUnavailable = 68;
+constexpr int ErrDiskNotReady = 71;
+constexpr int ErrAccessDenied = 75;
+constexpr int ErrPathNotFound = 76;
+constexpr int ErrPrinter = 99;
+
+// The program's error number for a system errno value.
+int ErrorFromErrno(int err);
+
+// True when path names an existing regular file (or a link to one).
+bool FileExists(const std::string& path);
+
+int OpenRead(const std::string& path, FileHandle& handle);
+int OpenReadWrite(const std::string& path, FileHandle& handle);
+int CreateOrEmpty(const std::string& path, FileHandle& handle);
+// Opens for writing at the end, creating the file when it is missing.
+int OpenAppend(const std::string& path, FileHandle& handle);
+
+// Positions are 0-based byte positions.
+int SeekTo(FileHandle handle, int64_t position);
+int Tell(FileHandle handle, int64_t& position);
+// Reads up to count bytes; got tells how many came (0 at the end).
+int ReadBytes(FileHandle handle, void* buffer, int64_t count, int64_t& got);
+// Writes all count bytes; a short write is error 61.
+int WriteBytes(FileHandle handle, const void* buffer, int64_t count);
+int FileLengthOf(FileHandle handle, int64_t& length);
+// Cuts the file at the current position.
+int CutHere(FileHandle handle);
+int CloseFile(FileHandle& handle);
+// Closes every file the services opened.
+void CloseAllFiles();
+int OpenFileCount();
+
+int DeleteFile(const std::string& path);
+// Same device and inode: the two names are one file.
+bool SameFile(const std::string& a, const std::string& b);
+
+} // namespace dv::plat

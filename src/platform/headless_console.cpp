@@ -1,0 +1,241 @@
+// The headless console: screen grid, scripted input and the virtual clock.
+#include "platform/headless_console.h"
+
+#include <algorithm>
+
+namespace dv::plat {
+
+namespace {
+// A program that keeps polling with an empty script, busy or not, is stuck.
+constexpr int64_t MaxPollsAfterScript = 5'000'000;
+} // namespace
+
+HeadlessConsole::HeadlessConsole() { lastActivity_ = ActivityCount(); }
+
+HeadlessConsole& HeadlessConsole::Key(int code, int shift) {
+  script_.push_back({ScriptItem::Key, code, shift});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Keys(const std::string& text) {
+  for (unsigned char c : text) Key(c);
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::SetShift(int shift) {
+  script_.push_back({ScriptItem::Shift, shift});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::MoveTo(int row, int col) {
+  script_.push_back({ScriptItem::Move, 0, 0, (col - 1) * 8, (row - 1) * 8});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Press(int row, int col, int button) {
+  script_.push_back({ScriptItem::Press, button, 0, (col - 1) * 8, (row - 1) * 8});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Release(int row, int col, int button) {
+  script_.push_back({ScriptItem::Release, button, 0, (col - 1) * 8, (row - 1) * 8});
+  return *this;
+}
+
+HeadlessConsole& HeadlessConsole::Click(int row, int col, int button) {
+  return Press(row, col, button).Release(row, col, button);
+}
+
+HeadlessConsole& HeadlessConsole::WaitTicks(int ticks) {
+  script_.push_back({ScriptItem::Wait, ticks});
+  return *this;
+}
+
+bool HeadlessConsole::ScriptDone() const { return script_.empty() && pendingKey_ == 0; }
+
+void HeadlessConsole::WriteCells(int row, int col, const Cell* cells, int n) {
+  NoteActivity();
+  int index = (row - 1) * ScreenCols + (col - 1);
+  for (int i = 0; i < n; ++i, ++index) {
+    if (index < 0) continue;
+    if (index >= ScreenRows * ScreenCols) break;
+    grid_[index / ScreenCols][index % ScreenCols] = cells[i];
+  }
+}
+
+Cell HeadlessConsole::ReadCell(int row, int col) const {
+  if (row < 1 || row > ScreenRows || col < 1 || col > ScreenCols) return Cell{};
+  return grid_[row - 1][col - 1];
+}
+
+void HeadlessConsole::ReadRow(int row, Cell out[ScreenCols]) const {
+  for (int c = 0; c < ScreenCols; ++c) out[c] = ReadCell(row, c + 1);
+}
+
+void HeadlessConsole::MoveRect(int top, int bottom, int left, int right, bool up) {
+  NoteActivity();
+  top = std::max(top, 1);
+  bottom = std::min(bottom, ScreenRows);
+  left = std::max(left, 1);
+  right = std::min(right, ScreenCols);
+  if (top >= bottom || left > right) return;
+  auto copyRow = [&](int from, int to) {
+    std::copy(&grid_[from - 1][left - 1], &grid_[from - 1][right], &grid_[to - 1][left - 1]);
+  };
+  if (up) {
+    for (int r = top; r < bottom; ++r) copyRow(r + 1, r);
+  } else {
+    for (int r = bottom; r > top; --r) copyRow(r - 1, r);
+  }
+}
+
+void HeadlessConsole::SetCursorPos(int row, int col) {
+  cursorRow_ = row;
+  cursorCol_ = col;
+}
+
+void HeadlessConsole::SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+
+void HeadlessConsole::SetCursorShape(int firstLine, int lastLine) {
+  cursorFirst_ = firstLine;
+  cursorLast_ = lastLine;
+}
+
+std::string HeadlessConsole::RowText(int row) const { return Text(row, 1, ScreenCols); }
+
+std::string HeadlessConsole::Text(int row, int col, int n) const {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>(ReadCell(row, col + i).ch);
+  return s;
+}
+
+uint8_t HeadlessConsole::AttrAt(int row, int col) const { return ReadCell(row, col).attr; }
+
+// One input poll: the clock moves on a tick and at most one script item due
+// by now takes effect.
+void HeadlessConsole::Poll() {
+  ++clock_;
+  const uint64_t now = ActivityCount();
+  idlePolls_ = (now == lastActivity_) ? idlePolls_ + 1 : 0;
+  lastActivity_ = now;
+
+  if (script_.empty()) {
+    if (pendingKey_ != 0) return;
+    ++pollsAfterScript_;
+    if (idlePolls_ > idleLimit || pollsAfterScript_ > MaxPollsAfterScript) {
+      throw ScriptExhausted("headless console: the script ran out while the program waited for input");
+    }
+    return;
+  }
+  pollsAfterScript_ = 0;
+  if (clock_ < dueAt_) return;
+  ScriptItem item = script_.front();
+  if (item.kind == ScriptItem::Key && pendingKey_ != 0) return;
+  script_.pop_front();
+  Apply(item);
+}
+
+void HeadlessConsole::Apply(const ScriptItem& item) {
+  const int b = std::clamp(item.value, 0, 1);
+  switch (item.kind) {
+    case ScriptItem::Key:
+      pendingKey_ = item.value;
+      shift_ = item.shift;
+      break;
+    case ScriptItem::Shift:
+      shift_ = item.value;
+      break;
+    case ScriptItem::Wait:
+      dueAt_ = clock_ + item.value;
+      break;
+    case ScriptItem::Move:
+      mouse_.x = item.x;
+      mouse_.y = item.y;
+      break;
+    case ScriptItem::Press:
+      mouse_.x = item.x;
+      mouse_.y = item.y;
+      mouse_.buttons |= 1 << b;
+      ++presses_[b].count;
+      presses_[b].x = item.x;
+      presses_[b].y = item.y;
+      break;
+    case ScriptItem::Release:
+      mouse_.x = item.x;
+      mouse_.y = item.y;
+      mouse_.buttons &= ~(1 << b);
+      ++releases_[b].count;
+      releases_[b].x = item.x;
+      releases_[b].y = item.y;
+      break;
+  }
+}
+
+int HeadlessConsole::ReadKey() {
+  Poll();
+  const int key = pendingKey_;
+  pendingKey_ = 0;
+  return key;
+}
+
+int HeadlessConsole::ShiftState() {
+  Poll();
+  return shift_;
+}
+
+void HeadlessConsole::MouseReset() {
+  mouse_ = MouseState{};
+  presses_[0] = presses_[1] = MouseCount{};
+  releases_[0] = releases_[1] = MouseCount{};
+  mouseLevel_ = -1;
+}
+
+void HeadlessConsole::MouseShow() {
+  if (mouseLevel_ < 0) ++mouseLevel_;
+}
+
+void HeadlessConsole::MouseHide() { --mouseLevel_; }
+
+MouseState HeadlessConsole::MouseGetState() {
+  Poll();
+  return mouse_;
+}
+
+void HeadlessConsole::MouseSetPosition(int x, int y) {
+  mouse_.x = x;
+  mouse_.y = y;
+}
+
+MouseCount HeadlessConsole::MousePressInfo(int button) {
+  Poll();
+  const int b = std::clamp(button, 0, 1);
+  MouseCount info = presses_[b];
+  info.buttons = mouse_.buttons;
+  presses_[b].count = 0;
+  return info;
+}
+
+MouseCount HeadlessConsole::MouseReleaseInfo(int button) {
+  Poll();
+  const int b = std::clamp(button, 0, 1);
+  MouseCount info = releases_[b];
+  info.buttons = mouse_.buttons;
+  releases_[b].count = 0;
+  return info;
+}
+
+void HeadlessConsole::MouseSetTextPointer(int screenMask, int cursorMask) {
+  screenMask_ = screenMask;
+  cursorMask_ = cursorMask;
+}
+
+void HeadlessConsole::Pause(int ticks) {
+  if (ticks > 0) clock_ += ticks;
+}
+
+void HeadlessConsole::Tone(int frequency, int ticks) {
+  tones.emplace_back(frequency, ticks);
+  Pause(ticks);
+}
+
+} // namespace dv::plat

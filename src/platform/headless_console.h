@@ -1,0 +1,121 @@
+// The headless console for tests: an in-memory cell grid that tests read
+// back, a script of keys, shift states and mouse events, and a virtual tick
+// clock that advances one tick at every input poll.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace dv::plat {
+
+// Thrown when the program waits for input and the script has nothing left:
+// a test never hangs.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptItem {
+  enum Kind { Key, Shift, Move, Press, Release, Wait } kind = Key;
+  int value = 0;  // key code, shift byte, button, or ticks to wait
+  int shift = 0;  // shift byte in force while a key is delivered
+  int x = 0, y = 0;
+};
+
+class HeadlessConsole final : public Console {
+ public:
+  HeadlessConsole();
+
+  // --- script ---
+  HeadlessConsole& Key(int code, int shift = 0);
+  HeadlessConsole& Keys(const std::string& text); // one key per character
+  HeadlessConsole& SetShift(int shift);
+  HeadlessConsole& MoveTo(int row, int col);
+  HeadlessConsole& Press(int row, int col, int button = MouseLeft);
+  HeadlessConsole& Release(int row, int col, int button = MouseLeft);
+  HeadlessConsole& Click(int row, int col, int button = MouseLeft);
+  HeadlessConsole& WaitTicks(int ticks);
+  bool ScriptDone() const;
+  // Idle polls with an empty script before ScriptExhausted is thrown.
+  int idleLimit = 2000;
+
+  // --- reading back ---
+  std::string RowText(int row) const;            // the 80 character bytes
+  std::string Text(int row, int col, int n) const;
+  uint8_t AttrAt(int row, int col) const;
+  int CursorFirstLine() const { return cursorFirst_; }
+  int CursorLastLine() const { return cursorLast_; }
+  int MouseShowLevel() const { return mouseLevel_; }
+  int ScreenMask() const { return screenMask_; }
+  int CursorMask() const { return cursorMask_; }
+  std::vector<std::pair<int, int>> tones;        // (frequency, ticks)
+  int suspends = 0;
+  int resumes = 0;
+  int invalidations = 0;
+  int displayClass = 9;
+  uint8_t startAttribute = 0x07;
+  bool mouseInstalled = true;
+
+  // --- Console ---
+  void WriteCells(int row, int col, const Cell* cells, int n) override;
+  Cell ReadCell(int row, int col) const override;
+  void ReadRow(int row, Cell out[ScreenCols]) const override;
+  void MoveRect(int top, int bottom, int left, int right, bool up) override;
+  void SetCursorPos(int row, int col) override;
+  void SetCursorVisible(bool visible) override;
+  void SetCursorShape(int firstLine, int lastLine) override;
+  int CursorRow() const override { return cursorRow_; }
+  int CursorCol() const override { return cursorCol_; }
+  bool CursorVisible() const override { return cursorVisible_; }
+  int DisplayClass() const override { return displayClass; }
+  uint8_t StartAttribute() const override { return startAttribute; }
+  void Invalidate() override { ++invalidations; }
+  int ReadKey() override;
+  int ShiftState() override;
+  bool MouseInstalled() const override { return mouseInstalled; }
+  void MouseReset() override;
+  void MouseShow() override;
+  void MouseHide() override;
+  MouseState MouseGetState() override;
+  void MouseSetPosition(int x, int y) override;
+  MouseCount MousePressInfo(int button) override;
+  MouseCount MouseReleaseInfo(int button) override;
+  void MouseSetTextPointer(int screenMask, int cursorMask) override;
+  void MouseSetRatio(int, int) override {}
+  int64_t Ticks() override { return clock_; }
+  void Pause(int ticks) override;
+  void Tone(int frequency, int ticks) override;
+  void Suspend() override { ++suspends; }
+  void Resume() override { ++resumes; }
+
+ private:
+  void Poll();
+  void Apply(const ScriptItem& item);
+
+  Cell grid_[ScreenRows][ScreenCols];
+  int cursorRow_ = 1, cursorCol_ = 1;
+  bool cursorVisible_ = true;
+  int cursorFirst_ = 6, cursorLast_ = 7;
+
+  std::deque<ScriptItem> script_;
+  int64_t clock_ = 0;
+  int64_t dueAt_ = 0;       // the head of the script is not taken before this tick
+  int pendingKey_ = 0;      // the keyboard buffer: one key
+  int shift_ = 0;
+  uint64_t lastActivity_ = 0;
+  int idlePolls_ = 0;
+  int64_t pollsAfterScript_ = 0;
+
+  MouseState mouse_;
+  MouseCount presses_[2];
+  MouseCount releases_[2];
+  int mouseLevel_ = -1;     // the driver's pointer counter: shown at 0
+  int screenMask_ = 0, cursorMask_ = 0;
+};
+
+} // namespace dv::plat

@@ -1,0 +1,44 @@
+// Screen primitives: text at the cursor, the cursor, boxes, saved rows, key
+// hints and the colour scheme. Everything the program draws goes through here.
+#pragma once
+
+#include <string_view>
+
+namespace dv {
+
+// Writes text at the text cursor in one attribute; the cursor does not move.
+// Text runs on from column 80 to column 1 of the next row; past row 25 it is dropped.
+void PutText(std::string_view text, int attr);
+// Moves the text cursor, keeping its visibility and shape.
+void SetCursor(int row, int col);
+void SetCursor(int row, int col, bool visible);
+void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);
+int CursorRow();
+int CursorCol();
+// Writes one cell at (row, col).
+void PutCell(int row, int col, unsigned char ch, int attr);
+// Writes count copies of ch from (row, col) on.
+void PutRun(int row, int col, unsigned char ch, int count, int attr);
+
+// A single-line box from (top, left) to (bottom, right), interior cleared.
+void BORDER(int top, int left, int bottom, int right, int attr);
+
+// SAVEREST: saves rows first..last (two levels deep) and restores them.
+// Returns false when both save buffers are in use.
+bool SaveRows(int first, int last);
+void RestoreRows(int first, int last);
+
+// HILITER: repaints key hints in HintAttr inside rows first..last and the
+// 0-based cells firstCell..lastCell. mode 0: angle brackets; -1: also "?", "@"
+// and capitals; -2: whole "<...>" groups.
+void HILITER(int firstRow, int firstCell, int lastRow, int lastCell, int mode);
+
+// Loads the colour or black-and-white attributes into the scheme.
+void LoadColourScheme(bool blackAndWhite);
+// Switches the scheme and redraws the main screen.
+void ToggleColourScheme();
+
+// The speaker, obeying nothing: callers apply the sound setting.
+void Beep(int frequency, int ticks);
+
+} // namespace dv
