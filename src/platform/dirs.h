@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dv::plat {
@@ -27,11 +28,15 @@ struct DirEntry {
 
 // The absolute current directory with a trailing "/" ("/" for the root).
 int GetCurrentDirectory(std::string& dir);
+// A missing directory is 76.
 int ChangeDirectory(const std::string& dir);
-// Entries of dir whose names match pattern ("*" and "?", case-insensitive;
-// "*.*" matches every name). "." is never listed; ".." is listed except in
-// "/". Hidden entries come only when includeHidden; directories only when
-// includeDirs. The order is the system's.
+// Entries of dir ("" is the current directory) whose names match pattern
+// (see MatchPattern). "." is never listed; ".." is listed except in "/" and
+// is never hidden. Hidden entries come only when includeHidden; directories
+// only when includeDirs. Links are followed for the type, size and date;
+// entries that vanish or cannot be examined are left out. An entry the user
+// cannot write is AttrReadOnly. The order is the system's; a missing
+// directory is 76.
 int SearchDirectory(const std::string& dir, const std::string& pattern, bool includeDirs,
                     bool includeHidden, std::vector<DirEntry>& out);
 // The home directory with a trailing "/", or "" when $HOME names no
@@ -40,6 +45,14 @@ std::string HomeDirectory();
 bool DirectoryExists(const std::string& dir);
 // An absolute, normalised form of path ("." and ".." resolved as text,
 // relative to the current directory), without a trailing "/" unless it is "/".
+// Repeated slashes count as one and "/.." is "/".
 std::string AbsolutePath(const std::string& path);
+// The same, relative to base (an absolute directory) instead.
+std::string NormalisePath(const std::string& base, const std::string& path);
+
+// True when name matches pattern: "*" stands for any run of characters, "?"
+// for exactly one, letters match in either case, and "*.*" matches every
+// name, with or without a dot.
+bool MatchPattern(std::string_view pattern, std::string_view name);
 
 } // namespace dv::plat

@@ -1,6 +1,7 @@
 // File services: open, read, write, position, length, cut, delete. Every call
 // returns the program's error number (0 for success, see the errno table in
-// files.cpp); only regular files, or links to them, count as files.
+// files.cpp); only regular files, or links to them, count as files, and a
+// directory, FIFO, socket or device named as a file is 75 without blocking.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,12 @@ constexpr int ErrAccessDenied = 75;
 constexpr int ErrPathNotFound = 76;
 constexpr int ErrPrinter = 99;
 
-// The program's error number for a system errno value.
+// The program's error number for a system errno value: the table above, and
+// 100 + err for anything unanticipated.
 int ErrorFromErrno(int err);
+// The same for a failure on path: ENOENT is 76 (path not found) when the
+// directory part of path is not an existing directory, 53 otherwise.
+int ErrorForPath(int err, const std::string& path);
 
 // True when path names an existing regular file (or a link to one).
 bool FileExists(const std::string& path);
@@ -34,6 +39,7 @@ int OpenRead(const std::string& path, FileHandle& handle);
 int OpenReadWrite(const std::string& path, FileHandle& handle);
 int CreateOrEmpty(const std::string& path, FileHandle& handle);
 // Opens for writing at the end, creating the file when it is missing.
+// Every write goes to the end, wherever the position was set.
 int OpenAppend(const std::string& path, FileHandle& handle);
 
 // Positions are 0-based byte positions.
@@ -51,8 +57,11 @@ int CloseFile(FileHandle& handle);
 void CloseAllFiles();
 int OpenFileCount();
 
+// Deletes a regular file (a link to one loses only the link); anything
+// else is 75.
 int DeleteFile(const std::string& path);
-// Same device and inode: the two names are one file.
+// Same device and inode: the two names are one file. False when either
+// name does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
 } // namespace dv::plat
