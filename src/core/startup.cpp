@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "platform/system.h"
+#include "screen/screen.h"
 
 namespace dv {
 
@@ -28,6 +29,18 @@ constexpr std::string_view UsageLines[] = {
 };
 
 } // namespace
+
+void ShowOnOff(bool flag, int column) {
+  SetCursor(1, column);
+  PutText(flag ? "ON " : "OFF", g.screen.FrameAttr);
+}
+
+void ShowAllOnOff() {
+  ShowOnOff(g.opt.Whitespace, WhitespaceColumn);
+  ShowOnOff(g.opt.StripHigh, StripHighColumn);
+  ShowOnOff(g.opt.IgnoreCase, IgnoreCaseColumn);
+  ShowOnOff(g.opt.SkipOn, SkipOnColumn);
+}
 
 int ProgramMain(int /*argc*/, char** /*argv*/) {
   std::string text = "\n";

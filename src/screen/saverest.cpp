@@ -1,0 +1,39 @@
+// SAVEREST: the two-deep stack of screen rows saved under pop-ups.
+#include "core/state.h"
+#include "platform/console.h"
+#include "screen/screen.h"
+
+namespace dv {
+
+bool SaveRows(int first, int last) {
+  auto& s = g.screen;
+  SavedRows& area = s.SaveArea[s.SaveSelector ? 1 : 0];
+  if (!area.cells.empty() || area.last >= area.first) return false;
+  area.first = first;
+  area.last = last;
+  for (int row = first; row <= last; ++row) {
+    plat::Cell cells[plat::ScreenCols];
+    plat::Con().ReadRow(row, cells);
+    area.cells.insert(area.cells.end(), cells, cells + plat::ScreenCols);
+  }
+  s.SaveSelector = !s.SaveSelector;
+  return true;
+}
+
+void RestoreRows(int first, int last) {
+  auto& s = g.screen;
+  // The buffer of the last save: the selector points past it.
+  SavedRows& area = s.SaveArea[s.SaveSelector ? 0 : 1];
+  if (area.last < area.first) return;
+  auto& con = plat::Con();
+  if (g.core.MousePresent) con.MouseHide();
+  const int rows = area.last - area.first + 1;
+  for (int i = 0; i < rows && first + i <= last; ++i) {
+    con.WriteCells(first + i, 1, area.cells.data() + i * plat::ScreenCols, plat::ScreenCols);
+  }
+  area = SavedRows{};
+  s.SaveSelector = !s.SaveSelector;
+  if (g.core.MousePresent) con.MouseShow();
+}
+
+} // namespace dv
