@@ -9,6 +9,8 @@ namespace dv::plat {
 namespace {
 Console* current = nullptr;
 uint64_t activity = 0;
+InteractiveStarter starter = nullptr;
+bool interactive = false;
 } // namespace
 
 Console& Con() {
@@ -20,6 +22,18 @@ Console& Con() {
 }
 
 void SetConsole(Console* console) { current = console; }
+
+void SetInteractiveStarter(InteractiveStarter s) {
+  starter = s;
+  interactive = false;
+}
+
+bool EnsureInteractive(std::string& error) {
+  if (interactive || starter == nullptr) return true;
+  if (!starter(error)) return false;
+  interactive = true;
+  return true;
+}
 
 void NoteActivity() { ++activity; }
 

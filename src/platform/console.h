@@ -106,6 +106,14 @@ class Console {
 Console& Con();
 void SetConsole(Console* console);
 
+// The program starts on an off-screen console and moves to the user's
+// terminal when it first needs the user. The entry point installs the
+// function that makes that move; without one (tests) nothing changes.
+using InteractiveStarter = bool (*)(std::string& error);
+void SetInteractiveStarter(InteractiveStarter starter);
+// Makes the console interactive once; false (with a message) when it cannot be.
+bool EnsureInteractive(std::string& error);
+
 // Device work other than input polling (file access, screen writes) is
 // noted here, so a console can tell an idle wait loop from a long operation
 // that polls once per step.

@@ -55,50 +55,28 @@ bool HeadlessConsole::ScriptDone() const { return script_.empty() && pendingKey_
 
 void HeadlessConsole::WriteCells(int row, int col, const Cell* cells, int n) {
   NoteActivity();
-  int index = (row - 1) * ScreenCols + (col - 1);
-  for (int i = 0; i < n; ++i, ++index) {
-    if (index < 0) continue;
-    if (index >= ScreenRows * ScreenCols) break;
-    grid_[index / ScreenCols][index % ScreenCols] = cells[i];
-  }
+  grid_.Write(row, col, cells, n);
 }
 
-Cell HeadlessConsole::ReadCell(int row, int col) const {
-  if (row < 1 || row > ScreenRows || col < 1 || col > ScreenCols) return Cell{};
-  return grid_[row - 1][col - 1];
-}
+Cell HeadlessConsole::ReadCell(int row, int col) const { return grid_.Read(row, col); }
 
-void HeadlessConsole::ReadRow(int row, Cell out[ScreenCols]) const {
-  for (int c = 0; c < ScreenCols; ++c) out[c] = ReadCell(row, c + 1);
-}
+void HeadlessConsole::ReadRow(int row, Cell out[ScreenCols]) const { grid_.ReadRow(row, out); }
 
 void HeadlessConsole::MoveRect(int top, int bottom, int left, int right, bool up) {
   NoteActivity();
-  top = std::max(top, 1);
-  bottom = std::min(bottom, ScreenRows);
-  left = std::max(left, 1);
-  right = std::min(right, ScreenCols);
-  if (top >= bottom || left > right) return;
-  auto copyRow = [&](int from, int to) {
-    std::copy(&grid_[from - 1][left - 1], &grid_[from - 1][right], &grid_[to - 1][left - 1]);
-  };
-  if (up) {
-    for (int r = top; r < bottom; ++r) copyRow(r + 1, r);
-  } else {
-    for (int r = bottom; r > top; --r) copyRow(r - 1, r);
-  }
+  grid_.MoveRect(top, bottom, left, right, up);
 }
 
 void HeadlessConsole::SetCursorPos(int row, int col) {
-  cursorRow_ = row;
-  cursorCol_ = col;
+  grid_.cursorRow = row;
+  grid_.cursorCol = col;
 }
 
-void HeadlessConsole::SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+void HeadlessConsole::SetCursorVisible(bool visible) { grid_.cursorVisible = visible; }
 
 void HeadlessConsole::SetCursorShape(int firstLine, int lastLine) {
-  cursorFirst_ = firstLine;
-  cursorLast_ = lastLine;
+  grid_.cursorFirst = firstLine;
+  grid_.cursorLast = lastLine;
 }
 
 std::string HeadlessConsole::RowText(int row) const { return Text(row, 1, ScreenCols); }

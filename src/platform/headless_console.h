@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cellgrid.h"
 #include "platform/console.h"
 
 namespace dv::plat {
@@ -48,8 +49,8 @@ class HeadlessConsole final : public Console {
   std::string RowText(int row) const;            // the 80 character bytes
   std::string Text(int row, int col, int n) const;
   uint8_t AttrAt(int row, int col) const;
-  int CursorFirstLine() const { return cursorFirst_; }
-  int CursorLastLine() const { return cursorLast_; }
+  int CursorFirstLine() const { return grid_.cursorFirst; }
+  int CursorLastLine() const { return grid_.cursorLast; }
   int MouseShowLevel() const { return mouseLevel_; }
   int ScreenMask() const { return screenMask_; }
   int CursorMask() const { return cursorMask_; }
@@ -69,9 +70,9 @@ class HeadlessConsole final : public Console {
   void SetCursorPos(int row, int col) override;
   void SetCursorVisible(bool visible) override;
   void SetCursorShape(int firstLine, int lastLine) override;
-  int CursorRow() const override { return cursorRow_; }
-  int CursorCol() const override { return cursorCol_; }
-  bool CursorVisible() const override { return cursorVisible_; }
+  int CursorRow() const override { return grid_.cursorRow; }
+  int CursorCol() const override { return grid_.cursorCol; }
+  bool CursorVisible() const override { return grid_.cursorVisible; }
   int DisplayClass() const override { return displayClass; }
   uint8_t StartAttribute() const override { return startAttribute; }
   void Invalidate() override { ++invalidations; }
@@ -97,10 +98,7 @@ class HeadlessConsole final : public Console {
   void Poll();
   void Apply(const ScriptItem& item);
 
-  Cell grid_[ScreenRows][ScreenCols];
-  int cursorRow_ = 1, cursorCol_ = 1;
-  bool cursorVisible_ = true;
-  int cursorFirst_ = 6, cursorLast_ = 7;
+  CellGrid grid_;
 
   std::deque<ScriptItem> script_;
   int64_t clock_ = 0;
