@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/errorbox.h"
 #include "platform/console.h"
 
 namespace dv {
@@ -75,6 +76,7 @@ struct State {
   CoreState core;
   CompareOptions opt;
   ScreenState screen;
+  CriticalErrorState critical; // the critical-error handler
 };
 
 // The one program state.

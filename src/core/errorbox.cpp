@@ -1,0 +1,157 @@
+// ErrorBox, the standard error texts and the critical-error handler calls.
+// The message texts the box shows live in the catalogue (messages.cpp).
+#include "core/errorbox.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "screen/screen.h"
+
+namespace dv {
+
+namespace {
+
+constexpr int ErrBadFileMode = 54; // no service produces it on Linux; the box still explains it
+
+struct ErrorTextEntry {
+  int number;
+  std::string_view text;
+};
+
+constexpr ErrorTextEntry ErrorTexts[] = {
+    {plat::ErrBadFileNumber, "Bad file number"},
+    {plat::ErrFileNotFound, "File not found"},
+    {ErrBadFileMode, "Bad file mode"},
+    {plat::ErrFileAlreadyOpen, "File already open"},
+    {plat::ErrDiskFull, "Disk is full"},
+    {plat::ErrPastEnd, "Input past end"},
+    {plat::ErrTooManyFiles, "Directory is full"},
+    {plat::ErrDeviceUnavailable, "Device unavailable"},
+    {plat::ErrDiskNotReady, "Disk not ready"},
+    {plat::ErrAccessDenied, "Access denied"},
+    {plat::ErrPathNotFound, "Path not found"},
+};
+
+// The box: rows 8 to 16, columns 20 to 61; texts start at column 22.
+constexpr int BoxTop = 8, BoxLeft = 20, BoxBottom = 16, BoxRight = 61;
+constexpr int TextCol = 22;
+constexpr int TitleRow = 9, ErrorTextRow = 10, NameRow = 12, LastMessageRow = 14, NumberRow = 15;
+constexpr int ExtraCol = 37;
+constexpr int Reported = 4; // ErrorNumber once the box has told the user
+
+// Which catalogue messages explain an error: numbers first.. on rows firstRow to 14.
+struct Block {
+  int first;
+  int firstRow;
+  bool extra;    // " or name. Close files/" follows the error text on row 10
+  bool showName; // the name is written on row 12
+};
+
+struct BlockEntry {
+  int e;
+  Block block;
+};
+
+constexpr BlockEntry Blocks[] = {
+    {53, {1, 11, false, true}},  {52, {5, 11, true, true}},   {54, {5, 11, true, true}},
+    {64, {5, 11, true, false}},  {55, {90, 11, false, true}}, {61, {9, 11, false, false}},
+    {67, {9, 11, false, false}}, {71, {13, 11, false, false}}, {75, {17, 11, false, true}},
+    {76, {21, 11, false, true}}, {98, {85, 10, false, false}}, {99, {25, 10, false, false}},
+};
+constexpr Block Unanticipated = {30, 11, false, false};
+
+const Block& BlockFor(int e) {
+  const auto* it = std::find_if(std::begin(Blocks), std::end(Blocks),
+                                [e](const BlockEntry& b) { return b.e == e; });
+  return it == std::end(Blocks) ? Unanticipated : it->block;
+}
+
+void WriteAt(int row, int col, std::string_view text, int attr) {
+  SetCursor(row, col, false);
+  PutText(text, attr);
+}
+
+// A name runs on over the box's right edge, but never past the rows the box
+// restores.
+std::string_view ClipToBox(std::string_view name) {
+  const size_t room = static_cast<size_t>((BoxBottom - NameRow + 1) * plat::ScreenCols - (TextCol - 1));
+  return name.substr(0, std::min(name.size(), room));
+}
+
+void DrawBox(int e, const std::string& name) {
+  const int attr = g.screen.FrameAttr;
+  BORDER(BoxTop, BoxLeft, BoxBottom, BoxRight, attr);
+  WriteAt(TitleRow, TextCol, "           There is an error", attr);
+  WriteAt(ErrorTextRow, TextCol, ErrorText(e), attr);
+  WriteAt(NumberRow, TextCol, "                    Error number: " + std::to_string(e), attr);
+  const Block& block = BlockFor(e);
+  for (int row = block.firstRow, m = block.first; row <= LastMessageRow; ++row, ++m) {
+    WriteAt(row, TextCol, GetMessage(m), attr);
+  }
+  if (block.extra) WriteAt(ErrorTextRow, ExtraCol, " or name. Close files/", attr);
+  if (block.showName) WriteAt(NameRow, TextCol, ClipToBox(name), g.screen.CursorLineAttr);
+}
+
+// Only Enter and Esc answer the box; every other key and the mouse are ignored.
+void WaitEnterOrEsc() {
+  auto& core = g.core;
+  core.KeyCode = 0;
+  while (core.KeyCode != key::Enter && core.KeyCode != key::Esc) {
+    core.KeyCode = plat::Con().ReadKey();
+  }
+}
+
+SlotAccess slotAccess;
+
+// A file that has vanished leaves every slot that shows it. An empty name
+// concerns no file, so it never matches an empty slot.
+void DropVanishedFile(std::string& name) {
+  if (name.empty() || !slotAccess.FileName || !slotAccess.ClearActiveSlot) return;
+  if (plat::FileExists(name)) return;
+  const std::string vanished = name;
+  const int active = g.core.ActiveFile;
+  for (int slot = 0; slot <= 1; ++slot) {
+    if (slotAccess.FileName(slot) != vanished) continue;
+    g.core.ActiveFile = slot;
+    slotAccess.ClearActiveSlot();
+    name.clear();
+    g.core.ErrorFlag = true;
+  }
+  g.core.ActiveFile = active;
+}
+
+} // namespace
+
+std::string_view ErrorText(int e) {
+  const auto* it = std::find_if(std::begin(ErrorTexts), std::end(ErrorTexts),
+                                [e](const ErrorTextEntry& t) { return t.number == e; });
+  return it == std::end(ErrorTexts) ? std::string_view("Undefined error") : it->text;
+}
+
+void ErrorBox(std::string& name) {
+  int e = g.core.ErrorNumber;
+  // A third nested pop-up gets no save area; it must not restore another's rows.
+  const bool saved = SaveRows(BoxTop, BoxBottom);
+  if (name == PrinterErrName) e = plat::ErrPrinter;
+  DrawBox(e, name);
+  WaitEnterOrEsc();
+  if (g.core.KeyCode == key::Esc) g.core.ErrorFlag = true;
+  if (saved) RestoreRows(BoxTop, BoxBottom);
+  DropVanishedFile(name);
+  plat::CloseAllFiles();
+  g.core.ErrorNumber = Reported;
+}
+
+void SetSlotAccess(const SlotAccess& access) { slotAccess = access; }
+
+void InstallCriticalErrorHandler() { g.critical.Installed = true; }
+
+void RemoveCriticalErrorHandler() { g.critical.Installed = false; }
+
+bool CriticalErrorHandlerInstalled() { return g.critical.Installed; }
+
+} // namespace dv
