@@ -1,32 +1,84 @@
-// Start-up, the quit box and shut-down.
+// Start-up, the option labels of row 1, the quit box and shut-down.
 #include "core/startup.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/cmdline.h"
+#include "core/errorbox.h"
+#include "core/mainloop.h"
 #include "core/state.h"
+#include "files/drivstuf.h"
 #include "platform/system.h"
+#include "screen/mouser.h"
 #include "screen/screen.h"
 
 namespace dv {
 
 namespace {
 
-constexpr std::string_view UsageLines[] = {
-    "DUOVIEW! File comparison utility - command line syntax  ( [] = optional )",
-    "DUOVIEW! [drive:][path]fname1 [drive:][path]fname2 [/E][/C][/NP][/D1][/D2]",
-    "/E Exits and returns DOS error code.",
-    "/C Exits and returns error code UNLESS the files are different.",
-    "Error code 0 - Files are the same",
-    "Error code 1 - Files are different",
-    "Error code 2 - File not found/Bad path/Drive not ready",
-    "Error code 3 - Other DOS error/Esc Key pressed",
-    "Use with /E and /C:",
-    "/NP Turns off printing.",
-    "/D1 Deletes the FIRST file if both files are the same.",
-    "/D2 Deletes the SECOND file if both files are the same.",
-};
+constexpr int QuitKey = 81;     // "Q" after the AND with 0xDF
+constexpr int ContinueKey = 67; // "C"
+constexpr int MouseNoticeTicks = 36;
+
+bool IsColourClass(int displayClass) {
+  switch (displayClass) {
+    case 3: case 5: case 7: case 9: case 10: case 11: return true;
+    default: return false;
+  }
+}
+
+void SetUpMouse() {
+  auto& con = plat::Con();
+  if (con.MouseInstalled()) {
+    g.core.MousePresent = true;
+    con.MouseReset();
+    con.MouseSetRatio(4, 8);
+    con.MouseSetTextPointer(0x0FFF, 0x7700);
+    con.MouseSetPosition(304, 96);
+    con.MouseShow();
+    return;
+  }
+  PutText("Mouse driver not found", con.StartAttribute());
+  con.Pause(MouseNoticeTicks);
+}
+
+void ClearScreen(int attr) {
+  PutRun(1, 1, ' ', plat::ScreenRows * plat::ScreenCols, attr);
+}
+
+// The quit confirmation: true when the user chose Quit.
+bool QuitBox() {
+  const int attr = g.screen.FrameAttr;
+  SaveRows(8, 11);
+  BORDER(8, 21, 11, 58, attr);
+  SetCursor(9, 25);
+  PutText("Are you sure you want to quit?", attr);
+  SetCursor(10, 29);
+  PutText("<Quit>      <Continue>", attr);
+  HILITER(10, 21, 10, 59, -1);
+  MouseShowPointer();
+  MouseShowPointer();
+  int& key = g.core.KeyCode;
+  key = 0;
+  while (key == 0) {
+    key = plat::Con().ReadKey() & 0xDF;
+    if (MSBUTTON(10, 29, 10, 34)) key = QuitKey;
+    if (MSBUTTON(10, 41, 10, 50)) key = ContinueKey;
+  }
+  WaitMouseUp();
+  if (key == QuitKey) return true;
+  RestoreRows(8, 11);
+  return false;
+}
+
+int ShutDown() {
+  MouseHidePointer();
+  const auto& c = g.core;
+  ClearScreen(c.StartAttr);
+  SetCursor(c.StartCursorRow, c.StartCursorCol, true, c.StartCursorFirst, c.StartCursorLast);
+  return 99;
+}
 
 } // namespace
 
@@ -42,14 +94,45 @@ void ShowAllOnOff() {
   ShowOnOff(g.opt.SkipOn, SkipOnColumn);
 }
 
-int ProgramMain(int /*argc*/, char** /*argv*/) {
-  std::string text = "\n";
-  for (std::string_view line : UsageLines) {
-    text += line;
-    text += '\n';
+int RunProgram(const std::vector<std::string>& args) {
+  auto& con = plat::Con();
+  SetUpMouse();
+
+  RemoveCriticalErrorHandler();
+  std::string drive;
+  g.core.StartupDir = GetCurrentDir(drive);
+  InstallCriticalErrorHandler();
+
+  g.core.StartAttr = con.StartAttribute();
+  g.core.StartCursorRow = con.CursorRow();
+  g.core.StartCursorCol = con.CursorCol();
+  MouseHidePointer();
+  // The first toggle inverts this, so a colour display starts in colour.
+  g.screen.BlackAndWhite = IsColourClass(con.DisplayClass());
+  g.screen.FrameAttr = g.core.StartAttr;
+
+  int exitCode = 0;
+  if (CommandLineStage(args, exitCode)) return exitCode;
+
+  std::string error;
+  if (!plat::EnsureInteractive(error)) {
+    plat::WriteStdout(error + "\n");
+    return 3;
   }
-  plat::WriteStdout(text);
-  return 0;
+  if (!g.core.ScreenReady) {
+    ClearScreen(g.screen.PaneTextAttr);
+    ToggleColourScheme();
+  }
+  for (;;) {
+    MainLoop();
+    if (QuitBox()) return ShutDown();
+  }
+}
+
+int ProgramMain(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return RunProgram(args);
 }
 
 } // namespace dv

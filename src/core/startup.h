@@ -1,6 +1,9 @@
 // Start-up, the option labels of row 1, the quit box and shut-down.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace dv {
 
 // Columns of the four option labels on row 1.
@@ -14,7 +17,9 @@ void ShowOnOff(bool flag, int column);
 // Rewrites the four option labels with the options' states.
 void ShowAllOnOff();
 
-// Runs the program; returns the process exit code.
+// Runs the program on the installed console with the command-line
+// arguments (the program name not included); returns the exit code.
+int RunProgram(const std::vector<std::string>& args);
 int ProgramMain(int argc, char** argv);
 
 } // namespace dv
