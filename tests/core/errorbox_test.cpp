@@ -221,6 +221,18 @@ TEST_F(ErrorBoxTest, ALongNameRunsOnOverTheRightEdge) {
   EXPECT_EQ(shot.rows[13].substr(21, 15), "is not correct.");
 }
 
+TEST_F(ErrorBoxTest, ANameNeverSpillsBelowTheBox) {
+  const auto before = Grid();
+  g.core.ErrorNumber = 53;
+  con.Key(key::Enter);
+  std::string name(500, 'n');
+  Run(name);
+  EXPECT_EQ(shot.rows[12].substr(21), std::string(59, 'n'));
+  EXPECT_EQ(shot.rows[16], std::string(80, 'n')); // rows 13 to 16 are covered too
+  EXPECT_EQ(shot.rows[17], before[16].substr(0, 80));
+  EXPECT_EQ(Grid(), before);
+}
+
 TEST_F(ErrorBoxTest, OnlyEnterAndEscAnswerAndTheScreenComesBack) {
   const struct {
     const char* label;
