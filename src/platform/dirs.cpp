@@ -95,7 +95,8 @@ int GetCurrentDirectory(std::string& dir) {
   std::string buf(256, '\0');
   for (;;) {
     if (::getcwd(buf.data(), buf.size()) != nullptr) break;
-    if (errno != ERANGE) return ErrorFromErrno(errno);
+    // A current directory that was removed is a path that cannot be found.
+    if (errno != ERANGE) return errno == ENOENT ? ErrPathNotFound : ErrorFromErrno(errno);
     buf.resize(buf.size() * 2);
   }
   dir = buf.c_str();

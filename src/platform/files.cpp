@@ -141,7 +141,8 @@ int ReadBytes(FileHandle handle, void* buffer, int64_t count, int64_t& got) {
     const ssize_t n = ::read(handle, out + got, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
+      // EBADF on a tracked handle: it was opened for appending only.
+      return errno == EBADF ? ErrAccessDenied : ErrorFromErrno(errno);
     }
     if (n == 0) break; // the end of the file
     got += n;

@@ -19,15 +19,19 @@ bool BatchInterrupted();
 std::string GetEnv(const char* name); // "" when not set
 
 // --- printer: the command in $DUOVIEW_PRINTER (run by /bin/sh -c), lpr by default ---
+// Starts the command with a pipe to its standard input; its own output goes
+// to /dev/null so it never disturbs the screen.
 int PrinterOpen();
+// Sends the bytes unchanged; 99 when the command no longer reads them.
 int PrinterWrite(std::string_view bytes);
 // Closes the stream and waits for the command: 99 when it could not be
 // started or exited with a non-zero status.
 int PrinterClose();
 
 // --- command interpreter ---
-// Runs a command line with /bin/sh -c and waits; returns its exit status or
-// -1 when it could not be started.
+// Runs a command line with /bin/sh -c and waits; returns its exit status
+// (128 + the signal when a signal ended it) or -1 when it could not be
+// started. The program ignores Ctrl-C and Ctrl-\ while the command runs.
 int RunCommand(const std::string& commandLine);
 // The console is given back to the user: greeting run with /bin/sh -c,
 // then $SHELL (or /bin/sh) interactively; the console is taken back after.

@@ -93,6 +93,12 @@ TEST_F(CurrentDirectory, GetAndChange) {
   ASSERT_EQ(ChangeDirectory("/"), 0);
   ASSERT_EQ(GetCurrentDirectory(cwd), 0);
   EXPECT_EQ(cwd, "/");
+
+  // A current directory removed under our feet cannot be found any more.
+  fs::create_directory(dir.Path("gone"));
+  ASSERT_EQ(ChangeDirectory(dir.Path("gone")), 0);
+  fs::remove(dir.Path("gone"));
+  EXPECT_EQ(GetCurrentDirectory(cwd), 76);
 }
 
 TEST_F(CurrentDirectory, DirectoryExistsAndHome) {

@@ -187,6 +187,9 @@ TEST_F(FilesTest, AppendCreatesAndAlwaysWritesAtTheEnd) {
   ASSERT_EQ(OpenAppend(p, h), 0);
   ASSERT_EQ(SeekTo(h, 0), 0);
   ASSERT_EQ(WriteBytes(h, "cd", 2), 0);
+  char c;
+  int64_t got = 0;
+  EXPECT_EQ(ReadBytes(h, &c, 1, got), 75); // opened for writing only
   ASSERT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFileBytes(p), "abcd");
 
