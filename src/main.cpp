@@ -1,4 +1,10 @@
-// The program's entry point.
+// The program's entry point: the command-line stage runs off-screen; the
+// terminal is taken over only when the interactive program starts.
 #include "core/startup.h"
+#include "platform/offscreen_console.h"
 
-int main(int argc, char** argv) { return dv::ProgramMain(argc, argv); }
+int main(int argc, char** argv) {
+  dv::plat::OffscreenConsole offscreen;
+  dv::plat::SetConsole(&offscreen);
+  return dv::ProgramMain(argc, argv);
+}
