@@ -75,10 +75,10 @@ void WriteAt(int row, int col, std::string_view text, int attr) {
   PutText(text, attr);
 }
 
-// A name runs on over the box's right edge, but never past the rows the box
-// restores.
+// A name runs on over the box's right edge, but a path written on one row is
+// cut at the end of that row rather than wrapped into the next.
 std::string_view ClipToBox(std::string_view name) {
-  const size_t room = static_cast<size_t>((BoxBottom - NameRow + 1) * plat::ScreenCols - (TextCol - 1));
+  const size_t room = static_cast<size_t>(plat::ScreenCols - (TextCol - 1));
   return name.substr(0, std::min(name.size(), room));
 }
 

@@ -221,14 +221,14 @@ TEST_F(ErrorBoxTest, ALongNameRunsOnOverTheRightEdge) {
   EXPECT_EQ(shot.rows[13].substr(21, 15), "is not correct.");
 }
 
-TEST_F(ErrorBoxTest, ANameNeverSpillsBelowTheBox) {
+TEST_F(ErrorBoxTest, ALongNameIsCutAtTheEndOfItsRow) {
   const auto before = Grid();
   g.core.ErrorNumber = 53;
   con.Key(key::Enter);
   std::string name(500, 'n');
   Run(name);
   EXPECT_EQ(shot.rows[12].substr(21), std::string(59, 'n'));
-  EXPECT_EQ(shot.rows[16], std::string(80, 'n')); // rows 13 to 16 are covered too
+  EXPECT_EQ(shot.rows[13].substr(19, 42), "\xB3" + std::string(40, ' ') + "\xB3"); // not wrapped
   EXPECT_EQ(shot.rows[17], before[16].substr(0, 80));
   EXPECT_EQ(Grid(), before);
 }
