@@ -2,9 +2,11 @@
 // terminal is taken over only when the interactive program starts.
 #include "core/startup.h"
 #include "platform/offscreen_console.h"
+#include "platform/terminal_console.h"
 
 int main(int argc, char** argv) {
   dv::plat::OffscreenConsole offscreen;
   dv::plat::SetConsole(&offscreen);
+  dv::plat::SetInteractiveStarter(&dv::plat::StartTerminalConsole);
   return dv::ProgramMain(argc, argv);
 }

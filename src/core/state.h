@@ -8,6 +8,7 @@
 
 #include "core/errorbox.h"
 #include "platform/console.h"
+#include "screen/mouser.h"
 
 namespace dv {
 
@@ -77,6 +78,7 @@ struct State {
   CompareOptions opt;
   ScreenState screen;
   CriticalErrorState critical; // the critical-error handler
+  InputState input;            // mouse hold counter and double-click state
 };
 
 // The one program state.

@@ -29,4 +29,55 @@ void WaitMouseUp() {
   }
 }
 
+ShiftFlags SHIFTSTA() {
+  const int byte = plat::Con().ShiftState();
+  return {(byte & (plat::ShiftLeft | plat::ShiftRight)) ? 1 : 0, (byte & plat::ShiftCtrl) ? 1 : 0,
+          (byte & plat::ShiftAlt) ? 1 : 0};
+}
+
+void WaitKeyOrClick() {
+  WaitMouseUp();
+  for (;;) {
+    if (plat::Con().ReadKey() != 0) return;
+    if (MouseGetCell().buttons != 0) return;
+  }
+}
+
+int PollKeyOrDoubleClick() {
+  auto& in = g.input;
+  auto& con = plat::Con();
+  const int64_t now = con.Ticks();
+  if (g.core.MousePresent) {
+    const plat::MouseState m = con.MouseGetState();
+    if (in.ClickDeadline < now && m.buttons != 0) {
+      in.ClickDeadline = now + DoubleClickTicks;
+      in.ReleaseCount = 0;
+    }
+    if (in.ClickDeadline > now) {
+      const plat::MouseCount r = con.MouseReleaseInfo(plat::MouseLeft);
+      in.ReleaseCount += r.count;
+      if (r.count > 0) {
+        in.LastReleaseX = r.x;
+        in.LastReleaseY = r.y;
+      }
+    } else {
+      const plat::MouseState p = con.MouseGetState();
+      in.LastPollX = p.x;
+      in.LastPollY = p.y;
+    }
+  }
+  const int key = con.ReadKey();
+  if (!g.core.MousePresent) return key;
+  const bool sameCell = in.LastReleaseX / 8 == in.LastPollX / 8 && in.LastReleaseY / 8 == in.LastPollY / 8;
+  if (!sameCell) {
+    in.ReleaseCount = 0;
+    return key;
+  }
+  if (in.ClickDeadline > now && in.ReleaseCount >= 2) {
+    in.ReleaseCount = 0;
+    return key::DoubleClick;
+  }
+  return key;
+}
+
 } // namespace dv

@@ -2,6 +2,8 @@
 // nothing (and reports no button down) while no mouse is present.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/console.h"
 
 namespace dv {
@@ -19,5 +21,30 @@ MouseCell MouseGetCell();
 bool MSBUTTON(int top, int left, int bottom, int right);
 // Waits until no mouse button is down.
 void WaitMouseUp();
+
+struct ShiftFlags {
+  int shift = 0; // either Shift key, 0 or 1
+  int ctrl = 0;
+  int alt = 0;
+};
+// SHIFTSTA: the three flags from the keyboard's shift-state byte.
+ShiftFlags SHIFTSTA();
+
+// Waits until no button is down, then until a key (consumed) or a button press.
+void WaitKeyOrClick();
+
+// The file dialog's poll: a key, 0, or key::DoubleClick for two releases of
+// the left button within DoubleClickTicks at the cell the pointer rested on.
+int PollKeyOrDoubleClick();
+constexpr int DoubleClickTicks = 10;
+
+// Mouse bookkeeping that lives for the whole run.
+struct InputState {
+  int HoldCount = 0;            // consecutive main-screen polls with a button down
+  int64_t ClickDeadline = 0;    // tick until which releases count towards a double click
+  int ReleaseCount = 0;         // left-button releases seen before the deadline
+  int LastReleaseX = -1, LastReleaseY = -1; // position of the last release seen
+  int LastPollX = -1, LastPollY = -1;       // position seen by the last ordinary poll
+};
 
 } // namespace dv

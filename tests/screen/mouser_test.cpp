@@ -1,0 +1,91 @@
+// Mouse and keyboard input: shift flags, wait for a key or click, double click.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/state.h"
+#include "screen/mouser.h"
+#include "support/fixture.h"
+
+namespace dv {
+namespace {
+
+class MouserTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    g.core.MousePresent = true;
+  }
+  // Polls as the file dialog does until the script is used up; returns the
+  // non-zero results.
+  std::vector<int> PollAll() {
+    std::vector<int> results;
+    for (int extra = 0; extra < 40;) {
+      const int k = PollKeyOrDoubleClick();
+      if (k != 0) results.push_back(k);
+      if (con.ScriptDone()) ++extra;
+    }
+    return results;
+  }
+};
+
+TEST_F(MouserTest, ShiftFlagsFromTheShiftStateByte) {
+  struct Case {
+    int byte;
+    ShiftFlags flags;
+  } cases[] = {{0, {0, 0, 0}},
+               {plat::ShiftLeft, {1, 0, 0}},
+               {plat::ShiftRight, {1, 0, 0}},
+               {plat::ShiftCtrl | plat::ShiftAlt, {0, 1, 1}},
+               {plat::ShiftLeft | plat::ShiftRight | plat::ShiftCtrl, {1, 1, 0}}};
+  for (const Case& c : cases) {
+    con.SetShift(c.byte);
+    const ShiftFlags f = SHIFTSTA();
+    EXPECT_EQ(f.shift, c.flags.shift) << c.byte;
+    EXPECT_EQ(f.ctrl, c.flags.ctrl) << c.byte;
+    EXPECT_EQ(f.alt, c.flags.alt) << c.byte;
+  }
+}
+
+TEST_F(MouserTest, WaitKeyOrClickEndsOnAKeyOrAPressAfterTheButtonsAreUp) {
+  con.Press(3, 3).WaitTicks(3).Release(3, 3).Key('x').Key('y');
+  WaitKeyOrClick(); // the held button does not end the wait; the key does
+  EXPECT_EQ(con.ReadKey(), 'y');
+  con.WaitTicks(2).Press(4, 4);
+  WaitKeyOrClick();
+  EXPECT_NE(MouseGetCell().buttons, 0);
+}
+
+TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
+  g.core.MousePresent = false;
+  con.Press(3, 3).Key('k');
+  WaitKeyOrClick();
+  EXPECT_TRUE(con.ScriptDone());
+  EXPECT_FALSE(MSBUTTON(1, 1, 25, 80));
+}
+
+TEST_F(MouserTest, TwoReleasesWithinTenTicksAreADoubleClick) {
+  con.MoveTo(5, 10).WaitTicks(3);
+  con.Press(5, 10).WaitTicks(3).Release(5, 10).WaitTicks(1).Press(5, 10).WaitTicks(3).Release(5, 10);
+  EXPECT_EQ(PollAll(), std::vector<int>{key::DoubleClick});
+}
+
+TEST_F(MouserTest, ClicksFifteenTicksApartAreTwoSingleClicks) {
+  con.MoveTo(5, 10).WaitTicks(3);
+  con.Press(5, 10).WaitTicks(3).Release(5, 10).WaitTicks(15).Press(5, 10).WaitTicks(3).Release(5, 10);
+  EXPECT_TRUE(PollAll().empty());
+}
+
+TEST_F(MouserTest, ReleasesAwayFromWhereThePointerRestedAreNoDoubleClick) {
+  con.MoveTo(5, 10).WaitTicks(3);
+  con.Press(5, 10).WaitTicks(3).Release(9, 30).WaitTicks(1).Press(9, 30).WaitTicks(3).Release(9, 30);
+  EXPECT_TRUE(PollAll().empty());
+}
+
+TEST_F(MouserTest, KeysPassThroughThePoll) {
+  con.Key('a').Key(key::Enter);
+  EXPECT_EQ(PollAll(), (std::vector<int>{'a', key::Enter}));
+}
+
+} // namespace
+} // namespace dv
