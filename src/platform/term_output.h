@@ -1,0 +1,43 @@
+// Output for the terminal console: code page 437 glyphs in UTF-8, attribute
+// bytes as SGR sequences, and one frame of changed cells. Pure functions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cellgrid.h"
+#include "platform/console.h"
+
+namespace dv::plat {
+
+enum class ColourMode : uint8_t {
+  Ansi16,     // the 16 ANSI colours, CGA order swapped
+  TrueColour, // 24-bit VGA palette
+  Mono,       // no colour: bright is bold, a coloured background is reverse
+};
+
+// The Unicode character that shows a code page 437 byte (0x00 is a blank).
+uint32_t Cp437CodePoint(uint8_t ch);
+// The same as UTF-8, one to three bytes.
+std::string Cp437Utf8(uint8_t ch);
+// The full SGR sequence that sets the pen to an attribute byte.
+std::string AttrSgr(uint8_t attr, ColourMode mode);
+
+// What the terminal shows, so that a frame sends only the difference.
+struct TermView {
+  Cell cells[ScreenRows][ScreenCols];
+  bool valid = false;        // false: the screen content is unknown, send everything
+  int cursorRow = 0, cursorCol = 0;
+  bool cursorVisible = false;
+  int cursorStyle = -1;      // DECSCUSR value in force, -1 unknown
+};
+
+// DECSCUSR style for a cursor of scan lines first..last: a steady underline
+// when it covers only the lower part of the cell, a steady block otherwise.
+int CursorStyle(int firstLine, int lastLine);
+
+// Appends to out the sequences that bring the terminal from view to grid,
+// and updates view. Nothing is appended when nothing changed.
+void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out);
+
+} // namespace dv::plat
