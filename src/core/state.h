@@ -9,6 +9,7 @@
 #include "core/errorbox.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
+#include "text/text_state.h"
 
 namespace dv {
 
@@ -79,6 +80,7 @@ struct State {
   ScreenState screen;
   CriticalErrorState critical; // the critical-error handler
   InputState input;            // mouse hold counter and double-click state
+  TextState text;              // file slots, line tables, panes, chunk buffer
 };
 
 // The one program state.

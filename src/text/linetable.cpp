@@ -1,0 +1,100 @@
+// Display lines: the break rule, the cutting of a chunk into lines and Strip
+// High. Byte offsets live in offsets.cpp, the window moves in slots.cpp.
+#include "text/linetable.h"
+
+#include <algorithm>
+
+#include "core/errorbox.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "screen/pane.h"
+#include "text/offsets.h"
+#include "text/slots.h"
+
+namespace dv {
+
+namespace {
+constexpr char CR = 13, LF = 10, Blank = 32;
+constexpr int LongText = MaxLineLength + 1; // a text of this many bytes may need a word break
+constexpr int TooManyLines = 98;
+
+bool IsPair(char a, char b) { return (a == CR && b == LF) || (a == LF && b == CR); }
+} // namespace
+
+int LineBreakLength(std::string_view t) {
+  const int len = static_cast<int>(std::min<size_t>(t.size(), LongText + 1));
+  if (len == 0) return 0;
+  const int n = std::min(len, MaxLineLength);
+  const bool isLong = len >= LongText;
+  int lastBlank = -1, firstOther = -1;
+  for (int k = 0; k <= n - 2; ++k) {
+    const char c = t[k];
+    if (c == CR || c == LF) return IsPair(c, t[k + 1]) ? k + 2 : k + 1;
+    if (c == Blank) {
+      lastBlank = k;
+    } else if (firstOther < 0) {
+      firstOther = k;
+    }
+  }
+  if (!isLong) return n;
+  const char b = t[MaxLineLength - 1], next = t[MaxLineLength];
+  if (b == Blank) return MaxLineLength;
+  int pair = 0;
+  if (b == CR || b == LF) {
+    if (!IsPair(b, next)) return MaxLineLength;
+    pair = 1;
+  }
+  if (lastBlank >= 0 && firstOther >= 0 && lastBlank > firstOther) return lastBlank + 1;
+  return MaxLineLength - pair;
+}
+
+bool SplitChunk(int& index) {
+  auto& t = g.text;
+  const int s = g.core.ActiveFile;
+  LineRow& lines = t.LineTable[s];
+  const std::string_view buffer = t.ChunkBuffer;
+  size_t at = 0;
+  while (at < buffer.size() && index < LineCapacity) {
+    ++index;
+    const int n = LineBreakLength(buffer.substr(at));
+    std::string& line = lines[index];
+    line.assign(buffer.substr(at, static_cast<size_t>(n)));
+    if (g.opt.StripHigh) {
+      for (char& c : line) c = static_cast<char>(c & 0x7F);
+    }
+    at += static_cast<size_t>(n);
+  }
+  t.ChunkBuffer.clear();
+  if (index >= LineCapacity) {
+    g.core.ErrorNumber = TooManyLines;
+    std::string name = t.slot[s].FileName;
+    ErrorBox(name);
+    ClearSlot();
+    // The file is gone from its slot: long operations stop as after a dropped file.
+    g.core.ErrorFlag = true;
+    index = 0;
+    return false;
+  }
+  if (index + 1 < LineTableSize) lines[index + 1].clear();
+  t.slot[s].SplitEnd = index;
+  return true;
+}
+
+void ReloadForStripHigh() {
+  auto& opt = g.opt;
+  opt.StripHigh = !opt.StripHigh;
+  ShowOnOff(opt.StripHigh, StripHighColumn);
+  for (int pass = 0; pass < 2; ++pass) {
+    FileSlot& slot = g.text.slot[g.core.ActiveFile];
+    if (!slot.FileName.empty()) {
+      const int64_t offset = CursorOffset();
+      slot.NextReadPos += ChunkSize;
+      LoadPreviousChunk();
+      PaneStep(0, pane::Redraw);
+      GoToOffset(offset);
+    }
+    ShowBothMarkers();
+  }
+}
+
+} // namespace dv

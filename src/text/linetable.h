@@ -1,0 +1,23 @@
+// The line table: where one display line ends and the next begins, the
+// cutting of the chunk buffer into lines, and the Strip High reload.
+#pragma once
+
+#include <string_view>
+
+namespace dv {
+
+// The number of bytes at the front of text that form the next display line
+// (0 for an empty text): up to a CR, LF, CR LF or LF CR, else a word break
+// or a cut at 79 bytes.
+int LineBreakLength(std::string_view text);
+
+// Cuts the whole ChunkBuffer into lines of the active slot at index + 1,
+// index + 2, ...; index comes back as the last index written. A window that
+// needs index LineCapacity raises error 98, clears the slot and returns
+// false; the buffer is empty afterwards either way.
+bool SplitChunk(int& index);
+
+// F3: switches Strip High and rebuilds the held text of both files.
+void ReloadForStripHigh();
+
+} // namespace dv

@@ -1,0 +1,20 @@
+// Byte positions: the offset under a file's cursor, and bringing an offset
+// into view by moving the cursor the way the user's keys would.
+#pragma once
+
+#include <cstdint>
+
+namespace dv {
+
+constexpr int64_t NearStep = 800;      // bytes that count as near in the split view
+constexpr int64_t NearStepFull = 2000; // the same in the full view, where a page holds more lines
+
+// The 1-based offset of the byte under the ACTIVE file's cursor; on an empty
+// line (an empty file) the offset after the file's end.
+int64_t CursorOffset();
+
+// Moves the ACTIVE file's cursor onto target (1 to one past the end), or as
+// near as the file allows. Esc, read once per step, stops it where it is.
+void GoToOffset(int64_t target);
+
+} // namespace dv

@@ -1,0 +1,316 @@
+// File slots and chunk loading: reading chunks, the forward and backward
+// moves of the window, clearing a slot and writing quick edit's text back.
+// How a chunk is cut into lines is linetable.cpp.
+#include "text/slots.h"
+
+#include <algorithm>
+
+#include "core/errorbox.h"
+#include "core/state.h"
+#include "platform/files.h"
+#include "screen/pane.h"
+#include "screen/screen.h"
+#include "text/linetable.h"
+
+namespace dv {
+
+namespace {
+constexpr int FirstFailure = 5;       // error numbers from here on are failures
+constexpr int64_t TailPiece = 2000;   // bytes moved per pass when an edit changes the length
+constexpr int StatusNameColumn = 2;
+
+FileSlot& Active() { return g.text.slot[g.core.ActiveFile]; }
+LineRow& ActiveLines() { return g.text.LineTable[g.core.ActiveFile]; }
+
+bool Failed() { return g.core.ErrorNumber >= FirstFailure; }
+
+void Report(const std::string& fileName) {
+  std::string name = fileName;
+  ErrorBox(name);
+}
+
+bool HasLineEnd(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+int64_t HeldBytes(int slot) {
+  const LineRow& lines = g.text.LineTable[slot];
+  int64_t total = 0;
+  for (int i = 0; i <= g.text.slot[slot].LastLine && i < LineTableSize; ++i) {
+    total += static_cast<int64_t>(lines[i].size());
+  }
+  return total;
+}
+
+void EmptyLines(LineRow& lines, int from, int to) {
+  for (int i = std::max(from, 0); i <= to && i < LineTableSize; ++i) lines[i].clear();
+}
+
+// Reads count bytes at a 0-based position; a failure is left in ErrorNumber.
+std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count) {
+  std::string bytes;
+  if (count <= 0) return bytes;
+  g.core.ErrorNumber = plat::SeekTo(h, position);
+  if (Failed()) return bytes;
+  bytes.resize(static_cast<size_t>(count));
+  int64_t got = 0;
+  g.core.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
+  bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+  return bytes;
+}
+
+// Writes at a 0-based position; a failure is told to the user, without a
+// file name. Returns false when the user abandons the move with Esc.
+bool WriteAt(plat::FileHandle h, int64_t position, const std::string& a, const std::string& b) {
+  int& err = g.core.ErrorNumber;
+  err = plat::SeekTo(h, position);
+  if (!Failed() && !a.empty()) err = plat::WriteBytes(h, a.data(), static_cast<int64_t>(a.size()));
+  if (!Failed() && !b.empty()) err = plat::WriteBytes(h, b.data(), static_cast<int64_t>(b.size()));
+  if (!Failed()) return true;
+  Report("");
+  return g.core.KeyCode != key::Esc;
+}
+
+// The held text grew by ra bytes: the tail moves towards the end in pieces,
+// carrying the ra bytes each piece's write would otherwise destroy.
+void MoveTailUp(plat::FileHandle h, int64_t q, int64_t length, std::string carry, int64_t ra) {
+  while (!carry.empty()) {
+    const int64_t n = std::clamp<int64_t>(length - q, 0, TailPiece);
+    const std::string piece = ReadAt(h, q, n);
+    std::string next = Failed() ? std::string() : ReadAt(h, q + n, std::clamp<int64_t>(length - q - n, 0, ra));
+    if (Failed()) {
+      Report("");
+      if (g.core.KeyCode == key::Esc) return;
+    }
+    if (!WriteAt(h, q, carry, piece)) return;
+    q += static_cast<int64_t>(carry.size() + piece.size());
+    carry = std::move(next);
+  }
+}
+
+// The held text shrank by -ra bytes: the tail moves towards the start and
+// the file is cut after it. Returns false when the move was abandoned.
+bool MoveTailDown(plat::FileHandle h, int64_t q, int64_t length, int64_t ra) {
+  while (q < length + ra) {
+    const int64_t n = std::min(TailPiece, length + ra - q);
+    const std::string piece = ReadAt(h, q - ra, n);
+    if (Failed() || static_cast<int64_t>(piece.size()) != n) {
+      if (!Failed()) g.core.ErrorNumber = plat::ErrPastEnd;
+      Report("");
+      return false;
+    }
+    if (!WriteAt(h, q, piece, "")) return false;
+    q += n;
+  }
+  g.core.ErrorNumber = plat::SeekTo(h, q);
+  if (!Failed()) g.core.ErrorNumber = plat::CutHere(h);
+  if (Failed()) Report("");
+  return true;
+}
+
+void WriteBack(plat::FileHandle h, int64_t p) {
+  const int s = g.core.ActiveFile;
+  const FileSlot& slot = g.text.slot[s];
+  const LineRow& lines = g.text.LineTable[s];
+  const int64_t ra = slot.ReadAdjust;
+  const int64_t total = HeldBytes(s);
+  const int64_t start = p + ra - total - 1; // 0-based first held byte
+  const int64_t tail = p - 1;               // 0-based first byte after the held text, as it was read
+  int64_t length = 0;
+  g.core.ErrorNumber = plat::FileLengthOf(h, length);
+  if (Failed() || start < 0) return;
+  std::string carry;
+  if (ra > 0) carry = ReadAt(h, tail, std::clamp<int64_t>(length - tail, 0, ra));
+  std::string held;
+  held.reserve(static_cast<size_t>(total));
+  for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
+  if (!WriteAt(h, start, held, "")) return;
+  const int64_t q = start + total;
+  if (ra > 0) MoveTailUp(h, q, length, std::move(carry), ra);
+  if (ra < 0) MoveTailDown(h, q, length, ra);
+}
+
+// A failed backward move leaves the window as it was.
+void Abandon(int64_t nextReadPos, int64_t readAdjust) {
+  FileSlot& slot = Active();
+  g.text.ChunkBuffer.clear();
+  if (slot.FileName.empty()) return; // the error box dropped the file
+  slot.NextReadPos = nextReadPos;
+  slot.ReadAdjust = readAdjust;
+}
+} // namespace
+
+bool ReadChunk(std::string& text) {
+  FileSlot& slot = Active();
+  int& err = g.core.ErrorNumber;
+  for (;;) {
+    if (slot.FileName.empty()) return false;
+    InstallCriticalErrorHandler();
+    plat::FileHandle h = -1;
+    err = plat::OpenRead(slot.FileName, h);
+    int64_t length = 0;
+    if (!Failed()) err = plat::FileLengthOf(h, length);
+    if (Failed()) {
+      plat::CloseFile(h);
+      Report(slot.FileName);
+      g.core.KeyCode = key::Esc;
+      return false;
+    }
+    slot.FileLength = length;
+    slot.AtEndOfFile = false;
+    const int64_t position = std::max<int64_t>(slot.NextReadPos + slot.ReadAdjust, 1);
+    int64_t n = length - position + 1;
+    if (n > ChunkSize) {
+      n = ChunkSize;
+    } else {
+      slot.AtEndOfFile = g.text.EndSeen = true;
+      n = std::max<int64_t>(n, 0);
+    }
+    slot.LastReadLength = n;
+    std::string bytes = ReadAt(h, position - 1, n);
+    if (Failed()) {
+      plat::CloseFile(h);
+      Report(slot.FileName);
+      if (g.core.KeyCode == key::Esc) return false;
+      continue;
+    }
+    const int64_t got = static_cast<int64_t>(bytes.size());
+    if (got < n) slot.AtEndOfFile = g.text.EndSeen = true; // the file shrank under us
+    text = std::move(bytes);
+    slot.NextReadPos = position + got;
+    slot.ReadAdjust = 0;
+    plat::CloseFile(h);
+    RemoveCriticalErrorHandler();
+    ++g.text.ChunkReads;
+    return true;
+  }
+}
+
+int LoadNextChunk() {
+  auto& t = g.text;
+  FileSlot& slot = Active();
+  LineRow& lines = ActiveLines();
+  if (slot.FileName.empty()) {
+    g.core.KeyCode = key::Esc;
+    return 0;
+  }
+  if (slot.AtEndOfFile) return 0;
+  if (!t.PositioningActive && g.core.EditMode) WriteBackEdits(slot.NextReadPos);
+  const int last = std::clamp(slot.LastLine, 0, LineCapacity - 1);
+  const int k = std::min(g.screen.KeepLines + 1, last);
+  const int shift = last - k;
+  for (int i = 0; shift > 0 && i <= k; ++i) std::swap(lines[i], lines[shift + i]);
+
+  std::string& buffer = t.ChunkBuffer;
+  if (!ReadChunk(buffer)) buffer.clear();
+  if (slot.FileName.empty()) { // dropped by the error box, which cleared the table
+    buffer.clear();
+    return 0;
+  }
+  // The old last line may have been cut at the chunk's end: cut it again
+  // together with the bytes that follow it.
+  buffer.insert(0, lines[k]);
+  int index = k - 1;
+  if (!SplitChunk(index)) return 0;
+  slot.LastLine = index;
+  EmptyLines(lines, index + 1, std::max(last, index + 1));
+  return shift;
+}
+
+void LoadPreviousChunk() {
+  auto& t = g.text;
+  FileSlot& slot = Active();
+  LineRow& lines = ActiveLines();
+  if (!t.PositioningActive && g.core.EditMode) WriteBackEdits(slot.NextReadPos);
+  const int64_t entryPos = slot.NextReadPos, entryAdjust = slot.ReadAdjust;
+  int extra = 0;
+  if (slot.NextReadPos > slot.FileLength) {
+    slot.NextReadPos = slot.FileLength;
+    extra = 1;
+  }
+  // The start of the block the window ends in.
+  slot.NextReadPos = (slot.NextReadPos / ChunkSize) * ChunkSize - (ChunkSize - 1);
+  const int64_t target = slot.NextReadPos + extra;
+
+  // Step back a block at a time until a block with a line end, so that the
+  // window starts in text that has line breaks; give up after a bounded
+  // number of blocks and start at the one reached.
+  std::string& buffer = t.ChunkBuffer;
+  for (int blocks = 0; blocks < LookBackBlocks; ++blocks) {
+    slot.NextReadPos -= 2 * ChunkSize;
+    if (slot.NextReadPos <= 1) break;
+    if (!ReadChunk(buffer)) return Abandon(entryPos, entryAdjust);
+    if (HasLineEnd(buffer)) break;
+  }
+  if (slot.NextReadPos <= 1) {
+    slot.NextReadPos = 1;
+    if (!ReadChunk(buffer)) return Abandon(entryPos, entryAdjust);
+  }
+
+  const int oldLast = slot.LastLine;
+  slot.LastLine = -1;
+  int index = -1;
+  if (!SplitChunk(index)) return;
+  slot.LastLine = std::max(index, 0);
+  EmptyLines(lines, slot.LastLine + 1, std::max(oldLast, slot.LastLine + 1));
+
+  int& keyCode = g.core.KeyCode;
+  while (slot.NextReadPos < target && !slot.AtEndOfFile) {
+    const int64_t before = slot.NextReadPos;
+    LoadNextChunk();
+    if (slot.FileName.empty()) return;
+    if (keyCode != key::Esc) keyCode = plat::Con().ReadKey();
+    if (keyCode == key::Esc || slot.NextReadPos == before) break;
+  }
+  buffer.clear();
+}
+
+void ClearSlot() {
+  const int s = g.core.ActiveFile;
+  FileSlot& slot = g.text.slot[s];
+  slot.FileName.clear();
+  slot.DisplayName = std::string(14, ' ');
+  // The status rows exist only in the split view; in the full view rows 13
+  // and 14 belong to the pane.
+  if (s < ListSlot && !g.screen.FullView) {
+    SetCursor(13 + s, StatusNameColumn);
+    PutText(slot.DisplayName, g.screen.FrameAttr);
+  }
+  slot.FileLength = 0;
+  slot.NextReadPos = 1;
+  slot.ReadAdjust = 0;
+  slot.AtEndOfFile = false;
+  slot.LastLine = 0;
+  slot.SplitEnd = 0;
+  EmptyLines(g.text.LineTable[s], 0, LineTableSize - 1);
+  if (g.text.pane[s].PaneTop >= 1) PaneStep(0, pane::Redraw);
+}
+
+void WriteBackEdits(int64_t nextReadPos) {
+  auto& t = g.text;
+  if (t.EditSlot != g.core.ActiveFile || !t.EditDirty) return;
+  InstallCriticalErrorHandler();
+  plat::FileHandle h = -1;
+  g.core.ErrorNumber = plat::OpenReadWrite(t.EditFileName, h);
+  if (Failed()) {
+    Report(t.EditFileName);
+    g.core.KeyCode = key::Esc;
+  } else {
+    WriteBack(h, nextReadPos);
+  }
+  plat::CloseFile(h);
+  RemoveCriticalErrorHandler();
+  t.EditDirty = false;
+}
+
+int64_t WindowStart() {
+  const FileSlot& slot = Active();
+  return slot.NextReadPos + slot.ReadAdjust - HeldBytes(g.core.ActiveFile);
+}
+
+void InstallSlotAccess() {
+  SlotAccess access;
+  access.FileName = [](int s) { return g.text.slot[s].FileName; };
+  access.ClearActiveSlot = [] { ClearSlot(); };
+  SetSlotAccess(access);
+}
+
+} // namespace dv

@@ -1,0 +1,38 @@
+// File slots and chunk loading: the window of each file held in memory and
+// its moves through the file. Every operation acts on the slot ActiveFile names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dv {
+
+// Reads up to ChunkSize bytes from NextReadPos + ReadAdjust into text and
+// advances NextReadPos past them. Returns false when nothing could be read
+// (no file, or an error the user was told about; KeyCode is then Esc).
+bool ReadChunk(std::string& text);
+
+// Moves the window forward by one chunk, keeping the last KeepLines + 2
+// lines. Returns how many lines the kept ones moved towards index 0 (0 when
+// nothing moved); a line's index afterwards is its old index minus that.
+int LoadNextChunk();
+
+// Moves the window one block backward (or rebuilds it around the same block
+// after NextReadPos was raised by ChunkSize). Esc stops it early.
+void LoadPreviousChunk();
+
+// Forgets the active slot's file and blanks its pane.
+void ClearSlot();
+
+// Writes the held text of EditSlot back into EditFileName when it is the
+// active slot and EditDirty is set; nextReadPos is a copy of NextReadPos.
+void WriteBackEdits(int64_t nextReadPos);
+
+// 1-based file offset of the first held byte.
+int64_t WindowStart();
+
+// Gives the error box its way to the slots (drop a file that vanished).
+// Called once at start-up; the hooks survive a fresh State{}.
+void InstallSlotAccess();
+
+} // namespace dv

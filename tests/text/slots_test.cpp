@@ -1,0 +1,232 @@
+// Chunk loading: first chunks, the forward and backward moves of the window,
+// vanished files, and writing quick edit's text back against a model.
+#include "text/slots.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "text_support.h"
+
+namespace dv::test {
+namespace {
+
+// Numbered lines of a fixed length (line end included) up to length bytes.
+std::string NumberedLines(int64_t length, int lineLength = 40) {
+  std::string s;
+  for (int i = 0; static_cast<int64_t>(s.size()) < length; ++i) {
+    std::string line = std::to_string(i) + ":";
+    line.resize(static_cast<size_t>(lineLength - 1), '.');
+    s += line + "\n";
+  }
+  s.resize(static_cast<size_t>(length));
+  return s;
+}
+
+class ChunkTest : public TextTest {};
+
+TEST_F(ChunkTest, AShortFileIsOneChunkAndNothingFollows) {
+  const std::string file = NumberedLines(1234);
+  Open(0, "short.txt", file);
+  const FileSlot& s = g.text.slot[0];
+  EXPECT_TRUE(s.AtEndOfFile);
+  EXPECT_TRUE(g.text.EndSeen);
+  EXPECT_EQ(s.NextReadPos, 1235);
+  EXPECT_EQ(HeldText(0), file);
+  const int64_t reads = g.text.ChunkReads;
+  EXPECT_EQ(LoadNextChunk(), 0);
+  EXPECT_EQ(g.text.ChunkReads, reads);
+  EXPECT_EQ(HeldText(0), file);
+}
+
+TEST_F(ChunkTest, AFileOfExactlyOneChunkIsAtItsEndAtOnce) {
+  Open(0, "5000.txt", NumberedLines(5000));
+  EXPECT_EQ(g.text.slot[0].LastReadLength, 5000);
+  EXPECT_TRUE(g.text.slot[0].AtEndOfFile);
+  Open(1, "5001.txt", NumberedLines(5001));
+  EXPECT_EQ(g.text.slot[1].LastReadLength, 5000);
+  EXPECT_FALSE(g.text.slot[1].AtEndOfFile);
+}
+
+TEST_F(ChunkTest, ALineCutAtTheChunkBoundaryIsOneLineAfterTheMove) {
+  // 4990 bytes of lines, then a 21-byte line across byte 5000.
+  std::string file = NumberedLines(4989) + "\n" + "0123456789ABCDEFGHIJ\n" + NumberedLines(3000);
+  Open(0, "cut.txt", file);
+  const FileSlot& s = g.text.slot[0];
+  EXPECT_EQ(g.text.LineTable[0][s.LastLine], "0123456789");
+  const int oldLast = s.LastLine;
+  const int shift = LoadNextChunk();
+  EXPECT_EQ(shift, oldLast - (g.screen.KeepLines + 1));
+  EXPECT_EQ(g.text.LineTable[0][g.screen.KeepLines + 1], "0123456789ABCDEFGHIJ\n");
+  EXPECT_TRUE(WindowMatches(0, file));
+  EXPECT_TRUE(s.AtEndOfFile);
+}
+
+TEST_F(ChunkTest, BackwardFromTheEndOfA12345ByteFileShowsTheFirstTwoBlocks) {
+  const std::string file = NumberedLines(12345);
+  Open(0, "12345.txt", file);
+  LoadNextChunk();
+  LoadNextChunk();
+  ASSERT_EQ(g.text.slot[0].NextReadPos, 12346);
+  const int64_t reads = g.text.ChunkReads;
+  LoadPreviousChunk();
+  EXPECT_EQ(g.text.ChunkReads - reads, 2) << "1 to 5000, then 5001 to 10000";
+  EXPECT_EQ(g.text.slot[0].NextReadPos, 10001);
+  EXPECT_LT(WindowStart(), 5001) << "the kept lines come from the first block";
+  EXPECT_TRUE(WindowMatches(0, file));
+  EXPECT_TRUE(g.text.ChunkBuffer.empty());
+}
+
+TEST_F(ChunkTest, RegionsWithoutLineEndsAreSteppedOver) {
+  // Lines in the first block, 25000 bytes without line ends, lines again.
+  const std::string file = NumberedLines(5000) + std::string(25000, 'x') + NumberedLines(10000);
+  Open(0, "gap.txt", file);
+  g.text.slot[0].NextReadPos = 35001;
+  const int64_t reads = g.text.ChunkReads;
+  LoadPreviousChunk();
+  // Back 20001, 15001, 10001, 5001 (no line end), then from 1, then forward to 30001.
+  EXPECT_EQ(g.text.ChunkReads - reads, 4 + 1 + 5);
+  EXPECT_EQ(g.text.slot[0].NextReadPos, 30001);
+  EXPECT_TRUE(WindowMatches(0, file));
+}
+
+TEST_F(ChunkTest, TheLookBackIsBoundedInAFileWithoutLineEnds) {
+  const std::string file(1'000'000, '\0');
+  Open(0, "zeros.bin", file);
+  g.text.slot[0].NextReadPos = 900'001;
+  const int64_t reads = g.text.ChunkReads;
+  LoadPreviousChunk();
+  // 20 blocks back without a line end (885001 down to 790001), then forward
+  // again up to the block the window ended in.
+  EXPECT_EQ(g.text.ChunkReads - reads, 2 * LookBackBlocks);
+  EXPECT_EQ(g.text.slot[0].NextReadPos, 895'001);
+  EXPECT_TRUE(WindowMatches(0, file));
+}
+
+TEST_F(ChunkTest, EscStopsTheForwardPartOfABackwardMove) {
+  const std::string file(1'000'000, 'z');
+  Open(0, "long.bin", file);
+  g.text.slot[0].NextReadPos = 900'001;
+  con.Key(key::Esc);
+  LoadPreviousChunk();
+  EXPECT_EQ(g.core.KeyCode, key::Esc);
+  // The look-back ended with the block at 790001; one forward load came before Esc.
+  EXPECT_EQ(g.text.slot[0].NextReadPos, 800'001);
+  EXPECT_LT(g.text.slot[0].NextReadPos, 895'001);
+  EXPECT_TRUE(WindowMatches(0, file));
+  EXPECT_TRUE(g.text.ChunkBuffer.empty());
+}
+
+TEST_F(ChunkTest, AFileDeletedAfterOpeningIsDroppedAtTheNextRead) {
+  const std::string path = Open(0, "gone.txt", NumberedLines(12000));
+  std::filesystem::remove(path);
+  con.Key(key::Enter);
+  LoadNextChunk();
+  const FileSlot& s = g.text.slot[0];
+  EXPECT_TRUE(s.FileName.empty());
+  EXPECT_TRUE(g.core.ErrorFlag);
+  EXPECT_EQ(s.LastLine, 0);
+  EXPECT_TRUE(g.text.LineTable[0][0].empty());
+  EXPECT_EQ(con.Text(2, 1, 79), std::string(79, ' '));
+  EXPECT_EQ(g.core.ActiveFile, 0);
+}
+
+TEST_F(ChunkTest, AFailedBackwardReadLeavesTheWindowAsItWas) {
+  const std::string file = NumberedLines(30000);
+  const std::string path = Open(0, "locked.txt", file);
+  LoadNextChunk();
+  LoadNextChunk();
+  const std::string held = HeldText(0);
+  const int64_t next = g.text.slot[0].NextReadPos;
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  if (ReadFileBytes(path) == file) GTEST_SKIP() << "running with rights that ignore permissions";
+  con.Key(key::Esc);
+  LoadPreviousChunk();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  EXPECT_EQ(g.core.KeyCode, key::Esc);
+  EXPECT_EQ(g.text.slot[0].NextReadPos, next);
+  EXPECT_EQ(HeldText(0), held);
+  EXPECT_FALSE(g.text.slot[0].FileName.empty());
+}
+
+TEST_F(ChunkTest, AnEmptySlotLoadsNothing) {
+  g.core.ActiveFile = 1;
+  EXPECT_EQ(LoadNextChunk(), 0);
+  EXPECT_EQ(g.core.KeyCode, key::Esc);
+  std::string text = "kept";
+  EXPECT_FALSE(ReadChunk(text));
+  EXPECT_EQ(text, "kept");
+}
+
+// Quick edit's write-back: random edits to the held lines, checked against
+// a model of what the file must hold afterwards.
+class WriteBackTest : public TextTest {};
+
+TEST_F(WriteBackTest, TheFileEqualsTheModelAfterEveryWriteBack) {
+  std::mt19937 rng(4242);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 60; ++round) {
+    const int64_t length = pick(1, 6) * 5000 + pick(-300, 300);
+    std::string model;
+    for (int64_t i = 0; i < length; ++i) model += static_cast<char>(pick(0, 9) == 0 ? '\n' : 'a' + pick(0, 25));
+    const std::string path = Open(0, "edit.txt", model);
+    // Where the window stands: at the start, in the middle or at the end.
+    const int moves = round % 3 == 0 ? 0 : (round % 3 == 1 ? pick(0, 3) : 10);
+    for (int m = 0; m < moves && !g.text.slot[0].AtEndOfFile; ++m) LoadNextChunk();
+    FileSlot& s = g.text.slot[0];
+    LineRow& lines = g.text.LineTable[0];
+    const int64_t start = WindowStart();
+    const int64_t heldLength = s.NextReadPos - start;
+
+    // Edits: inserts and deletes inside random lines, one line never emptied.
+    int64_t adjust = 0;
+    const int edits = pick(1, 8);
+    const bool grow = round % 2 == 0;
+    for (int e = 0; e < edits; ++e) {
+      std::string& line = lines[pick(0, s.LastLine)];
+      if (grow || line.size() < 2) {
+        const int n = pick(1, round % 5 == 0 ? 700 : 30);
+        line.insert(static_cast<size_t>(pick(0, static_cast<int>(line.size()))), std::string(n, '#'));
+        adjust += n;
+      } else {
+        const int n = pick(1, static_cast<int>(line.size()) - 1);
+        line.erase(0, static_cast<size_t>(n));
+        adjust -= n;
+      }
+    }
+    s.ReadAdjust = adjust;
+    g.text.EditSlot = 0;
+    g.text.EditFileName = path;
+    g.text.EditDirty = true;
+    const std::string expected = model.substr(0, static_cast<size_t>(start - 1)) + HeldText(0) +
+                                 model.substr(static_cast<size_t>(start - 1 + heldLength));
+    WriteBackEdits(s.NextReadPos);
+    EXPECT_FALSE(g.text.EditDirty);
+    ASSERT_EQ(ReadFileBytes(path), expected) << "round " << round << ", adjust " << adjust;
+    // The next chunk read starts after the moved tail.
+    if (!s.AtEndOfFile) {
+      LoadNextChunk();
+      EXPECT_EQ(s.ReadAdjust, 0);
+      ASSERT_TRUE(WindowMatches(0, expected)) << "round " << round;
+    }
+  }
+}
+
+TEST_F(WriteBackTest, NothingIsWrittenForAnotherSlotOrWithoutChanges) {
+  const std::string file = NumberedLines(7000);
+  const std::string path = Open(0, "same.txt", file);
+  g.text.LineTable[0][0] = "changed\n";
+  g.text.EditSlot = 1;
+  g.text.EditFileName = path;
+  g.text.EditDirty = true;
+  WriteBackEdits(g.text.slot[0].NextReadPos);
+  g.text.EditSlot = 0;
+  g.text.EditDirty = false;
+  WriteBackEdits(g.text.slot[0].NextReadPos);
+  EXPECT_EQ(ReadFileBytes(path), file);
+}
+
+} // namespace
+} // namespace dv::test
