@@ -1,0 +1,289 @@
+// The terminal console: taking and giving back the terminal, the screen grid
+// and its frames, the size check, signals, timer and speaker. Input lives in
+// term_input.cpp, glyphs and colours in term_output.cpp, OS calls in term_sys.cpp.
+#include "platform/terminal_console.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/term_sys.h"
+
+namespace dv::plat {
+
+namespace {
+
+// Alternate screen, metaSendsEscape (its old value saved), mouse button
+// events in SGR form, bracketed paste.
+constexpr std::string_view EnterModes =
+    "\x1b[?1049h\x1b[H\x1b[2J\x1b[?1036s\x1b[?1036h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view KittyQuery = "\x1b[?u\x1b[c";
+// Disambiguate, event types, alternate keys, every key as an escape code, text.
+constexpr std::string_view KittyPush = "\x1b[>31u";
+constexpr std::string_view KittyPop = "\x1b[<u";
+constexpr std::string_view ResetPen = "\x1b[0m\x1b[?25h\x1b[0 q";
+constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
+constexpr std::string_view LeaveScreen = "\x1b[?1036r\x1b[?1049l";
+
+constexpr int64_t NsPerMs = 1'000'000;
+constexpr int64_t NsPerTick = 54'925'494;      // 65536 / 1193182 s: 18.2 ticks a second
+constexpr int64_t FrameIntervalNs = 16 * NsPerMs; // about 60 frames a second while busy
+constexpr int KittyAnswerWaitMs = 300;
+
+TerminalConsole* liveConsole = nullptr;    // for the exit hook
+bool exitHookInstalled = false;
+std::unique_ptr<TerminalConsole> installed; // the one StartTerminalConsole made
+
+void RestoreAtExit() {
+  if (liveConsole != nullptr) liveConsole->Stop();
+}
+
+bool MonochromeTerminal(const std::string& term) {
+  static constexpr std::string_view Mono[] = {"dumb", "vt52", "vt100", "vt102", "vt220", "vt320", "vt420"};
+  for (std::string_view m : Mono) {
+    if (term == m || term.starts_with(std::string(m) + "-")) return true;
+  }
+  return term.ends_with("-m") || term.ends_with("-mono");
+}
+
+std::string EnvText(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// Exit order: pen, cursor, mouse and paste off, kitty flags popped, main screen.
+std::string RestoreSequence(bool kitty) {
+  std::string s(ResetPen);
+  s += ModesOff;
+  if (kitty) s += KittyPop;
+  s += LeaveScreen;
+  return s;
+}
+
+} // namespace
+
+TerminalConsole::TerminalConsole() = default;
+
+TerminalConsole::~TerminalConsole() { Stop(); }
+
+bool TerminalConsole::Start(std::string& error) {
+  if (started_) return true;
+  if (!term::HaveTerminal()) {
+    error = "DUOVIEW! needs a terminal on standard input and output.";
+    return false;
+  }
+  const std::string colourTerm = EnvText("COLORTERM");
+  const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
+  displayClass_ = mono ? 1 : 9;
+  colourMode_ = mono ? ColourMode::Mono
+                     : (colourTerm == "truecolor" || colourTerm == "24bit") ? ColourMode::TrueColour
+                                                                            : ColourMode::Ansi16;
+  startNs_ = term::MonotonicNs();
+  lastActivity_ = ActivityCount();
+  term::InstallSignalHandlers();
+  if (!TakeTerminal(error)) {
+    term::RemoveSignalHandlers();
+    return false;
+  }
+  started_ = true;
+  liveConsole = this;
+  if (!exitHookInstalled) {
+    std::atexit(RestoreAtExit);
+    exitHookInstalled = true;
+  }
+  ProbeKitty();
+  linuxShift_ = term::LinuxConsoleShiftState();
+  return true;
+}
+
+void TerminalConsole::Stop() {
+  if (!started_) return;
+  ReleaseTerminal();
+  term::RemoveSignalHandlers();
+  started_ = false;
+  if (liveConsole == this) liveConsole = nullptr;
+}
+
+bool TerminalConsole::TakeTerminal(std::string& error) {
+  if (!term::EnterRawMode(error)) return false;
+  std::string setup(EnterModes);
+  if (kitty_) setup += KittyPush;
+  term::WriteAll(setup);
+  term::SetRestoreSequence(RestoreSequence(kitty_));
+  active_ = true;
+  view_.valid = false;
+  view_.cursorStyle = -1;
+  dirty_ = true;
+  CheckSize();
+  return true;
+}
+
+void TerminalConsole::ReleaseTerminal() {
+  if (!active_) return;
+  term::SetRestoreSequence("");
+  term::WriteAll(RestoreSequence(kitty_));
+  term::LeaveRawMode();
+  active_ = false;
+}
+
+// The kitty keyboard protocol is used when the terminal answers its query
+// before the device attributes that every terminal sends.
+void TerminalConsole::ProbeKitty() {
+  term::WriteAll(std::string(KittyQuery));
+  kittyAnswered_ = daAnswered_ = false;
+  const int64_t deadline = term::MonotonicNs() + KittyAnswerWaitMs * NsPerMs;
+  while (!daAnswered_) {
+    const int64_t left = deadline - term::MonotonicNs();
+    if (left <= 0) break;
+    ReadAndDecode(static_cast<int>(left / NsPerMs) + 1);
+  }
+  if (kittyAnswered_ && active_) {
+    kitty_ = true;
+    term::WriteAll(std::string(KittyPush));
+    term::SetRestoreSequence(RestoreSequence(true));
+  }
+}
+
+void TerminalConsole::CheckSize() {
+  int cols = 0, rows = 0;
+  if (!term::WindowSize(cols, rows)) cols = ScreenCols, rows = ScreenRows;
+  const bool wasSmall = tooSmall_;
+  const bool changed = cols != termCols_ || rows != termRows_;
+  termCols_ = cols;
+  termRows_ = rows;
+  tooSmall_ = cols < ScreenCols || rows < ScreenRows;
+  if (tooSmall_ && (changed || !wasSmall)) {
+    term::WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2JDUOVIEW! needs a terminal of at least 80 x 25; this one is " +
+                   std::to_string(cols) + "x" + std::to_string(rows) + ". Please enlarge it.");
+  }
+  if (tooSmall_ || changed || wasSmall) Invalidate();
+}
+
+void TerminalConsole::Flush(bool force) {
+  if (!active_ || tooSmall_ || (!dirty_ && view_.valid)) return;
+  const int64_t now = term::MonotonicNs();
+  if (!force && now - lastFlushNs_ < FrameIntervalNs) return;
+  std::string frame;
+  BuildFrame(grid_, view_, colourMode_, frame);
+  if (!frame.empty()) term::WriteAll(frame);
+  lastFlushNs_ = now;
+  dirty_ = false;
+}
+
+// Acts on the signals noted by the handlers. Interrupt and quit are left to
+// the shell while the terminal is given away.
+void TerminalConsole::HandleSignals() {
+  const int bits = term::TakeSignals();
+  if (bits == 0) return;
+  for (int ending : {term::SigTerm, term::SigHup, term::SigInt, term::SigQuit}) {
+    if (!(bits & ending)) continue;
+    if (!active_ && (ending == term::SigInt || ending == term::SigQuit)) continue;
+    Stop();
+    std::exit(term::SignalExitCode(ending));
+  }
+  if (!active_) return;
+  std::string error;
+  if (bits & term::SigTstp) {
+    ReleaseTerminal();
+    term::StopProcess();
+    TakeTerminal(error);
+  } else if (bits & term::SigCont) {
+    // Stopped by someone else: whoever ran meanwhile may have changed the modes.
+    ReleaseTerminal();
+    TakeTerminal(error);
+  }
+  if (bits & term::SigWinch) CheckSize();
+}
+
+// --- screen ---
+
+void TerminalConsole::WriteCells(int row, int col, const Cell* cells, int n) {
+  NoteActivity();
+  grid_.Write(row, col, cells, n);
+  dirty_ = true;
+}
+
+void TerminalConsole::MoveRect(int top, int bottom, int left, int right, bool up) {
+  NoteActivity();
+  grid_.MoveRect(top, bottom, left, right, up);
+  dirty_ = true;
+}
+
+void TerminalConsole::SetCursorPos(int row, int col) {
+  grid_.cursorRow = row;
+  grid_.cursorCol = col;
+  dirty_ = true;
+}
+
+void TerminalConsole::SetCursorVisible(bool visible) {
+  grid_.cursorVisible = visible;
+  dirty_ = true;
+}
+
+void TerminalConsole::SetCursorShape(int firstLine, int lastLine) {
+  grid_.cursorFirst = firstLine;
+  grid_.cursorLast = lastLine;
+  dirty_ = true;
+}
+
+void TerminalConsole::Invalidate() {
+  view_.valid = false;
+  view_.cursorStyle = -1;
+  dirty_ = true;
+}
+
+// --- timer and speaker ---
+
+int64_t TerminalConsole::Ticks() { return (term::MonotonicNs() - startNs_) / NsPerTick; }
+
+void TerminalConsole::Pause(int ticks) {
+  HandleSignals();
+  Flush(true);
+  const int64_t end = term::MonotonicNs() + std::max(ticks, 0) * NsPerTick;
+  for (int64_t now = term::MonotonicNs(); now < end; now = term::MonotonicNs()) {
+    term::SleepNs(end - now);
+    HandleSignals();
+    Flush(true);
+  }
+}
+
+void TerminalConsole::Tone(int /*frequency*/, int ticks) {
+  Flush(true);
+  if (active_) term::WriteAll("\a");
+  Pause(ticks);
+}
+
+// --- leaving the screen for a while ---
+
+void TerminalConsole::Suspend() {
+  HandleSignals();
+  Flush(true);
+  ReleaseTerminal();
+}
+
+void TerminalConsole::Resume() {
+  if (!started_ || active_) return;
+  HandleSignals(); // while given away: only the requests to end count
+  std::string error;
+  TakeTerminal(error);
+  Invalidate();
+  Flush(true);
+}
+
+bool StartTerminalConsole(std::string& error) {
+  auto console = std::make_unique<TerminalConsole>();
+  const Console& before = Con();
+  Cell row[ScreenCols];
+  for (int r = 1; r <= ScreenRows; ++r) {
+    before.ReadRow(r, row);
+    console->WriteCells(r, 1, row, ScreenCols);
+  }
+  console->SetCursorPos(before.CursorRow(), before.CursorCol());
+  console->SetCursorVisible(before.CursorVisible());
+  if (!console->Start(error)) return false;
+  installed = std::move(console);
+  SetConsole(installed.get());
+  return true;
+}
+
+} // namespace dv::plat

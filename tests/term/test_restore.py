@@ -1,0 +1,66 @@
+"""The terminal is given back on every way out: normal exit, SIGTERM, a
+crash; and around a suspension for the command shell."""
+
+import os
+import signal
+import sys
+
+from tmuxharness import Tmux
+
+PROBE = sys.argv[2]
+# The probe runs under a shell that shows what it left behind.
+WRAPPER = ('echo BEFORE-PROBE; "$0"; echo "status=$?"; '
+           'stty -a | tr " " "\\n" | grep -x -e icanon -e -icanon -e echo -e -echo | tr "\\n" " "; echo; '
+           'exec sleep 60')
+
+
+def start(t):
+    t.start(["sh", "-c", WRAPPER, PROBE])
+    t.wait_text("READY")
+    assert t.display("#{alternate_on} #{mouse_any_flag}") == "1 1"
+
+
+def check_restored(t, status):
+    t.wait_text("status=%d" % status)
+    screen = "\n".join(t.screen())
+    assert "BEFORE-PROBE" in screen and "READY" not in screen, screen
+    assert "icanon echo" in screen, screen
+    flags = t.display("#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}")
+    assert flags == "0 0 0 0 1", flags
+
+
+def probe_pid(t):
+    shell = t.pid()
+    with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+        return int(f.read().split()[0])
+
+
+def main():
+    with Tmux() as t:
+        start(t)
+        t.keys("q")
+        check_restored(t, 7)
+
+    with Tmux() as t:
+        start(t)
+        os.kill(probe_pid(t), signal.SIGTERM)
+        check_restored(t, 128 + signal.SIGTERM)
+
+    with Tmux() as t:
+        start(t)
+        t.keys("a")  # abort(): the crash handler restores, then the signal ends the process
+        check_restored(t, 128 + signal.SIGABRT)
+
+    with Tmux() as t:
+        start(t)
+        t.keys("s")  # suspended for a second, then taken back and redrawn
+        t.wait_for(lambda: t.display("#{alternate_on} #{mouse_any_flag}") == "0 0", what="the suspension")
+        t.wait_for(lambda: t.display("#{alternate_on} #{mouse_any_flag}") == "1 1", what="the resumption")
+        t.wait_text("READY")
+        t.keys("q")
+        check_restored(t, 7)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
