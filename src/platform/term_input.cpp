@@ -19,7 +19,7 @@ constexpr int WheelStep = 3;                 // cursor keys per wheel notch
 // One input poll: signals, the frame if due, and whatever input arrived.
 // After many polls in a row with no input and no device work the program is
 // waiting idle; then the poll blocks for input a few milliseconds.
-void TerminalConsole::Poll(PollKind /*kind*/) {
+void TerminalConsole::Poll() {
   HandleSignals();
   if (!active_) return;
   const uint64_t activity = ActivityCount();
@@ -101,7 +101,7 @@ void TerminalConsole::ApplyModifiers(bool keysMayPass) {
 // bar is entered on that read), or a few empty reads from a program that
 // does not ask for the shift state.
 int TerminalConsole::ReadKey() {
-  Poll(PollKind::Key);
+  Poll();
   ApplyModifiers(true);
   lastKeyMods_ = 0;
   if (keys_.empty() || keys_.front().kind != InputEvent::Key) return 0;
@@ -124,7 +124,7 @@ int TerminalConsole::ReadKey() {
 // The modifiers of the key about to be read, else those of the key just
 // read, together with the modifiers held (kitty protocol, Linux console).
 int TerminalConsole::ShiftState() {
-  Poll(PollKind::Shift);
+  Poll();
   ApplyModifiers(false);
   int mods = heldMods_;
   if (!keys_.empty() && keys_.front().kind == InputEvent::Key) {
@@ -164,14 +164,14 @@ void TerminalConsole::ApplyMouse() {
 }
 
 MouseState TerminalConsole::MouseGetState() {
-  Poll(PollKind::Mouse);
+  Poll();
   ApplyMouse();
   mouseChangeSeen_ = true;
   return mouse_;
 }
 
 MouseCount TerminalConsole::CountInfo(MouseCount* counts, int button) {
-  Poll(PollKind::Mouse);
+  Poll();
   ApplyMouse();
   mouseChangeSeen_ = true;
   MouseCount& c = counts[std::clamp(button, 0, 2)];

@@ -182,6 +182,7 @@ void RemoveSignalHandlers() {
 }
 
 int TakeSignals() {
+  if (pendingSignals == 0) return 0;
   // Blocked while read and cleared, so that no flag set in between is lost.
   sigset_t all, old;
   sigfillset(&all);

@@ -72,8 +72,7 @@ class TerminalConsole final : public Console {
   void HandleSignals();
 
   // term_input.cpp: reading, decoding and handing out input
-  enum class PollKind { Key, Shift, Mouse };
-  void Poll(PollKind kind);
+  void Poll();
   void ReadAndDecode(int waitMs);
   void Take(const InputEvent& ev);
   void ApplyModifiers(bool keysMayPass);

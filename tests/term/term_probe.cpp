@@ -77,7 +77,8 @@ int main() {
     con.MouseShow();
     const int shift = con.ShiftState();
     const int key = con.ReadKey();
-    if (shift != lastShift) log.Add("shift " + std::to_string(shift));
+    // "idle": the shift state changed on a poll that read no key.
+    if (shift != lastShift) log.Add("shift " + std::to_string(shift) + (key == 0 ? " idle" : ""));
     lastShift = shift;
     if (key != 0) log.Add("key " + std::to_string(key) + " " + std::to_string(shift));
     const dv::plat::MouseState m = con.MouseGetState();

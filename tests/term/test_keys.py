@@ -34,7 +34,8 @@ def main():
                 failures.append("%s: got %r, want code %d shift %d" % (name, got, code, shift))
             if shift & A:
                 before = log_lines(t)
-                if before.get(last - 1) != "shift %d" % shift:
+                # Alt is shown held on a poll that reads no key, as the menu bar needs.
+                if before.get(last - 1) != "shift %d idle" % shift:
                     failures.append("%s: Alt not shown held before the key: %r" % (name, before))
             seen = last
         assert not failures, "\n".join(failures)
