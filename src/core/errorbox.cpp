@@ -138,7 +138,13 @@ void ErrorBox(std::string& name) {
   const bool saved = SaveRows(BoxTop, BoxBottom);
   if (name == PrinterErrName) e = plat::ErrPrinter;
   DrawBox(e, name);
-  WaitEnterOrEsc();
+  // Nobody can answer a box while the program has no terminal: that is Esc.
+  std::string noTerminal;
+  if (plat::EnsureInteractive(noTerminal)) {
+    WaitEnterOrEsc();
+  } else {
+    g.core.KeyCode = key::Esc;
+  }
   if (g.core.KeyCode == key::Esc) g.core.ErrorFlag = true;
   if (saved) RestoreRows(BoxTop, BoxBottom);
   DropVanishedFile(name);
