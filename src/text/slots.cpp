@@ -221,10 +221,14 @@ void LoadPreviousChunk() {
   LineRow& lines = ActiveLines();
   if (!t.PositioningActive && g.core.EditMode) WriteBackEdits(slot.NextReadPos);
   const int64_t entryPos = slot.NextReadPos, entryAdjust = slot.ReadAdjust;
+  // A window that ends at the end of the file ends in the file's last block;
+  // the move goes back to the block before that one. (When the length is a
+  // whole number of blocks, one more block would give the same window again
+  // and the cursor could never move up out of it.)
   int extra = 0;
   if (slot.NextReadPos > slot.FileLength) {
     slot.NextReadPos = slot.FileLength;
-    extra = 1;
+    extra = (slot.FileLength % ChunkSize != 0) ? 1 : 0;
   }
   // The start of the block the window ends in.
   slot.NextReadPos = (slot.NextReadPos / ChunkSize) * ChunkSize - (ChunkSize - 1);

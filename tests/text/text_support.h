@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,51 @@ inline ::testing::AssertionResult WindowMatches(int slot, const std::string& fil
     if (!lines[i].empty()) return ::testing::AssertionFailure() << "line " << i << " after LastLine holds text";
   }
   return ::testing::AssertionSuccess();
+}
+
+// The pane shows exactly its view: each row from PaneTop to LastTextRow holds
+// its line in the right attribute and blanks after it, and the cursor's row
+// and line agree.
+inline ::testing::AssertionResult ViewMatches(int slot, const plat::HeadlessConsole& con) {
+  const PaneState& p = g.text.pane[slot];
+  const LineRow& lines = g.text.LineTable[slot];
+  const int last = g.text.slot[slot].LastLine;
+  if (p.CursorRow - p.PaneTop != p.CursorLine - p.ViewTopLine) {
+    return ::testing::AssertionFailure() << "cursor row " << p.CursorRow << " and line " << p.CursorLine
+                                         << " disagree with view top " << p.ViewTopLine;
+  }
+  if (p.ViewTopLine < 0 || p.ViewTopLine > p.CursorLine || p.CursorLine > p.ViewBottomLine || p.ViewBottomLine > last) {
+    return ::testing::AssertionFailure() << "view " << p.ViewTopLine << ".." << p.ViewBottomLine << " cursor "
+                                         << p.CursorLine << " last " << last;
+  }
+  if (p.ViewBottomLine - p.ViewTopLine != p.LastTextRow - p.PaneTop) {
+    return ::testing::AssertionFailure() << "view bottom " << p.ViewBottomLine << " not on row " << p.LastTextRow;
+  }
+  const int width = p.PaneRight - p.PaneLeft + 1;
+  for (int row = p.PaneTop; row <= p.LastTextRow; ++row) {
+    const int i = p.ViewTopLine + row - p.PaneTop;
+    std::string expect = lines[i];
+    expect.resize(static_cast<size_t>(width), ' ');
+    if (con.Text(row, p.PaneLeft, width) != expect) {
+      return ::testing::AssertionFailure() << "row " << row << " does not show line " << i << ": ["
+                                           << con.Text(row, p.PaneLeft, width) << "] vs [" << expect << "]";
+    }
+    const int attr = (i == p.CursorLine && !lines[i].empty()) ? g.screen.CursorLineAttr : g.screen.PaneTextAttr;
+    const int col = p.PaneLeft + static_cast<int>(lines[i].empty() ? 0 : lines[i].size() - 1);
+    if ((con.AttrAt(row, p.PaneLeft) & 0x7F) != attr || (con.AttrAt(row, col) & 0x7F) != attr) {
+      return ::testing::AssertionFailure() << "row " << row << " has the wrong attribute";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The byte the cursor stands on, as the held text has it; -1 on an empty line.
+inline int ByteUnderCursor(int slot) {
+  const PaneState& p = g.text.pane[slot];
+  const std::string& line = g.text.LineTable[slot][p.CursorLine];
+  if (line.empty()) return -1;
+  const int col = std::min(p.WantedColumn - p.PaneLeft + 1, static_cast<int>(line.size()));
+  return static_cast<unsigned char>(line[static_cast<size_t>(std::max(col, 1) - 1)]);
 }
 
 class TextTest : public ScreenTest {
