@@ -19,6 +19,16 @@ MouseCell MouseGetCell() {
   return {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
 }
 
+plat::MouseCount MousePresses(int button) {
+  if (!g.core.MousePresent) return {};
+  return plat::Con().MousePressInfo(button);
+}
+
+plat::MouseCount MouseReleases(int button) {
+  if (!g.core.MousePresent) return {};
+  return plat::Con().MouseReleaseInfo(button);
+}
+
 bool MSBUTTON(int top, int left, int bottom, int right) {
   const MouseCell m = MouseGetCell();
   return m.buttons != 0 && m.row >= top && m.row <= bottom && m.col >= left && m.col <= right;

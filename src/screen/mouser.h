@@ -17,6 +17,11 @@ struct MouseCell {
   int col = 1;
 };
 MouseCell MouseGetCell();
+// Press and release information for a button: the button state, the count
+// since the last query (which resets it) and where the last one happened;
+// all zero without a mouse.
+plat::MouseCount MousePresses(int button = plat::MouseLeft);
+plat::MouseCount MouseReleases(int button = plat::MouseLeft);
 // True when a button is down with the pointer inside the rectangle, bounds included.
 bool MSBUTTON(int top, int left, int bottom, int right);
 // Waits until no mouse button is down.
