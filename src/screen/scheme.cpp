@@ -3,7 +3,9 @@
 #include "core/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
+#include "screen/pane.h"
 #include "screen/status.h"
+#include "text/offsets.h"
 
 namespace dv {
 
@@ -35,6 +37,15 @@ void ToggleColourScheme() {
   LoadColourScheme(!g.screen.BlackAndWhite);
   DrawFrame();
   ShowAllOnOff();
+  if (g.core.ActiveFile == 1) ShowBothMarkers();
+  // Each pane drawn anew in the new colours, its cursor on the same byte.
+  const int panes = g.screen.FullView ? 1 : 2;
+  for (int i = 0; i < panes; ++i) {
+    const int64_t offset = CursorOffset();
+    PaneStep(0, pane::Redraw);
+    if (offset > 1) GoToOffset(offset);
+    ShowBothMarkers();
+  }
 }
 
 } // namespace dv

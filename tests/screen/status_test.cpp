@@ -108,5 +108,22 @@ TEST_F(StatusTest, BackFromTheFullViewTheLabelsShowTheOptions) {
   EXPECT_TRUE(test::ViewMatches(1, con));
 }
 
+TEST_F(StatusTest, SwitchingTheSchemeTwiceKeepsBothCursors) {
+  GoToOffset(57);
+  ShowBothMarkers();
+  GoToOffset(20);
+  ASSERT_EQ(g.core.ActiveFile, 1);
+  ToggleColourScheme();
+  EXPECT_EQ(g.core.ActiveFile, 0);
+  EXPECT_EQ(con.AttrAt(3, 1) & 0x70, g.screen.PaneTextAttr & 0x70); // redrawn in the new colours
+  ToggleColourScheme();
+  EXPECT_EQ(g.screen.FrameAttr, 0x5B);
+  EXPECT_EQ(CursorOffset(), 57);
+  ShowBothMarkers();
+  EXPECT_EQ(CursorOffset(), 20);
+  EXPECT_TRUE(test::ViewMatches(0, con));
+  EXPECT_TRUE(test::ViewMatches(1, con));
+}
+
 } // namespace
 } // namespace dv
