@@ -94,7 +94,7 @@ void GoToOffset(int64_t target) {
     const int rest = CursorLineLength() - TextColumn() + 1; // bytes from the cursor to its line's end
     const int64_t heldEnd = slot.NextReadPos + slot.ReadAdjust;
     bool last = false;
-    if (d > step + ChunkSize && target >= heldEnd) {
+    if (d > step + ChunkSize && target >= heldEnd && !slot.AtEndOfFile) {
       if (!ReloadAhead(target, step)) break;
     } else if (d > step) {
       PaneStep(pane::PgDn);

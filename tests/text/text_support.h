@@ -38,18 +38,22 @@ inline std::string HeldText(int slot) {
 inline ::testing::AssertionResult WindowMatches(int slot, const std::string& file) {
   const FileSlot& s = g.text.slot[slot];
   const LineRow& lines = g.text.LineTable[slot];
-  const std::string held = HeldText(slot);
+  int64_t held = 0;
+  for (int i = 0; i <= s.LastLine; ++i) held += static_cast<int64_t>(lines[i].size());
   const int64_t end = s.NextReadPos + s.ReadAdjust - 1; // last held byte, 1-based
-  const int64_t start = end - static_cast<int64_t>(held.size()) + 1;
+  const int64_t start = end - held + 1;
   if (start < 1 || end > static_cast<int64_t>(file.size())) {
     return ::testing::AssertionFailure() << "window " << start << ".." << end << " outside the file";
   }
-  if (file.compare(static_cast<size_t>(start - 1), held.size(), held) != 0) {
-    return ::testing::AssertionFailure() << "held text differs from the file at " << start << ".." << end;
-  }
+  size_t at = static_cast<size_t>(start - 1);
   for (int i = 0; i <= s.LastLine; ++i) {
-    if (lines[i].empty() && !(i == 0 && file.empty())) return ::testing::AssertionFailure() << "line " << i << " is empty";
-    if (lines[i].size() > static_cast<size_t>(MaxLineLength)) return ::testing::AssertionFailure() << "line " << i << " too long";
+    const std::string& line = lines[i];
+    if (line.empty() && !(i == 0 && file.empty())) return ::testing::AssertionFailure() << "line " << i << " is empty";
+    if (line.size() > static_cast<size_t>(MaxLineLength)) return ::testing::AssertionFailure() << "line " << i << " too long";
+    if (file.compare(at, line.size(), line) != 0) {
+      return ::testing::AssertionFailure() << "line " << i << " differs from the file at " << at + 1;
+    }
+    at += line.size();
   }
   for (int i = s.LastLine + 1; i < LineTableSize; ++i) {
     if (!lines[i].empty()) return ::testing::AssertionFailure() << "line " << i << " after LastLine holds text";
@@ -75,19 +79,22 @@ inline ::testing::AssertionResult ViewMatches(int slot, const plat::HeadlessCons
   if (p.ViewBottomLine - p.ViewTopLine != p.LastTextRow - p.PaneTop) {
     return ::testing::AssertionFailure() << "view bottom " << p.ViewBottomLine << " not on row " << p.LastTextRow;
   }
-  const int width = p.PaneRight - p.PaneLeft + 1;
   for (int row = p.PaneTop; row <= p.LastTextRow; ++row) {
     const int i = p.ViewTopLine + row - p.PaneTop;
-    std::string expect = lines[i];
-    expect.resize(static_cast<size_t>(width), ' ');
-    if (con.Text(row, p.PaneLeft, width) != expect) {
-      return ::testing::AssertionFailure() << "row " << row << " does not show line " << i << ": ["
-                                           << con.Text(row, p.PaneLeft, width) << "] vs [" << expect << "]";
-    }
-    const int attr = (i == p.CursorLine && !lines[i].empty()) ? g.screen.CursorLineAttr : g.screen.PaneTextAttr;
-    const int col = p.PaneLeft + static_cast<int>(lines[i].empty() ? 0 : lines[i].size() - 1);
-    if ((con.AttrAt(row, p.PaneLeft) & 0x7F) != attr || (con.AttrAt(row, col) & 0x7F) != attr) {
-      return ::testing::AssertionFailure() << "row " << row << " has the wrong attribute";
+    const std::string& line = lines[i];
+    const int attr = (i == p.CursorLine && !line.empty()) ? g.screen.CursorLineAttr : g.screen.PaneTextAttr;
+    plat::Cell cells[plat::ScreenCols];
+    con.ReadRow(row, cells);
+    for (int col = p.PaneLeft; col <= p.PaneRight; ++col) {
+      const size_t k = static_cast<size_t>(col - p.PaneLeft);
+      const plat::Cell cell = cells[col - 1];
+      const uint8_t ch = k < line.size() ? static_cast<uint8_t>(line[k]) : ' ';
+      const int want = k < line.size() ? attr : g.screen.PaneTextAttr;
+      if (cell.ch != ch || (cell.attr & 0x7F) != want) {
+        return ::testing::AssertionFailure() << "row " << row << " column " << col << " does not show line " << i
+                                             << ": [" << con.Text(row, p.PaneLeft, p.PaneRight - p.PaneLeft + 1)
+                                             << "] vs [" << line << "]";
+      }
     }
   }
   return ::testing::AssertionSuccess();
