@@ -1,0 +1,41 @@
+// The comparison engine: the walk from the two cursors to the next
+// difference, and the block comparison that passes over long equal stretches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "compare/history.h"
+
+namespace dv {
+
+struct CompareState {
+  DiffHistory History;          // the differences recorded so far
+  bool DifferenceFound = false; // the current run recorded a difference; cleared at every pass
+};
+
+// Walks both files forward from just after the two cursors and stops at the
+// first difference no option excuses: both cursors on the two bytes, the
+// difference recorded, ExitCode 1 and a beep. When the text runs out the
+// cursors go to the ends of their lines and the end box may tell how the
+// files ended. topLine and bottomLine are the two cursor lines; they come
+// back as the lines the cursors are on. Needs both files loaded and the
+// split view.
+void RunComparison(int& topLine, int& bottomLine);
+
+struct FastCompareOutcome {
+  bool Repositioned = false;      // the cursors were moved to the last block found equal
+  bool Unequal = false;           // a block differs (ExitCode is then 1)
+  bool Cancelled = false;         // Esc stopped the block comparison (KeyCode stays Esc unless repositioned)
+  std::array<int64_t, 2> Noted{}; // [0 TOP, 1 BOTTOM]: start of the first unequal block, or just past the compared bytes
+};
+
+// Compares both files from their cursors in blocks of 5000 bytes, read
+// directly, under the "Checking" box; Esc stops it. ErrorNumber is the
+// outcome of the opens and reads. The line tables of all slots are emptied.
+// With /E, or /C and no unequal block, it returns without repositioning;
+// otherwise each file's window is rebuilt around its noted position and the
+// cursor put 5000 bytes before it (at least on byte 1).
+FastCompareOutcome FastCompare();
+
+} // namespace dv
