@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/compare.h"
 #include "core/errorbox.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
@@ -81,6 +82,7 @@ struct State {
   CriticalErrorState critical; // the critical-error handler
   InputState input;            // mouse hold counter and double-click state
   TextState text;              // file slots, line tables, panes, chunk buffer
+  CompareState compare;        // difference history, DifferenceFound
 };
 
 // The one program state.
