@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "screen/mouser.h"
 #include "screen/screen.h"
+#include "text/slots.h"
 
 namespace dv {
 
@@ -96,6 +97,7 @@ void ShowAllOnOff() {
 
 int RunProgram(const std::vector<std::string>& args) {
   auto& con = plat::Con();
+  InstallSlotAccess();
   SetUpMouse();
 
   RemoveCriticalErrorHandler();
