@@ -11,6 +11,7 @@
 #include "files/drivstuf.h"
 #include "platform/system.h"
 #include "screen/mouser.h"
+#include "screen/pane.h"
 #include "screen/screen.h"
 #include "text/slots.h"
 
@@ -124,6 +125,9 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!g.core.ScreenReady) {
     ClearScreen(g.screen.PaneTextAttr);
     ToggleColourScheme();
+    // The toggle leaves TOP active; when only BOTTOM could be loaded, the
+    // program starts on BOTTOM as the command-line stage left it.
+    if (g.text.slot[0].FileName.empty() && !g.text.slot[1].FileName.empty()) ShowBothMarkers();
   }
   for (;;) {
     MainLoop();

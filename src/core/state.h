@@ -8,6 +8,7 @@
 
 #include "compare/compare.h"
 #include "core/errorbox.h"
+#include "core/mainloop.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
 #include "text/text_state.h"
@@ -81,6 +82,7 @@ struct State {
   ScreenState screen;
   CriticalErrorState critical; // the critical-error handler
   InputState input;            // mouse hold counter and double-click state
+  LoopState loop;              // one run of the main loop
   TextState text;              // file slots, line tables, panes, chunk buffer
   CompareState compare;        // difference history, DifferenceFound
 };

@@ -51,6 +51,11 @@ HeadlessConsole& HeadlessConsole::WaitTicks(int ticks) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::WhenIdle() {
+  script_.push_back({ScriptItem::Idle});
+  return *this;
+}
+
 bool HeadlessConsole::ScriptDone() const { return script_.empty() && pendingKey_ == 0; }
 
 void HeadlessConsole::WriteCells(int row, int col, const Cell* cells, int n) {
@@ -109,6 +114,7 @@ void HeadlessConsole::Poll() {
   if (clock_ < dueAt_) return;
   ScriptItem item = script_.front();
   if (item.kind == ScriptItem::Key && pendingKey_ != 0) return;
+  if (item.kind == ScriptItem::Idle && idlePolls_ < IdlePollsBeforeInput) return;
   script_.pop_front();
   Apply(item);
 }
@@ -125,6 +131,8 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
       break;
     case ScriptItem::Wait:
       dueAt_ = clock_ + item.value;
+      break;
+    case ScriptItem::Idle:
       break;
     case ScriptItem::Move:
       mouse_.x = item.x;

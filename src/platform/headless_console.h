@@ -22,7 +22,7 @@ class ScriptExhausted : public std::runtime_error {
 };
 
 struct ScriptItem {
-  enum Kind { Key, Shift, Move, Press, Release, Wait } kind = Key;
+  enum Kind { Key, Shift, Move, Press, Release, Wait, Idle } kind = Key;
   int value = 0;  // key code, shift byte, button, or ticks to wait
   int shift = 0;  // shift byte in force while a key is delivered
   int x = 0, y = 0;
@@ -41,6 +41,11 @@ class HeadlessConsole final : public Console {
   HeadlessConsole& Release(int row, int col, int button = MouseLeft);
   HeadlessConsole& Click(int row, int col, int button = MouseLeft);
   HeadlessConsole& WaitTicks(int ticks);
+  // The next item waits until the program sits in an idle wait for input
+  // (IdlePollsBeforeInput polls in a row with no screen or file work), as a
+  // user's key arrives after a long operation has finished, not during it.
+  HeadlessConsole& WhenIdle();
+  static constexpr int IdlePollsBeforeInput = 30;
   bool ScriptDone() const;
   // Idle polls with an empty script before ScriptExhausted is thrown.
   int idleLimit = 2000;
