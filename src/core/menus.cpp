@@ -97,7 +97,14 @@ bool ButtonDownInPane() {
   return MSBUTTON(p.PaneTop, p.PaneLeft, p.PaneBottom, p.PaneRight);
 }
 
-bool ReleasedInside(const plat::MouseCount& r) { return InsidePane(r.y / 8 + 1, r.x / 8 + 1); }
+// A release ends the menu by where it happened: on an item it chooses that
+// item, elsewhere it cancels, however short the click was.
+int ReleaseKey(const plat::MouseCount& r, int& current) {
+  const int row = r.y / 8 + 1;
+  if (!InsidePane(row, r.x / 8 + 1)) return key::Esc;
+  if (row != FirstItemRow + current) MoveHighlight(current, row - FirstItemRow);
+  return key::Enter;
+}
 
 // The first item whose text, key hint left out, holds the character exactly.
 int HotLetterItem(const std::vector<std::string>& items, int key) {
@@ -118,9 +125,9 @@ void SwallowOpeningClick() {
   MouseReleases();
 }
 
-// Waits for a key, a press inside the menu or a release; a release decides
-// by where it happened. Returns the key to act on (0 for a press inside).
-int WaitForInput(int current) {
+// Waits for a key, a press inside the menu or a release. Returns the key to
+// act on (0 for a press inside).
+int WaitForInput(int& current) {
   int key = 0;
   plat::MouseCount r;
   do {
@@ -130,7 +137,7 @@ int WaitForInput(int current) {
   } while (key == 0 && r.count == 0 && !ButtonDownInPane());
   MouseHidePointer();
   Mark(current);
-  if (r.count > 0) return ReleasedInside(r) ? key::Enter : key::Esc;
+  if (r.count > 0) return ReleaseKey(r, current);
   return key;
 }
 
@@ -140,15 +147,13 @@ int NextInput(int& current) {
   int key = plat::Con().ReadKey();
   MouseShowPointer();
   const plat::MouseCount r = MouseReleases();
-  // A release seen here ends the menu by where it happened: inside it
-  // chooses, outside it cancels, however short the click was.
-  if (r.count > 0) key = ReleasedInside(r) ? key::Enter : key::Esc;
+  if (r.count > 0) key = ReleaseKey(r, current);
   const MouseCell m = MouseGetCell();
   if (m.buttons != 0 && InsidePane(m.row, m.col)) {
     if (m.row != FirstItemRow + current) MoveHighlight(current, m.row - FirstItemRow);
     return key;
   }
-  if (r.count > 0) return key;
+  if (key != 0) return key; // a key read here is acted on, never dropped
   return WaitForInput(current);
 }
 
