@@ -57,6 +57,7 @@ struct Run {
   bool hold[2] = {false, false}; // HoldTop, HoldBottom: that column is not advanced at the next step
   bool resume = false;           // the next step compares the bytes under the cursors
   bool diffSeen = false;         // two unequal bytes were met; checked at the next pass
+  bool passedEnd[2] = {false, false}; // the walk went past that file's last byte once already
   int64_t runStart = 0;          // RunStart: TOP offset where the current equal stretch began
 };
 
@@ -122,7 +123,16 @@ Flow AfterEqualRests(const Run& r) {
 
 // The compare column has run past the end of its line: the cursor goes to
 // the first byte after the line and the comparison on from column 1 there.
-void NextLine(Run& r, int f) {
+// Past the file's last byte that leaves the cursor on the last byte and the
+// comparison starts again at column 1 of the last line; the second time in
+// one run the text counts as run out (returns false), so that no run can
+// circle for ever over the ends of the files.
+bool NextLine(Run& r, int f) {
+  const FileSlot& slot = g.text.slot[f];
+  if (r.line[f] >= slot.LastLine && slot.AtEndOfFile) {
+    if (r.passedEnd[f]) return false;
+    r.passedEnd[f] = true;
+  }
   g.core.ActiveFile = f;
   const PaneState& p = g.text.pane[f];
   const int cursorCol = std::clamp(p.WantedColumn - p.PaneLeft + 1, 1, std::max(r.len[f], 1));
@@ -130,6 +140,7 @@ void NextLine(Run& r, int f) {
   r.col[f] = 1;
   r.line[f] = p.CursorLine;
   r.len[f] = LengthOf(f, r.line[f]);
+  return true;
 }
 
 // Puts a file's cursor on a column of its cursor line.
@@ -260,7 +271,7 @@ Flow Pass(Run& r) {
   for (;;) {
     for (int f : {Top, Bottom}) {
       if (r.hold[f]) continue;
-      if (++r.col[f] > r.len[f]) NextLine(r, f);
+      if (++r.col[f] > r.len[f] && !NextLine(r, f)) return Flow::End;
     }
     if (Broken()) return Flow::Stop;
     if (RestsEqual(r)) return AfterEqualRests(r);
