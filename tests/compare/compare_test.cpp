@@ -553,6 +553,8 @@ void Edit(std::mt19937& rng, std::string& s) {
 TEST_F(CompareTest, RepeatedPressesStopWhereAByteWalkDoes) {
   constexpr size_t MaxStops = 40;
   std::mt19937 rng(20240611);
+  size_t stops = 0;
+  int boxes = 0;
   for (int pair = 0; pair < 36; ++pair) {
     const int band = pair % 6;
     const size_t size = band == 0 ? (pair == 0 ? 0 : rng() % 40)
@@ -580,6 +582,8 @@ TEST_F(CompareTest, RepeatedPressesStopWhereAByteWalkDoes) {
     answer->messages.clear();
     Files(top, bottom);
     const WalkResult want = ByteWalk(top, bottom, MaxStops);
+    stops += want.stops.size();
+    answer->checkingShown = 0;
     for (size_t k = 0; k < want.stops.size(); ++k) {
       PressC();
       ASSERT_EQ(std::make_pair(Offset(0), Offset(1)), want.stops[k]) << "stop " << k;
@@ -591,7 +595,11 @@ TEST_F(CompareTest, RepeatedPressesStopWhereAByteWalkDoes) {
     EXPECT_EQ(std::make_pair(Offset(0), Offset(1)), std::make_pair(want.endTop, want.endBottom));
     const int n = static_cast<int>(want.stops.size());
     EXPECT_EQ(g.compare.History.HistoryIndex, n == 0 ? 0 : (n - 1) % HistorySize + 1);
+    boxes += answer->checkingShown;
   }
+  // The pairs reach the block comparison and have differences to find.
+  EXPECT_GT(boxes, 0);
+  EXPECT_GT(stops, 36u);
 }
 
 } // namespace
