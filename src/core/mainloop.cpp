@@ -7,11 +7,13 @@
 
 #include "compare/compare.h"
 #include "core/errorbox.h"
+#include "core/menus.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "print/printext.h"
+#include "screen/mainclick.h"
 #include "screen/mouser.h"
 #include "screen/pane.h"
 #include "screen/screen.h"
@@ -163,6 +165,74 @@ Next Compare() {
 
 Next Leave() { return Next::Leave; }
 
+Next ToggleColours() {
+  ToggleColourScheme();
+  return Next::Continue;
+}
+
+Next ToggleSound() {
+  g.core.SoundOn = g.core.SoundOn != 0 ? 0 : 1;
+  return Next::Continue;
+}
+
+// Opens a menu of kind; PaneMode is Normal again afterwards.
+int OpenMenu(int kind) {
+  Key() = kind;
+  const int result = RunMenu();
+  g.screen.PaneMode = -1;
+  return result;
+}
+
+// The Print menu: its block items hand Ctrl-B or Ctrl-E on to the dispatch.
+void PrintMenu() {
+  MouseHidePointer();
+  const int item = OpenMenu(menu::Print);
+  if (item == menu::BeginBlock) Key() = 2;
+  else if (item == menu::EndBlock) Key() = 5;
+}
+
+Next Dispatch();
+
+Next PrintMenuKey() {
+  PrintMenu();
+  if (Key() == 2 || Key() == 5) return Dispatch();
+  return Next::Continue;
+}
+
+Next ChooseFileItem(int item) {
+  switch (item) {
+    case menu::PrintFile:
+      PrintMenu();
+      return Next::Continue;
+    case menu::DosShell:
+      DosShell();
+      return Next::Continue;
+    case menu::DeleteFile:
+      DeleteActiveFile();
+      return Next::Continue;
+    case menu::ExitProgram:
+      MouseHidePointer();
+      SetCursor(1, 1, false);
+      PutText(" <File><Options>", g.screen.FrameAttr);
+      return Next::Leave;
+    default: // opening files, setups and quick edit come with their dialogs
+      return Next::Continue;
+  }
+}
+
+Next ChooseOptionsItem(int item) {
+  switch (item) {
+    case menu::Whitespace: return ToggleWhitespace();
+    case menu::StripHigh: return ToggleStripHigh();
+    case menu::IgnoreCase: return ToggleIgnoreCase();
+    case menu::ColourItem: return ToggleColours();
+    case menu::SoundItem: return ToggleSound();
+    case menu::ViewItem: return ToggleView();
+    default: // Goto, Find and Skip come with their dialogs
+      return Next::Continue;
+  }
+}
+
 struct Binding {
   int key;
   Next (*command)();
@@ -174,7 +244,7 @@ constexpr Binding Bindings[] = {
     {CtrlB, MarkBlockBegin},     {CtrlE, MarkBlockEnd},     {'F', ShowFullNames},
     {'f', ShowFullNames},        {'V', ToggleView},         {'v', ToggleView},
     {key::F2, ToggleWhitespace}, {key::F3, ToggleStripHigh}, {key::F4, ToggleIgnoreCase},
-    {key::CtrlHome, GoToFirstByte}, {key::CtrlEnd, GoToLastByte},
+    {key::CtrlHome, GoToFirstByte}, {key::CtrlEnd, GoToLastByte}, {key::F10, PrintMenuKey},
     {key::Enter, SwitchActiveFile}, {key::Tab, SwitchActiveFile},
     {'C', Compare},              {'c', Compare},            {' ', Compare},
     {key::Esc, Leave},
@@ -188,7 +258,7 @@ Next Dispatch() {
   for (const Binding& b : Bindings) {
     if (b.key == k) return b.command();
   }
-  if (k < 0 && !IsCommandFunctionKey(k)) {
+  if (k < 0 && !IsCommandFunctionKey(k) && k != key::MouseHandled) {
     const int scan = -k;
     Key() = scan;
     OnActiveAndWithShiftOnOther([scan] { PaneStep(scan); });
@@ -220,12 +290,80 @@ void WaitForCommand() {
     g.loop.ShiftDown = flags.shift != 0;
     c.AltDown = flags.alt;
     c.KeyCode = plat::Con().ReadKey();
+    MainScreenClick();
     if (c.KeyCode == 0 && g.loop.StatusPending && ActiveSlot().FileLength != 0) {
       g.loop.StatusPending = false;
       StatusRefresh();
     }
   }
   MouseHidePointer();
+}
+
+// The menu bar on row 1, selected with Alt or a click on a title.
+void WriteBar(int selected) {
+  const int title = g.screen.MenuTitleAttr;
+  SetCursor(1, 1, false);
+  PutText(" <File><Options>", g.screen.FrameAttr);
+  SetCursor(1, 3);
+  PutText(selected == menu::File ? "File" : "F", title);
+  SetCursor(1, 9);
+  PutText(selected == menu::File ? "O" : "Options", title);
+}
+
+bool IsFileMenuKey(int k) { return k == 'F' || k == 'f' || k == key::AltF; }
+bool IsOptionsMenuKey(int k) { return k == 'O' || k == 'o' || k == key::AltO; }
+
+Next MenuBarMode() {
+  auto& c = g.core;
+  int& selected = g.loop.Selected;
+  WriteBar(selected = menu::File);
+  MouseShowPointer();
+  bool keyInHand = false; // a menu closed with Left or Right hands its key back to the bar
+  for (;;) {
+    do {
+      if (!keyInHand) c.KeyCode = plat::Con().ReadKey();
+      keyInHand = false;
+      if (MSBUTTON(1, 2, 1, 7)) {
+        selected = c.KeyCode = menu::File;
+      } else if (MSBUTTON(1, 8, 1, 16)) {
+        selected = c.KeyCode = menu::Options;
+      } else if (MouseGetCell().buttons != 0) {
+        c.KeyCode = key::Esc;
+      }
+      if (c.KeyCode == key::Left || c.KeyCode == key::Right) {
+        MouseHidePointer();
+        selected = selected == menu::File ? menu::Options : menu::File;
+        WriteBar(selected);
+        c.KeyCode = 0;
+        MouseShowPointer();
+      }
+      if (c.KeyCode == key::Down || c.KeyCode == key::Up) c.KeyCode = selected;
+    } while (c.KeyCode == 0);
+    SetCursor(1, 1, false);
+    PutText(" <File><Options>", g.screen.FrameAttr);
+    MouseHidePointer();
+    Next next = Next::Continue;
+    int result = menu::Cancelled;
+    const int opened = c.KeyCode;
+    if (IsFileMenuKey(opened)) {
+      result = OpenMenu(opened);
+      if (result >= 0) next = ChooseFileItem(result);
+    } else if (IsOptionsMenuKey(opened)) {
+      result = OpenMenu(opened);
+      if (result >= 0) next = ChooseOptionsItem(result);
+    }
+    if (result == menu::OtherMenu) {
+      MouseShowPointer();
+      keyInHand = true;
+      continue;
+    }
+    const bool printChoice = IsFileMenuKey(opened) && result == menu::PrintFile;
+    if (!printChoice) c.KeyCode = 0;
+    MouseHidePointer();
+    RepaintMenuBrackets();
+    g.screen.PaneMode = -1;
+    return next;
+  }
 }
 
 } // namespace
@@ -237,9 +375,12 @@ void MainLoop() {
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) Key() = TranslateShiftedDigit(Key());
-    // The menu bar that Alt selects comes with the menus; until then Alt alone does nothing.
-    g.core.AltDown = 0;
-    g.screen.PaneMode = -1;
+    if (g.core.AltDown != 0) {
+      g.core.AltDown = 0;
+      if (MenuBarMode() == Next::Leave) return;
+    } else {
+      g.screen.PaneMode = -1;
+    }
     if (Dispatch() == Next::Leave) return;
   }
 }

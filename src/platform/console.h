@@ -114,8 +114,8 @@ void SetInteractiveStarter(InteractiveStarter starter);
 // Makes the console interactive once; false (with a message) when it cannot be.
 bool EnsureInteractive(std::string& error);
 
-// Device work other than input polling (file access, screen writes) is
-// noted here, so a console can tell an idle wait loop from a long operation
+// Device work other than input polling (file access, screen writes, cursor
+// moves) is noted here, so a console can tell an idle wait loop from a long operation
 // that polls once per step.
 void NoteActivity();
 uint64_t ActivityCount();

@@ -73,6 +73,7 @@ void HeadlessConsole::MoveRect(int top, int bottom, int left, int right, bool up
 }
 
 void HeadlessConsole::SetCursorPos(int row, int col) {
+  NoteActivity(); // moving the cursor is screen work, as writing cells is
   grid_.cursorRow = row;
   grid_.cursorCol = col;
 }
@@ -121,10 +122,12 @@ void HeadlessConsole::Poll() {
 
 void HeadlessConsole::Apply(const ScriptItem& item) {
   const int b = std::clamp(item.value, 0, 1);
+  idlePolls_ = 0; // input is news: the program is busy with it until it waits again
   switch (item.kind) {
     case ScriptItem::Key:
       pendingKey_ = item.value;
       shift_ = item.shift;
+      unseenReads_ = 0;
       break;
     case ScriptItem::Shift:
       shift_ = item.value;
@@ -159,6 +162,10 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
 
 int HeadlessConsole::ReadKey() {
   Poll();
+  // As on the terminal, a key whose Shift, Ctrl or Alt differs from what the
+  // program saw last comes only after it has seen the new shift state, or
+  // after one more read for a program that does not ask.
+  if (pendingKey_ != 0 && shift_ != reportedShift_ && ++unseenReads_ < 2) return 0;
   const int key = pendingKey_;
   pendingKey_ = 0;
   return key;
@@ -166,6 +173,7 @@ int HeadlessConsole::ReadKey() {
 
 int HeadlessConsole::ShiftState() {
   Poll();
+  reportedShift_ = shift_;
   return shift_;
 }
 

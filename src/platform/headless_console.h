@@ -110,6 +110,8 @@ class HeadlessConsole final : public Console {
   int64_t dueAt_ = 0;       // the head of the script is not taken before this tick
   int pendingKey_ = 0;      // the keyboard buffer: one key
   int shift_ = 0;
+  int reportedShift_ = 0;   // what ShiftState last answered
+  int unseenReads_ = 0;     // reads that held back a key whose shift the program has not seen
   uint64_t lastActivity_ = 0;
   int idlePolls_ = 0;
   int64_t pollsAfterScript_ = 0;

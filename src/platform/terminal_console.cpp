@@ -213,6 +213,7 @@ void TerminalConsole::SetCursorPos(int row, int col) {
   grid_.cursorRow = row;
   grid_.cursorCol = col;
   dirty_ = true;
+  NoteActivity();
 }
 
 void TerminalConsole::SetCursorVisible(bool visible) {

@@ -54,7 +54,7 @@ TEST_F(StartupTest, QuitBoxShowsItsTextAndContinueRestoresTheScreen) {
 }
 
 TEST_F(StartupTest, ClickOnQuitConfirmsAfterRelease) {
-  con.Key(key::Esc).Press(10, 30).WaitTicks(5).Release(10, 30);
+  con.Key(key::Esc).WhenIdle().Press(10, 30).WaitTicks(5).Release(10, 30);
   EXPECT_EQ(RunProgram({}), 99);
 }
 
