@@ -405,8 +405,9 @@ FastCompareOutcome FastCompare() {
   return out;
 }
 
-void RunComparison(int& topLine, int& bottomLine) {
+void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
   Run r;
+  r.resume = fromCursors;
   r.line[Top] = topLine;
   r.line[Bottom] = bottomLine;
   r.runStart = OffsetOf(Top);

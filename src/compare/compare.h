@@ -20,8 +20,9 @@ struct CompareState {
 // cursors go to the ends of their lines and the end box may tell how the
 // files ended. topLine and bottomLine are the two cursor lines; they come
 // back as the lines the cursors are on. Needs both files loaded and the
-// split view.
-void RunComparison(int& topLine, int& bottomLine);
+// split view. fromCursors compares the bytes under the cursors too: for a
+// start at two file beginnings, where nothing is known to agree yet.
+void RunComparison(int& topLine, int& bottomLine, bool fromCursors = false);
 
 struct FastCompareOutcome {
   bool Repositioned = false;      // the cursors were moved to the last block found equal

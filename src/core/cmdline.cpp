@@ -235,7 +235,9 @@ Outcome Stage::CompareBoth() {
     int top = PaneStep(0);
     c.ActiveFile = 1;
     int bottom = PaneStep(0);
-    RunComparison(top, bottom);
+    // The block comparison leaves the cursors on bytes that may already
+    // differ (both on byte 1 when the first block does).
+    RunComparison(top, bottom, true);
   }
   return Outcome::Interactive;
 }

@@ -128,6 +128,7 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
       pendingKey_ = item.value;
       shift_ = item.shift;
       unseenReads_ = 0;
+      altShown_ = false;
       break;
     case ScriptItem::Shift:
       shift_ = item.value;
@@ -164,8 +165,15 @@ int HeadlessConsole::ReadKey() {
   Poll();
   // As on the terminal, a key whose Shift, Ctrl or Alt differs from what the
   // program saw last comes only after it has seen the new shift state, or
-  // after one more read for a program that does not ask.
-  if (pendingKey_ != 0 && shift_ != reportedShift_ && ++unseenReads_ < 2) return 0;
+  // after one more read for a program that does not ask; a key with Alt
+  // first shows Alt held on one read that gives no key, as on a PC.
+  if (pendingKey_ != 0) {
+    if (shift_ != reportedShift_ && ++unseenReads_ < 2) return 0;
+    if ((shift_ & ShiftAlt) && !altShown_) {
+      altShown_ = true;
+      return 0;
+    }
+  }
   const int key = pendingKey_;
   pendingKey_ = 0;
   return key;

@@ -112,6 +112,7 @@ class HeadlessConsole final : public Console {
   int shift_ = 0;
   int reportedShift_ = 0;   // what ShiftState last answered
   int unseenReads_ = 0;     // reads that held back a key whose shift the program has not seen
+  bool altShown_ = false;   // Alt of the pending key was shown on a read that gave no key
   uint64_t lastActivity_ = 0;
   int idlePolls_ = 0;
   int64_t pollsAfterScript_ = 0;

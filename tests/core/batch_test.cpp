@@ -177,6 +177,20 @@ TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
   EXPECT_EQ(g.core.ExitCode, 1);
 }
 
+TEST_F(BatchTest, TheInteractiveStartFindsADifferenceInTheFirstByte) {
+  const std::string a = dir.Write("a", "Xsame\nrest\n");
+  const std::string b = dir.Write("b", "Ysame\nrest\n");
+  con.WhenIdle().Key(key::Esc).Key('q');
+  std::string out;
+  EXPECT_EQ(Run({a, b}, out), 99);
+  for (int slot : {0, 1}) {
+    g.core.ActiveFile = slot;
+    EXPECT_EQ(CursorOffset(), 1) << slot;
+  }
+  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.compare.History.HistoryIndex, 1);
+}
+
 TEST_F(BatchTest, AMissingFileInTheInteractiveStartShowsTheBoxAndLoadsTheOther) {
   const std::string b = dir.Write("b", "bottom\n");
   con.Key(key::Enter).Key(key::Esc).Key('q');

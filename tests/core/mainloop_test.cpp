@@ -246,3 +246,94 @@ TEST_F(FileCommandTest, DeleteBoxText) {
 
 } // namespace
 } // namespace dv
+
+namespace dv {
+namespace {
+
+class MenuBarTest : public MainLoopTest {};
+
+TEST_F(MenuBarTest, AltAloneSelectsFileAndTheArrowsMoveAndOpen) {
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.AttrAt(1, 3), g.screen.MenuTitleAttr); // "File"
+  EXPECT_EQ(con.AttrAt(1, 6), g.screen.MenuTitleAttr);
+  EXPECT_EQ(con.AttrAt(1, 9), g.screen.MenuTitleAttr); // the O of Options
+  EXPECT_EQ(con.AttrAt(1, 10), g.screen.FrameAttr);
+
+  g = State{};
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0).Key(key::Right);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.AttrAt(1, 3), g.screen.MenuTitleAttr); // the F
+  EXPECT_EQ(con.AttrAt(1, 4), g.screen.FrameAttr);
+  EXPECT_EQ(con.AttrAt(1, 15), g.screen.MenuTitleAttr); // all of "Options"
+
+  g = State{};
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0).Key(key::Right).WhenIdle().Key(key::Down);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(3, 9, 17), " Whitespace   F2 "); // the Options menu is open
+}
+
+TEST_F(MenuBarTest, AnyOtherKeyLeavesTheBar) {
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0).Key(key::Enter).WhenIdle().Key(key::F2);
+  con.WhenIdle().Key(key::Esc).Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+  EXPECT_TRUE(g.opt.Whitespace); // F2 reached the main loop
+}
+
+TEST_F(MenuBarTest, LeftInAMenuSelectsTheOtherTitleWithoutOpeningIt) {
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key(key::Left);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.AttrAt(1, 15), g.screen.MenuTitleAttr);
+  EXPECT_NE(con.Text(3, 2, 15), " Open file     ");
+}
+
+TEST_F(MenuBarTest, MenuChoicesCarryOutTheirCommands) {
+  struct Case {
+    int menuKey;
+    int item;  // the hot letter
+    bool (*check)();
+    const char* what;
+  } cases[] = {
+      {key::AltO, 'W', [] { return g.opt.Whitespace; }, "Whitespace"},
+      {key::AltO, 'H', [] { return g.opt.StripHigh; }, "strip High"},
+      {key::AltO, 'I', [] { return g.opt.IgnoreCase; }, "Ignore case"},
+      {key::AltO, 'B', [] { return g.screen.BlackAndWhite; }, "Black/white"},
+      {key::AltO, 'O', [] { return g.core.SoundOn == 0; }, "sound Off"},
+      {key::AltO, 'V', [] { return g.screen.FullView; }, "View all"},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    con.WhenIdle().Key(c.menuKey, plat::ShiftAlt).WhenIdle().Key(c.item);
+    con.WhenIdle().Key(key::Esc).Key('q');
+    EXPECT_EQ(RunProgram({top, bottom}), 99) << c.what;
+    EXPECT_TRUE(c.check()) << c.what;
+  }
+}
+
+TEST_F(MenuBarTest, ExitInTheFileMenuEndsTheLoop) {
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key('X').WhenIdle().Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+}
+
+TEST_F(MenuBarTest, ThePrintMenuMarksTheBlock) {
+  con.WhenIdle().Key(key::F10).WhenIdle().Key('B');
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(11, 25, 30), "The block BEGINNING is marked.");
+  g = State{};
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key('P').WhenIdle().Key('E');
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(11, 25, 27), "   The block END is marked.");
+}
+
+TEST_F(MenuBarTest, ClickingATitleOpensItsMenu) {
+  con.WhenIdle().Press(1, 4).WaitTicks(6).Release(1, 4);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(3, 2, 15), " Open file     ");
+  g = State{};
+  con.WhenIdle().Press(1, 12).WaitTicks(6).Release(1, 12);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(4, 9, 17), " strip High   F3 ");
+}
+
+} // namespace
+} // namespace dv
