@@ -81,30 +81,25 @@ int AltPunctuation(int ch) {
   }
 }
 
-// xterm's modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8) as PC bits.
-int XtermMods(int param) {
+// A modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, and a Meta bit that
+// counts as Alt) as PC bits.
+int ModsFromParam(int param, int metaBit) {
   if (param < 2) return 0;
   const int m = param - 1;
   int mods = 0;
   if (m & 1) mods |= ShiftBit;
   if (m & 2) mods |= ShiftAlt;
   if (m & 4) mods |= ShiftCtrl;
-  if (m & 8) mods |= ShiftAlt;
+  if (m & metaBit) mods |= ShiftAlt;
   return mods;
 }
 
-// The kitty protocol's modifier field: Shift 1, Alt 2, Ctrl 4, Super 8,
-// Hyper 16, Meta 32; Caps Lock 64 and Num Lock 128 are states, not keys.
-int KittyMods(int param) {
-  if (param < 2) return 0;
-  const int m = param - 1;
-  int mods = 0;
-  if (m & 1) mods |= ShiftBit;
-  if (m & 2) mods |= ShiftAlt;
-  if (m & 4) mods |= ShiftCtrl;
-  if (m & 32) mods |= ShiftAlt;
-  return mods;
-}
+// xterm: Meta is 8.
+int XtermMods(int param) { return ModsFromParam(param, 8); }
+
+// The kitty protocol: Super 8 and Hyper 16 are no PC keys, Meta is 32; Caps
+// Lock 64 and Num Lock 128 are states, not keys.
+int KittyMods(int param) { return ModsFromParam(param, 32); }
 
 class Decoder {
  public:

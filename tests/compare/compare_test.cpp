@@ -19,6 +19,7 @@
 #include "screen/pane.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
+#include "support/forwarding_console.h"
 #include "text/offsets.h"
 #include "text/slots.h"
 
@@ -33,9 +34,9 @@ const std::string EndOfBottom = "This is the end of BOTTOM.TXT";
 // Answers the end box with a blank and, when told to, the "Checking" box
 // with Esc, so that no script has to know how many polls a run makes.
 // Everything else goes to the headless console.
-class Answering final : public plat::Console {
+class Answering final : public test::ForwardingConsole {
  public:
-  explicit Answering(plat::HeadlessConsole& c) : c_(c) {}
+  explicit Answering(plat::HeadlessConsole& c) : ForwardingConsole(c) {}
 
   std::vector<std::string> messages; // the texts of the end boxes answered
   std::vector<int> halves;           // their half widths h: corners at (9, 38 - h) and (12, 42 + h)
@@ -47,7 +48,7 @@ class Answering final : public plat::Console {
 
   int ReadKey() override {
     if (const int h = EndBoxHalf(); h >= 0) {
-      std::string text = c_.Text(10, 40 - h, 2 * h + 1);
+      std::string text = in_.Text(10, 40 - h, 2 * h + 1);
       text.erase(text.find_last_not_of(' ') + 1);
       messages.push_back(text);
       halves.push_back(h);
@@ -63,67 +64,38 @@ class Answering final : public plat::Console {
       escWhen = nullptr;
       return 27;
     }
-    return c_.ReadKey();
+    return in_.ReadKey();
   }
 
   void WriteCells(int row, int col, const plat::Cell* cells, int n) override {
     const bool before = CheckingShown();
-    c_.WriteCells(row, col, cells, n);
+    in_.WriteCells(row, col, cells, n);
     if (!before && CheckingShown()) ++checkingShown;
     if (row == 10 && col == 40 && CheckingShown() && starts.size() < static_cast<size_t>(checkingShown)) {
       starts.push_back(Figure());
     }
   }
   std::string Figure() const {
-    std::string s = c_.Text(10, 40, 18);
+    std::string s = in_.Text(10, 40, 18);
     return s.substr(0, s.find_first_not_of("0123456789"));
   }
 
-  plat::Cell ReadCell(int row, int col) const override { return c_.ReadCell(row, col); }
-  void ReadRow(int row, plat::Cell out[plat::ScreenCols]) const override { c_.ReadRow(row, out); }
-  void MoveRect(int top, int bottom, int left, int right, bool up) override { c_.MoveRect(top, bottom, left, right, up); }
-  void SetCursorPos(int row, int col) override { c_.SetCursorPos(row, col); }
-  void SetCursorVisible(bool visible) override { c_.SetCursorVisible(visible); }
-  void SetCursorShape(int first, int last) override { c_.SetCursorShape(first, last); }
-  int CursorRow() const override { return c_.CursorRow(); }
-  int CursorCol() const override { return c_.CursorCol(); }
-  bool CursorVisible() const override { return c_.CursorVisible(); }
-  int DisplayClass() const override { return c_.DisplayClass(); }
-  uint8_t StartAttribute() const override { return c_.StartAttribute(); }
-  void Invalidate() override { c_.Invalidate(); }
-  int ShiftState() override { return c_.ShiftState(); }
-  bool MouseInstalled() const override { return c_.MouseInstalled(); }
-  void MouseReset() override { c_.MouseReset(); }
-  void MouseShow() override { c_.MouseShow(); }
-  void MouseHide() override { c_.MouseHide(); }
-  plat::MouseState MouseGetState() override { return c_.MouseGetState(); }
-  void MouseSetPosition(int x, int y) override { c_.MouseSetPosition(x, y); }
-  plat::MouseCount MousePressInfo(int b) override { return c_.MousePressInfo(b); }
-  plat::MouseCount MouseReleaseInfo(int b) override { return c_.MouseReleaseInfo(b); }
-  void MouseSetTextPointer(int s, int c) override { c_.MouseSetTextPointer(s, c); }
-  void MouseSetRatio(int h, int v) override { c_.MouseSetRatio(h, v); }
-  int64_t Ticks() override { return c_.Ticks(); }
-  void Pause(int ticks) override { c_.Pause(ticks); }
-  void Tone(int frequency, int ticks) override { c_.Tone(frequency, ticks); }
-  void Suspend() override { c_.Suspend(); }
-  void Resume() override { c_.Resume(); }
 
  private:
-  bool CheckingShown() const { return c_.Text(10, 30, 8) == "Checking" && c_.Text(11, 30, 20) == "Press Esc to cancel."; }
+  bool CheckingShown() const { return in_.Text(10, 30, 8) == "Checking" && in_.Text(11, 30, 20) == "Press Esc to cancel."; }
   // The half width h of the end box on screen (corners at (9, 38 - h) and
   // (12, 42 + h)), -1 when none is shown.
   int EndBoxHalf() const {
-    if (c_.Text(11, 34, 13) != "Press any Key") return -1;
+    if (in_.Text(11, 34, 13) != "Press any Key") return -1;
     for (int h = 0; h <= 37; ++h) {
-      if (c_.ReadCell(9, 38 - h).ch == 0xDA && c_.ReadCell(12, 42 + h).ch == 0xD9 &&
-          c_.ReadCell(10, 38 - h).ch == 0xB3 && c_.ReadCell(10, 42 + h).ch == 0xB3) {
+      if (in_.ReadCell(9, 38 - h).ch == 0xDA && in_.ReadCell(12, 42 + h).ch == 0xD9 &&
+          in_.ReadCell(10, 38 - h).ch == 0xB3 && in_.ReadCell(10, 42 + h).ch == 0xB3) {
         return h;
       }
     }
     return -1;
   }
 
-  plat::HeadlessConsole& c_;
 };
 
 class CompareTest : public ScreenTest {

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
+#include "support/forwarding_console.h"
 
 namespace dv {
 namespace {
@@ -27,9 +28,9 @@ struct Snapshot {
 
 // Passes everything on to the headless console and takes the snapshot when
 // the program first reads the keyboard.
-class SnapshotConsole final : public plat::Console {
+class SnapshotConsole final : public test::ForwardingConsole {
  public:
-  SnapshotConsole(plat::HeadlessConsole& inner, Snapshot& shot) : in_(inner), shot_(shot) {}
+  SnapshotConsole(plat::HeadlessConsole& inner, Snapshot& shot) : ForwardingConsole(inner), shot_(shot) {}
 
   int ReadKey() override {
     if (!shot_.taken) {
@@ -43,38 +44,7 @@ class SnapshotConsole final : public plat::Console {
     }
     return in_.ReadKey();
   }
-  void WriteCells(int row, int col, const plat::Cell* cells, int n) override { in_.WriteCells(row, col, cells, n); }
-  plat::Cell ReadCell(int row, int col) const override { return in_.ReadCell(row, col); }
-  void ReadRow(int row, plat::Cell out[plat::ScreenCols]) const override { in_.ReadRow(row, out); }
-  void MoveRect(int t, int b, int l, int r, bool up) override { in_.MoveRect(t, b, l, r, up); }
-  void SetCursorPos(int row, int col) override { in_.SetCursorPos(row, col); }
-  void SetCursorVisible(bool visible) override { in_.SetCursorVisible(visible); }
-  void SetCursorShape(int first, int last) override { in_.SetCursorShape(first, last); }
-  int CursorRow() const override { return in_.CursorRow(); }
-  int CursorCol() const override { return in_.CursorCol(); }
-  bool CursorVisible() const override { return in_.CursorVisible(); }
-  int DisplayClass() const override { return in_.DisplayClass(); }
-  uint8_t StartAttribute() const override { return in_.StartAttribute(); }
-  void Invalidate() override { in_.Invalidate(); }
-  int ShiftState() override { return in_.ShiftState(); }
-  bool MouseInstalled() const override { return in_.MouseInstalled(); }
-  void MouseReset() override { in_.MouseReset(); }
-  void MouseShow() override { in_.MouseShow(); }
-  void MouseHide() override { in_.MouseHide(); }
-  plat::MouseState MouseGetState() override { return in_.MouseGetState(); }
-  void MouseSetPosition(int x, int y) override { in_.MouseSetPosition(x, y); }
-  plat::MouseCount MousePressInfo(int b) override { return in_.MousePressInfo(b); }
-  plat::MouseCount MouseReleaseInfo(int b) override { return in_.MouseReleaseInfo(b); }
-  void MouseSetTextPointer(int s, int c) override { in_.MouseSetTextPointer(s, c); }
-  void MouseSetRatio(int h, int v) override { in_.MouseSetRatio(h, v); }
-  int64_t Ticks() override { return in_.Ticks(); }
-  void Pause(int ticks) override { in_.Pause(ticks); }
-  void Tone(int f, int ticks) override { in_.Tone(f, ticks); }
-  void Suspend() override { in_.Suspend(); }
-  void Resume() override { in_.Resume(); }
-
  private:
-  plat::HeadlessConsole& in_;
   Snapshot& shot_;
 };
 
