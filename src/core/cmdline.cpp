@@ -115,8 +115,6 @@ bool IsNotFound(int e) {
   return e == plat::ErrFileNotFound || e == plat::ErrPathNotFound || e == plat::ErrDiskNotReady;
 }
 
-void ClearScreen(int attr) { PutRun(1, 1, ' ', plat::ScreenRows * plat::ScreenCols, attr); }
-
 // How the stage goes on after a step.
 enum class Outcome {
   GoOn,        // the next step follows

@@ -389,7 +389,7 @@ void DosShell() {
   SetCursor(CursorRow(), CursorCol(), true, 7, 8);
   MouseHidePointer();
   SaveRows(1, 25);
-  PutRun(1, 1, ' ', plat::ScreenRows * plat::ScreenCols, g.screen.PaneTextAttr);
+  ClearScreen(g.screen.PaneTextAttr);
   plat::RunShell("echo Type EXIT to retuurn to DUOVIEW!");
   RestoreRows(1, 25);
   MouseShowPointer();

@@ -45,10 +45,6 @@ void SetUpMouse() {
   con.Pause(MouseNoticeTicks);
 }
 
-void ClearScreen(int attr) {
-  PutRun(1, 1, ' ', plat::ScreenRows * plat::ScreenCols, attr);
-}
-
 // The quit confirmation: true when the user chose Quit.
 bool QuitBox() {
   const int attr = g.screen.FrameAttr;

@@ -28,6 +28,8 @@ void PutRun(int row, int col, unsigned char ch, int count, int attr) {
   plat::Con().WriteCells(row, col, cells.data(), count);
 }
 
+void ClearScreen(int attr) { PutRun(1, 1, ' ', plat::ScreenRows * plat::ScreenCols, attr); }
+
 void SetCursor(int row, int col) { plat::Con().SetCursorPos(row, col); }
 
 void SetCursor(int row, int col, bool visible) {

@@ -19,6 +19,8 @@ int CursorCol();
 void PutCell(int row, int col, unsigned char ch, int attr);
 // Writes count copies of ch from (row, col) on.
 void PutRun(int row, int col, unsigned char ch, int count, int attr);
+// Writes 2000 blanks from row 1, column 1 in attr.
+void ClearScreen(int attr);
 
 // A single-line box from (top, left) to (bottom, right), interior cleared.
 void BORDER(int top, int left, int bottom, int right, int attr);
