@@ -91,6 +91,24 @@ class Tmux:
     def wait_dead(self, timeout=5.0):
         return self.wait_for(lambda: self.dead_status()[0] and self.dead_status(), timeout, "the program to end")[1]
 
+    def start_reporting(self, argv, cwd=None, env=None):
+        """Runs argv (in cwd) under a shell that shows "[exit status N]" when it ends
+        and then stays: tmux 3.3a now and then never reaps a pane's process, so
+        pane_dead_status can stay empty, and once it has reaped one the pane's
+        cursor_flag is no longer what the program left."""
+        script = ('cd "$0" && "$@"; echo "[exit status $?]"; exec sleep 600')
+        self.start(["sh", "-c", script, cwd or os.getcwd()] + list(argv), env=env)
+
+    def wait_exit_status(self, timeout=5.0):
+        """The exit status shown by a program started with start_reporting."""
+        def shown():
+            for line in self.screen():
+                m = re.search(r"\[exit status (\d+)\]", line)
+                if m:
+                    return m.group(1)
+            return None
+        return int(self.wait_for(shown, timeout, "the program to end"))
+
     def close(self):
         subprocess.run(self.base + ["kill-server"], env=self.env, capture_output=True, timeout=20)
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -108,11 +126,27 @@ SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 def cells(line):
     """The characters of a capture-pane -e line with their colours: a list of
     (char, fg, bg, blink); fg/bg are ('i', index), ('rgb', r, g, b) or None."""
+    return _cells(line, (None, None, False))[0]
+
+
+def screen_cells(lines):
+    """cells() of every line of a whole capture-pane -e screen. tmux writes
+    only attribute changes, so a line starts in the attributes the previous
+    line ended in."""
+    rows = []
+    state = (None, None, False)
+    for line in lines:
+        row, state = _cells(line, state)
+        rows.append(row)
+    return rows
+
+
+def _cells(line, state):
+    """The cells of one line starting in state (fg, bg, blink), and the state it ends in."""
     out = []
-    fg = bg = None
-    blink = False
+    fg, bg, blink = state
     pos = 0
-    for m in SGR.finditer(line + "\x1b[m"):
+    for m in SGR.finditer(line):
         for ch in line[pos:m.start()]:
             out.append((ch, fg, bg, blink))
         pos = m.end()
@@ -151,7 +185,9 @@ def cells(line):
                 else:
                     bg = colour
             i += 1
-    return out
+    for ch in line[pos:]:
+        out.append((ch, fg, bg, blink))
+    return out, (fg, bg, blink)
 
 
 def log_lines(tmux):
