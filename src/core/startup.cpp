@@ -118,10 +118,6 @@ int RunProgram(const std::vector<std::string>& args) {
     plat::WriteStdout(error + "\n");
     return 3;
   }
-  if (&plat::Con() != &con) { // the terminal took over from the off-screen console: set up its mouse
-    SetUpMouse();
-    MouseHidePointer();
-  }
   if (!g.core.ScreenReady) {
     ClearScreen(g.screen.PaneTextAttr);
     ToggleColourScheme();

@@ -35,7 +35,9 @@ class OffscreenConsole final : public Console {
   void Invalidate() override {}
   int ReadKey() override;
   int ShiftState() override { return 0; }
-  bool MouseInstalled() const override { return false; }
+  // The terminal the program moves to reports the mouse; until then no
+  // button is ever down.
+  bool MouseInstalled() const override { return true; }
   void MouseReset() override {}
   void MouseShow() override {}
   void MouseHide() override {}
