@@ -85,15 +85,7 @@ int ByteAt(int f, int i, int c) {
   return static_cast<unsigned char>(line[static_cast<size_t>(c - 1)]);
 }
 
-int64_t OffsetOf(int f) {
-  const int keep = g.core.ActiveFile;
-  g.core.ActiveFile = f;
-  const int64_t offset = CursorOffset();
-  g.core.ActiveFile = keep;
-  return offset;
-}
-
-bool OnLastByte(int f) { return OffsetOf(f) == g.text.slot[f].FileLength; }
+bool OnLastByte(int f) { return CursorOffsetOf(f) == g.text.slot[f].FileLength; }
 
 bool IsLastLine(int f, int i) { return i == g.text.slot[f].LastLine; }
 
@@ -224,7 +216,7 @@ bool IsWhite(int b) { return b == ' ' || b == '\n' || b == '\r' || b == '\t'; }
 
 // Steps 7 to 13: two unequal bytes under the compare columns.
 Flow AtDifference(Run& r) {
-  r.runStart = OffsetOf(Top);
+  r.runStart = CursorOffsetOf(Top);
   r.diffSeen = true;
   if (g.core.KeyCode == key::Esc) return Flow::Stop;
   PlaceCursor(Bottom, r.col[Bottom]);
@@ -310,7 +302,7 @@ bool Settled(int f, int i) { return i < g.text.slot[f].LastLine || g.text.slot[f
 // The rests of the current lines are equal and neither is a last line.
 Flow SkipEqualLines(Run& r) {
   r.hold[Top] = r.hold[Bottom] = false;
-  const int64_t top = OffsetOf(Top);
+  const int64_t top = CursorOffsetOf(Top);
   if (top > r.runStart + FastRunLength && top > FastFromOffset) {
     const FastCompareOutcome out = FastCompare();
     if (!out.Repositioned || Broken()) return Flow::Stop;
@@ -368,7 +360,7 @@ FastCompareOutcome FastCompare() {
   SetCursor(CancelRow, CheckTextCol);
   PutText(CancelText, attr);
 
-  const int64_t topStart = OffsetOf(Top), bottomStart = OffsetOf(Bottom);
+  const int64_t topStart = CursorOffsetOf(Top), bottomStart = CursorOffsetOf(Bottom);
   ShowFigure(topStart);
   EmptyLineTables();
   const auto poll = [](int64_t topPos) {
@@ -410,7 +402,7 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
   r.resume = fromCursors;
   r.line[Top] = topLine;
   r.line[Bottom] = bottomLine;
-  r.runStart = OffsetOf(Top);
+  r.runStart = CursorOffsetOf(Top);
   for (;;) {
     Flow next = Pass(r);
     if (next == Flow::SkipLines) next = SkipEqualLines(r);

@@ -75,6 +75,14 @@ int64_t CursorOffset() {
   return slot.NextReadPos + slot.ReadAdjust + TextColumn() - total - 1;
 }
 
+int64_t CursorOffsetOf(int slot) {
+  const int active = g.core.ActiveFile;
+  g.core.ActiveFile = slot;
+  const int64_t offset = CursorOffset();
+  g.core.ActiveFile = active;
+  return offset;
+}
+
 void GoToOffset(int64_t target) {
   auto& t = g.text;
   FileSlot& slot = Active();

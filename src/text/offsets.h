@@ -12,6 +12,8 @@ constexpr int64_t NearStepFull = 2000; // the same in the full view, where a pag
 // The 1-based offset of the byte under the ACTIVE file's cursor; on an empty
 // line (an empty file) the offset after the file's end.
 int64_t CursorOffset();
+// The same for the cursor of slot, whichever file is ACTIVE.
+int64_t CursorOffsetOf(int slot);
 
 // Moves the ACTIVE file's cursor onto target (1 to one past the end), or as
 // near as the file allows. Esc, read once per step, stops it where it is.

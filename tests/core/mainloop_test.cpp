@@ -45,13 +45,6 @@ class MainLoopTest : public test::ScreenTest {
   void RunUntilWaiting(const std::vector<std::string>& args) {
     EXPECT_THROW(RunProgram(args), plat::ScriptExhausted);
   }
-  int64_t OffsetOf(int slot) {
-    const int keep = g.core.ActiveFile;
-    g.core.ActiveFile = slot;
-    const int64_t offset = CursorOffset();
-    g.core.ActiveFile = keep;
-    return offset;
-  }
   int LineOf(int slot) { return g.text.pane[slot].CursorLine; }
   test::TempDir dir;
   std::string top, bottom;
@@ -59,8 +52,8 @@ class MainLoopTest : public test::ScreenTest {
 
 TEST_F(MainLoopTest, StartsOnTheFirstDifference) {
   EXPECT_EQ(RunKeys({}), 99);
-  EXPECT_EQ(OffsetOf(0), 39);
-  EXPECT_EQ(OffsetOf(1), 39);
+  EXPECT_EQ(CursorOffsetOf(0), 39);
+  EXPECT_EQ(CursorOffsetOf(1), 39);
   EXPECT_EQ(g.core.ExitCode, 1);
 }
 
@@ -99,17 +92,17 @@ TEST_F(MainLoopTest, ShiftMovesBothFiles) {
 TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
   const int64_t length = static_cast<int64_t>(Lines('X', 40).size());
   EXPECT_EQ(RunKeys({key::CtrlEnd}), 99);
-  EXPECT_EQ(OffsetOf(g.core.ActiveFile), length);
-  EXPECT_EQ(OffsetOf(1 - g.core.ActiveFile), 39);
+  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), length);
+  EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), 39);
   g = State{};
   EXPECT_EQ(RunKeys({key::CtrlEnd}, plat::ShiftLeft), 99);
-  EXPECT_EQ(OffsetOf(0), length);
-  EXPECT_EQ(OffsetOf(1), length);
+  EXPECT_EQ(CursorOffsetOf(0), length);
+  EXPECT_EQ(CursorOffsetOf(1), length);
   g = State{};
   con.WhenIdle().Key(key::CtrlEnd, plat::ShiftLeft);
   EXPECT_EQ(RunKeys({key::CtrlHome}), 99);
-  EXPECT_EQ(OffsetOf(g.core.ActiveFile), 1);
-  EXPECT_EQ(OffsetOf(1 - g.core.ActiveFile), length);
+  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), 1);
+  EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), length);
 }
 
 TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
@@ -164,7 +157,7 @@ TEST_F(MainLoopTest, BlockMarksAndTheirBoxes) {
   EXPECT_EQ(con.Text(11, 25, 30), "The block BEGINNING is marked.");
   EXPECT_EQ(con.Text(12, 25, 24), "     Any key to continue");
   const int active = g.core.ActiveFile;
-  EXPECT_EQ(g.loop.BlockBegin[active], OffsetOf(active));
+  EXPECT_EQ(g.loop.BlockBegin[active], CursorOffsetOf(active));
   EXPECT_EQ(g.loop.BlockEnd[active], 0);
 
   g = State{};
@@ -187,7 +180,7 @@ TEST_F(MainLoopTest, LaterCommandsDoNothingYet) {
   EXPECT_EQ(RunKeys({key::F1, '?', key::F5, key::F6, key::F7, key::F8, key::F9, key::F10, 12, 22, 'A'}), 99);
   EXPECT_EQ(LineOf(0), 2);
   EXPECT_EQ(LineOf(1), 2);
-  EXPECT_EQ(OffsetOf(0), 39);
+  EXPECT_EQ(CursorOffsetOf(0), 39);
 }
 
 class FileCommandTest : public test::ScreenTest {
