@@ -5,6 +5,7 @@ gives the terminal back. Batch mode writes only its report, with or without
 a terminal; the interactive program refuses to start without one."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -40,9 +41,13 @@ def cmp_differences(a, b):
 
 
 def cmp_first(a, b):
+    """The first differing byte as cmp reports it ("byte N", or "char N" in
+    the C locale)."""
     r = subprocess.run(["cmp", a, b], capture_output=True, text=True)
     assert r.returncode == 1, r
-    return int(r.stdout.split("byte ")[1].split(",")[0])
+    found = re.search(r"(?:byte|char) (\d+),", r.stdout)
+    assert found, r.stdout
+    return int(found.group(1))
 
 
 def status(line):
