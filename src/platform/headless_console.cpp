@@ -106,8 +106,11 @@ void HeadlessConsole::Poll() {
   if (script_.empty()) {
     if (pendingKey_ != 0) return;
     ++pollsAfterScript_;
-    if (idlePolls_ > idleLimit || pollsAfterScript_ > MaxPollsAfterScript) {
+    if (idlePolls_ > idleLimit) {
       throw ScriptExhausted("headless console: the script ran out while the program waited for input");
+    }
+    if (pollsAfterScript_ > MaxPollsAfterScript) {
+      throw ScriptExhausted("headless console: the script ran out and the program kept busy without waiting");
     }
     return;
   }

@@ -14,8 +14,8 @@
 
 namespace dv::plat {
 
-// Thrown when the program waits for input and the script has nothing left:
-// a test never hangs.
+// Thrown when the program waits for input and the script has nothing left,
+// or keeps busy long after it ran out (what() says which): a test never hangs.
 class ScriptExhausted : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
