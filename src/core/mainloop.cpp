@@ -141,7 +141,7 @@ Next SwitchActiveFile() {
   }
   g.core.ActiveFile = 1 - Active();
   g.screen.PaneMode = pane::Redraw;
-  RebuildPaneAtCursor();
+  RebuildAtCursor();
   ShowBothMarkers();
   return Next::Continue;
 }

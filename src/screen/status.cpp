@@ -127,26 +127,18 @@ void StatusRefresh() {
   SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
-void RebuildPaneAtCursor() {
-  const int64_t offset = CursorOffset();
-  g.text.slot[g.core.ActiveFile].NextReadPos += ChunkSize;
-  LoadPreviousChunk();
-  PaneStep(0, pane::Redraw);
-  GoToOffset(offset);
-}
-
 void SwitchView() {
   if (g.screen.FullView) {
     SetFullGeometry();
     PutTrack(g.screen.FrameAttr);
-    RebuildPaneAtCursor();
+    RebuildAtCursor();
     return;
   }
   SetSplitGeometry();
   DrawFrame();
   ShowAllOnOff();
   for (int pass = 0; pass < 2; ++pass) {
-    RebuildPaneAtCursor();
+    RebuildAtCursor();
     ShowBothMarkers();
   }
 }

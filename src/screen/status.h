@@ -14,7 +14,4 @@ void StatusRefresh();
 // Applies the layout FullView now asks for (callers invert FullView first).
 void SwitchView();
 
-// Rebuilds the ACTIVE file's pane around its cursor's byte.
-void RebuildPaneAtCursor();
-
 } // namespace dv

@@ -136,4 +136,14 @@ void GoToOffset(int64_t target) {
   t.PositioningActive = false;
 }
 
+void RebuildAtCursor() {
+  FileSlot& slot = Active();
+  if (slot.FileName.empty()) return;
+  const int64_t offset = CursorOffset();
+  slot.NextReadPos += ChunkSize;
+  LoadPreviousChunk();
+  PaneStep(0, pane::Redraw);
+  GoToOffset(offset);
+}
+
 } // namespace dv

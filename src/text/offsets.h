@@ -19,4 +19,9 @@ int64_t CursorOffsetOf(int slot);
 // near as the file allows. Esc, read once per step, stops it where it is.
 void GoToOffset(int64_t target);
 
+// Reads the ACTIVE file's window anew around the byte under its cursor
+// (after a change of view or of Strip High), redraws its pane and puts the
+// cursor back on that byte. Does nothing for a slot without a file.
+void RebuildAtCursor();
+
 } // namespace dv

@@ -13,6 +13,7 @@
 #include "screen/screen.h"
 #include "support/fixture.h"
 #include "text/offsets.h"
+#include "text/text_support.h"
 
 namespace dv {
 namespace {
@@ -132,6 +133,19 @@ TEST_F(MainLoopTest, FullViewShowsOneFileAndTabShowsTheOtherAtItsCursor) {
   RunUntilWaiting({top, bottom});
   EXPECT_FALSE(g.screen.FullView);
   EXPECT_EQ(con.Text(14, 40, 10), "\xB3SCROLL UP");
+}
+
+TEST_F(MainLoopTest, StripHighInTheFullViewReloadsTheHiddenFileToo) {
+  std::string high;
+  for (int i = 0; i < 400; ++i) high += "caf\xE9 line " + std::to_string(i) + "\n";
+  top = dir.Write("top.txt", high);
+  bottom = dir.Write("bottom.txt", high + "\xC1");
+  std::string stripped = high;
+  for (char& ch : stripped) ch = static_cast<char>(ch & 0x7F);
+  EXPECT_EQ(RunKeys({key::PgDn, 'V', key::F3}), 99);
+  ASSERT_TRUE(g.opt.StripHigh);
+  EXPECT_TRUE(test::WindowMatches(0, stripped));
+  EXPECT_TRUE(test::WindowMatches(1, stripped + "A"));
 }
 
 TEST_F(MainLoopTest, FShowsTheFullNamesInTheSplitViewOnly) {
