@@ -3,6 +3,7 @@
 // with the cursor on one of them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -21,6 +22,8 @@ std::string Stripped(std::string bytes) {
 }
 
 TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
+  // A click may choose Dos shell: it must come straight back.
+  setenv("SHELL", "true", 1);
   test::TempDir dir;
   std::mt19937 rng(20261222);
   const int keys[] = {'c', ' ', key::Up, key::Down, key::Left, key::Right, key::PgUp, key::PgDn, key::Home,
@@ -68,6 +71,7 @@ TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
     }
     plat::SetConsole(nullptr);
   }
+  unsetenv("SHELL");
 }
 
 } // namespace
