@@ -58,33 +58,6 @@ HeadlessConsole& HeadlessConsole::WhenIdle() {
 
 bool HeadlessConsole::ScriptDone() const { return script_.empty() && pendingKey_ == 0; }
 
-void HeadlessConsole::WriteCells(int row, int col, const Cell* cells, int n) {
-  NoteActivity();
-  grid_.Write(row, col, cells, n);
-}
-
-Cell HeadlessConsole::ReadCell(int row, int col) const { return grid_.Read(row, col); }
-
-void HeadlessConsole::ReadRow(int row, Cell out[ScreenCols]) const { grid_.ReadRow(row, out); }
-
-void HeadlessConsole::MoveRect(int top, int bottom, int left, int right, bool up) {
-  NoteActivity();
-  grid_.MoveRect(top, bottom, left, right, up);
-}
-
-void HeadlessConsole::SetCursorPos(int row, int col) {
-  NoteActivity(); // moving the cursor is screen work, as writing cells is
-  grid_.cursorRow = row;
-  grid_.cursorCol = col;
-}
-
-void HeadlessConsole::SetCursorVisible(bool visible) { grid_.cursorVisible = visible; }
-
-void HeadlessConsole::SetCursorShape(int firstLine, int lastLine) {
-  grid_.cursorFirst = firstLine;
-  grid_.cursorLast = lastLine;
-}
-
 std::string HeadlessConsole::RowText(int row) const { return Text(row, 1, ScreenCols); }
 
 std::string HeadlessConsole::Text(int row, int col, int n) const {

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cellgrid.h"
-#include "platform/console.h"
+#include "platform/grid_console.h"
 
 namespace dv::plat {
 
@@ -28,7 +27,7 @@ struct ScriptItem {
   int x = 0, y = 0;
 };
 
-class HeadlessConsole final : public Console {
+class HeadlessConsole final : public GridConsole {
  public:
   HeadlessConsole();
 
@@ -68,16 +67,6 @@ class HeadlessConsole final : public Console {
   bool mouseInstalled = true;
 
   // --- Console ---
-  void WriteCells(int row, int col, const Cell* cells, int n) override;
-  Cell ReadCell(int row, int col) const override;
-  void ReadRow(int row, Cell out[ScreenCols]) const override;
-  void MoveRect(int top, int bottom, int left, int right, bool up) override;
-  void SetCursorPos(int row, int col) override;
-  void SetCursorVisible(bool visible) override;
-  void SetCursorShape(int firstLine, int lastLine) override;
-  int CursorRow() const override { return grid_.cursorRow; }
-  int CursorCol() const override { return grid_.cursorCol; }
-  bool CursorVisible() const override { return grid_.cursorVisible; }
   int DisplayClass() const override { return displayClass; }
   uint8_t StartAttribute() const override { return startAttribute; }
   void Invalidate() override { ++invalidations; }
@@ -102,8 +91,6 @@ class HeadlessConsole final : public Console {
  private:
   void Poll();
   void Apply(const ScriptItem& item);
-
-  CellGrid grid_;
 
   std::deque<ScriptItem> script_;
   int64_t clock_ = 0;

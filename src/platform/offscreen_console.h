@@ -3,33 +3,12 @@
 // reads as Esc. The program moves to the terminal when it first needs the user.
 #pragma once
 
-#include "platform/cellgrid.h"
-#include "platform/console.h"
+#include "platform/grid_console.h"
 
 namespace dv::plat {
 
-class OffscreenConsole final : public Console {
+class OffscreenConsole final : public GridConsole {
  public:
-  const CellGrid& Grid() const { return grid_; }
-
-  void WriteCells(int row, int col, const Cell* cells, int n) override { grid_.Write(row, col, cells, n); }
-  Cell ReadCell(int row, int col) const override { return grid_.Read(row, col); }
-  void ReadRow(int row, Cell out[ScreenCols]) const override { grid_.ReadRow(row, out); }
-  void MoveRect(int top, int bottom, int left, int right, bool up) override {
-    grid_.MoveRect(top, bottom, left, right, up);
-  }
-  void SetCursorPos(int row, int col) override {
-    grid_.cursorRow = row;
-    grid_.cursorCol = col;
-  }
-  void SetCursorVisible(bool visible) override { grid_.cursorVisible = visible; }
-  void SetCursorShape(int firstLine, int lastLine) override {
-    grid_.cursorFirst = firstLine;
-    grid_.cursorLast = lastLine;
-  }
-  int CursorRow() const override { return grid_.cursorRow; }
-  int CursorCol() const override { return grid_.cursorCol; }
-  bool CursorVisible() const override { return grid_.cursorVisible; }
   int DisplayClass() const override { return 9; }
   uint8_t StartAttribute() const override { return 0x07; }
   void Invalidate() override {}
@@ -52,9 +31,6 @@ class OffscreenConsole final : public Console {
   void Tone(int, int) override {}
   void Suspend() override {}
   void Resume() override {}
-
- private:
-  CellGrid grid_;
 };
 
 } // namespace dv::plat

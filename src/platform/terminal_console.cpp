@@ -197,36 +197,6 @@ void TerminalConsole::HandleSignals() {
 
 // --- screen ---
 
-void TerminalConsole::WriteCells(int row, int col, const Cell* cells, int n) {
-  NoteActivity();
-  grid_.Write(row, col, cells, n);
-  dirty_ = true;
-}
-
-void TerminalConsole::MoveRect(int top, int bottom, int left, int right, bool up) {
-  NoteActivity();
-  grid_.MoveRect(top, bottom, left, right, up);
-  dirty_ = true;
-}
-
-void TerminalConsole::SetCursorPos(int row, int col) {
-  grid_.cursorRow = row;
-  grid_.cursorCol = col;
-  dirty_ = true;
-  NoteActivity();
-}
-
-void TerminalConsole::SetCursorVisible(bool visible) {
-  grid_.cursorVisible = visible;
-  dirty_ = true;
-}
-
-void TerminalConsole::SetCursorShape(int firstLine, int lastLine) {
-  grid_.cursorFirst = firstLine;
-  grid_.cursorLast = lastLine;
-  dirty_ = true;
-}
-
 void TerminalConsole::Invalidate() {
   view_.valid = false;
   view_.cursorStyle = -1;

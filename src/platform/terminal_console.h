@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cellgrid.h"
-#include "platform/console.h"
+#include "platform/grid_console.h"
 #include "platform/keydecode.h"
 #include "platform/term_output.h"
 
 namespace dv::plat {
 
-class TerminalConsole final : public Console {
+class TerminalConsole final : public GridConsole {
  public:
   TerminalConsole();
   ~TerminalConsole() override;
@@ -31,16 +30,6 @@ class TerminalConsole final : public Console {
   void Stop();
 
   // --- Console ---
-  void WriteCells(int row, int col, const Cell* cells, int n) override;
-  Cell ReadCell(int row, int col) const override { return grid_.Read(row, col); }
-  void ReadRow(int row, Cell out[ScreenCols]) const override { grid_.ReadRow(row, out); }
-  void MoveRect(int top, int bottom, int left, int right, bool up) override;
-  void SetCursorPos(int row, int col) override;
-  void SetCursorVisible(bool visible) override;
-  void SetCursorShape(int firstLine, int lastLine) override;
-  int CursorRow() const override { return grid_.cursorRow; }
-  int CursorCol() const override { return grid_.cursorCol; }
-  bool CursorVisible() const override { return grid_.cursorVisible; }
   int DisplayClass() const override { return displayClass_; }
   uint8_t StartAttribute() const override { return 0x07; }
   void Invalidate() override;
@@ -79,9 +68,7 @@ class TerminalConsole final : public Console {
   void ApplyMouse();
   MouseCount CountInfo(MouseCount* counts, int button);
 
-  CellGrid grid_;
-  TermView view_;              // what the terminal shows
-  bool dirty_ = true;          // the grid or cursor changed since the last frame
+  TermView view_;              // what the terminal shows; dirty_: the grid changed since the last frame
   ColourMode colourMode_ = ColourMode::Ansi16;
   int displayClass_ = 9;       // 9 colour, 1 monochrome
   bool active_ = false;        // the terminal is in the program's mode

@@ -1,0 +1,30 @@
+// The screen half of a console that keeps its screen in a cell grid: cells,
+// rectangle moves and the text cursor, written once for every such console.
+#pragma once
+
+#include "platform/cellgrid.h"
+#include "platform/console.h"
+
+namespace dv::plat {
+
+class GridConsole : public Console {
+ public:
+  const CellGrid& Grid() const { return grid_; }
+
+  void WriteCells(int row, int col, const Cell* cells, int n) override;
+  Cell ReadCell(int row, int col) const override { return grid_.Read(row, col); }
+  void ReadRow(int row, Cell out[ScreenCols]) const override { grid_.ReadRow(row, out); }
+  void MoveRect(int top, int bottom, int left, int right, bool up) override;
+  void SetCursorPos(int row, int col) override;
+  void SetCursorVisible(bool visible) override;
+  void SetCursorShape(int firstLine, int lastLine) override;
+  int CursorRow() const override { return grid_.cursorRow; }
+  int CursorCol() const override { return grid_.cursorCol; }
+  bool CursorVisible() const override { return grid_.cursorVisible; }
+
+ protected:
+  CellGrid grid_;
+  bool dirty_ = true; // the grid or the cursor changed since a console last cleared this
+};
+
+} // namespace dv::plat
