@@ -74,6 +74,8 @@ class Console {
   // Returns at once: 0 when no key is waiting, 1-255 for a character, the
   // negated scan code for an extended key.
   virtual int ReadKey() = 0;
+  // True when a key waits to be read; it stays there. Polls nothing.
+  virtual bool KeyWaiting() = 0;
   // The shift-state byte (ShiftRight | ShiftLeft | ShiftCtrl | ShiftAlt).
   virtual int ShiftState() = 0;
 

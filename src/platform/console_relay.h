@@ -24,6 +24,7 @@ class ConsoleRelay : public Console {
   uint8_t StartAttribute() const override { return inner_.StartAttribute(); }
   void Invalidate() override { inner_.Invalidate(); }
   int ReadKey() override { return inner_.ReadKey(); }
+  bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ShiftState() override { return inner_.ShiftState(); }
   bool MouseInstalled() const override { return inner_.MouseInstalled(); }
   void MouseReset() override { inner_.MouseReset(); }

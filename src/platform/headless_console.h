@@ -71,6 +71,7 @@ class HeadlessConsole final : public GridConsole {
   uint8_t StartAttribute() const override { return startAttribute; }
   void Invalidate() override { ++invalidations; }
   int ReadKey() override;
+  bool KeyWaiting() override { return pendingKey_ != 0; }
   int ShiftState() override;
   bool MouseInstalled() const override { return mouseInstalled; }
   void MouseReset() override;

@@ -562,6 +562,7 @@ void Decoder::SgrMouse(const Params& params, bool release) {
   const int col = params.Get(1);
   const int row = params.Get(2);
   if (col < 1 || row < 1 || params.count < 3) return;
+  if (b < 0 || b > 255 || (b & 128)) return; // buttons 8 to 11, or no button at all
   InputEvent ev{InputEvent::Mouse};
   ev.row = row;
   ev.col = col;
@@ -599,8 +600,11 @@ void Decoder::X10Mouse(const uint8_t* p) {
   params.given[0] = params.given[1] = params.given[2] = true;
   params.subCount[0] = params.subCount[1] = params.subCount[2] = 1;
   if ((b & 3) == 3 && !(b & 64) && !(b & 32)) {
-    // A release does not say which button; the left one is the likely one.
+    // A release does not say which button: it lets go of whatever is held.
     SgrMouse(params, true);
+    if (!out_.empty() && out_.back().kind == InputEvent::Mouse && out_.back().action == MouseAction::Release) {
+      out_.back().code = InputEvent::AnyButton;
+    }
     return;
   }
   params.value[0][0] = b;

@@ -14,7 +14,7 @@ enum class MouseAction : uint8_t { Press, Release, Drag, Move, WheelUp, WheelDow
 struct InputEvent {
   enum Kind : uint8_t {
     Key,              // code: DOS key code; mods: PC shift bits held with it
-    Mouse,            // code: driver button (0 left, 1 right, 2 middle); row, col, action, mods
+    Mouse,            // code: driver button (0 left, 1 right, 2 middle, AnyButton); row, col, action, mods
     ModifierPress,    // code: the PC shift bit of the modifier key (kitty protocol)
     ModifierRelease,  // code: as ModifierPress
     PasteBegin,       // bracketed paste starts; the bytes up to PasteEnd come as plain keys
@@ -22,6 +22,8 @@ struct InputEvent {
     KittyFlags,       // answer to the kitty keyboard query; code: the flags
     DeviceAttributes, // primary device attributes answer (ends the kitty query)
   };
+  // A release that does not say which button (X10 reports): every button held.
+  static constexpr int AnyButton = -1;
   Kind kind = Key;
   int code = 0;
   int mods = 0;     // ShiftLeft / ShiftRight / ShiftCtrl / ShiftAlt of console.h

@@ -13,6 +13,7 @@ class OffscreenConsole final : public GridConsole {
   uint8_t StartAttribute() const override { return 0x07; }
   void Invalidate() override {}
   int ReadKey() override;
+  bool KeyWaiting() override { return false; }
   int ShiftState() override { return 0; }
   // The terminal the program moves to reports the mouse; until then no
   // button is ever down.

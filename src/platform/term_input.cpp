@@ -13,12 +13,15 @@ constexpr int64_t EscapeWaitNs = 25'000'000; // a lone ESC is Esc after this lon
 constexpr int IdlePollsBeforeWait = 200;     // polls in a row with nothing to do before waiting
 constexpr int IdleWaitMs = 10;               // one idle wait for input
 constexpr int WheelStep = 3;                 // cursor keys per wheel notch
+constexpr size_t MaxQueuedKeys = 4096;       // keys and modifier events waiting to be read
 
 } // namespace
 
 // One input poll: signals, the frame if due, and whatever input arrived.
 // After many polls in a row with no input and no device work the program is
-// waiting idle; then the poll blocks for input a few milliseconds.
+// waiting idle; then the poll blocks for input a few milliseconds. Input
+// the program does not ask for (keys while it watches only the mouse) does
+// not keep it from waiting.
 void TerminalConsole::Poll() {
   HandleSignals();
   if (!active_) return;
@@ -27,8 +30,12 @@ void TerminalConsole::Poll() {
     lastActivity_ = activity;
     idlePolls_ = 0;
   }
+  const bool keysWanted = !keys_.empty() && pollsSinceKeyRead_ < IdlePollsBeforeWait;
+  const bool mouseWanted = mouse_.Queued() && pollsSinceMouseRead_ < IdlePollsBeforeWait;
+  pollsSinceKeyRead_ = std::min(pollsSinceKeyRead_ + 1, IdlePollsBeforeWait);
+  pollsSinceMouseRead_ = std::min(pollsSinceMouseRead_ + 1, IdlePollsBeforeWait);
   int waitMs = 0;
-  if (idlePolls_ >= IdlePollsBeforeWait && keys_.empty() && mouseEvents_.empty()) {
+  if (idlePolls_ >= IdlePollsBeforeWait && !keysWanted && !mouseWanted) {
     waitMs = IdleWaitMs;
     if (!inBytes_.empty()) {
       const int64_t left = inBytesSinceNs_ + EscapeWaitNs - term::MonotonicNs();
@@ -36,9 +43,9 @@ void TerminalConsole::Poll() {
     }
   }
   Flush(waitMs > 0);
-  const size_t before = keys_.size() + mouseEvents_.size();
+  const uint64_t before = inputCount_;
   ReadAndDecode(waitMs);
-  if (keys_.size() + mouseEvents_.size() != before) idlePolls_ = 0;
+  if (inputCount_ != before) idlePolls_ = 0;
   else ++idlePolls_;
 }
 
@@ -59,14 +66,15 @@ void TerminalConsole::Take(const InputEvent& ev) {
     case InputEvent::Key:
     case InputEvent::ModifierPress:
     case InputEvent::ModifierRelease:
-      keys_.push_back(ev);
+      QueueKey(ev);
       break;
     case InputEvent::Mouse:
+      ++inputCount_;
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
         const int code = ev.action == MouseAction::WheelUp ? -72 : -80;
-        for (int i = 0; i < WheelStep; ++i) keys_.push_back({InputEvent::Key, code, 0});
+        for (int i = 0; i < WheelStep; ++i) QueueKey({InputEvent::Key, code, 0});
       } else {
-        mouseEvents_.push_back(ev);
+        mouse_.Queue(ev);
       }
       break;
     case InputEvent::KittyFlags: kittyAnswered_ = true; break;
@@ -74,6 +82,12 @@ void TerminalConsole::Take(const InputEvent& ev) {
     case InputEvent::PasteBegin:
     case InputEvent::PasteEnd: break;
   }
+}
+
+// Keys beyond the bound are dropped, as a full keyboard buffer drops them.
+void TerminalConsole::QueueKey(const InputEvent& ev) {
+  ++inputCount_;
+  if (keys_.size() < MaxQueuedKeys) keys_.push_back(ev);
 }
 
 // Lone modifier events at the head of the queue change the held modifiers.
@@ -102,6 +116,7 @@ void TerminalConsole::ApplyModifiers(bool keysMayPass) {
 // does not ask for the shift state.
 int TerminalConsole::ReadKey() {
   Poll();
+  pollsSinceKeyRead_ = 0;
   ApplyModifiers(true);
   lastKeyMods_ = 0;
   if (keys_.empty() || keys_.front().kind != InputEvent::Key) return 0;
@@ -119,6 +134,10 @@ int TerminalConsole::ReadKey() {
   headZeroReads_ = headZeroReadsSeen_ = 0;
   lastKeyMods_ = key.mods;
   return key.code;
+}
+
+bool TerminalConsole::KeyWaiting() {
+  return std::any_of(keys_.begin(), keys_.end(), [](const InputEvent& e) { return e.kind == InputEvent::Key; });
 }
 
 // The modifiers of the key about to be read, else those of the key just
@@ -140,66 +159,31 @@ int TerminalConsole::ShiftState() {
 
 // --- mouse driver ---
 
-// Mouse reports change the driver's state in order; a button change waits
-// until the previous one has been reported, so that a click read in one
-// piece still shows the button down to the next query.
-void TerminalConsole::ApplyMouse() {
-  while (!mouseEvents_.empty()) {
-    const InputEvent ev = mouseEvents_.front();
-    const bool change = ev.action == MouseAction::Press || ev.action == MouseAction::Release;
-    if (change && !mouseChangeSeen_) return;
-    mouseEvents_.pop_front();
-    mouse_.x = (std::clamp(ev.col, 1, ScreenCols) - 1) * 8;
-    mouse_.y = (std::clamp(ev.row, 1, ScreenRows) - 1) * 8;
-    if (!change || ev.code < 0 || ev.code > 2) continue;
-    const int bit = 1 << ev.code;
-    MouseCount& count = ev.action == MouseAction::Press ? presses_[ev.code] : releases_[ev.code];
-    if (ev.action == MouseAction::Press) mouse_.buttons |= bit;
-    else mouse_.buttons &= ~bit;
-    ++count.count;
-    count.x = mouse_.x;
-    count.y = mouse_.y;
-    mouseChangeSeen_ = false;
-  }
-}
-
 MouseState TerminalConsole::MouseGetState() {
   Poll();
-  ApplyMouse();
-  mouseChangeSeen_ = true;
-  return mouse_;
+  pollsSinceMouseRead_ = 0;
+  return mouse_.State();
 }
 
-MouseCount TerminalConsole::CountInfo(MouseCount* counts, int button) {
+MouseCount TerminalConsole::MousePressInfo(int button) {
   Poll();
-  ApplyMouse();
-  mouseChangeSeen_ = true;
-  MouseCount& c = counts[std::clamp(button, 0, 2)];
-  MouseCount info = c;
-  info.buttons = mouse_.buttons;
-  c.count = 0;
-  return info;
+  pollsSinceMouseRead_ = 0;
+  return mouse_.PressInfo(button);
 }
 
-MouseCount TerminalConsole::MousePressInfo(int button) { return CountInfo(presses_, button); }
-
-MouseCount TerminalConsole::MouseReleaseInfo(int button) { return CountInfo(releases_, button); }
+MouseCount TerminalConsole::MouseReleaseInfo(int button) {
+  Poll();
+  pollsSinceMouseRead_ = 0;
+  return mouse_.ReleaseInfo(button);
+}
 
 void TerminalConsole::MouseReset() {
-  mouseEvents_.clear();
-  mouseChangeSeen_ = true;
-  mouse_ = MouseState{};
-  for (int b = 0; b < 3; ++b) presses_[b] = releases_[b] = MouseCount{};
+  mouse_.Reset();
   pointerLevel_ = -1;
 }
 
 void TerminalConsole::MouseShow() {
   if (pointerLevel_ < 0) ++pointerLevel_;
-}
-
-void TerminalConsole::MouseSetPosition(int x, int y) {
-  mouse_.x = std::clamp(x, 0, (ScreenCols - 1) * 8);
-  mouse_.y = std::clamp(y, 0, (ScreenRows - 1) * 8);
 }
 
 } // namespace dv::plat

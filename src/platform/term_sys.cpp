@@ -30,6 +30,9 @@ volatile sig_atomic_t restoreLength = 0;
 
 volatile sig_atomic_t pendingSignals = 0;
 
+// One read takes at most this much; the rest waits in the terminal for the next poll.
+constexpr size_t MaxReadBytes = 64 * 1024;
+
 constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 struct FlagSignal {
@@ -146,7 +149,7 @@ size_t ReadInput(std::string& buf, int timeoutMs) {
     }
     buf.append(chunk, static_cast<size_t>(n));
     total += static_cast<size_t>(n);
-    if (static_cast<size_t>(n) < sizeof chunk) return total;
+    if (static_cast<size_t>(n) < sizeof chunk || total >= MaxReadBytes) return total;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/grid_console.h"
 #include "platform/keydecode.h"
+#include "platform/term_mouse.h"
 #include "platform/term_output.h"
 
 namespace dv::plat {
@@ -34,13 +35,14 @@ class TerminalConsole final : public GridConsole {
   uint8_t StartAttribute() const override { return 0x07; }
   void Invalidate() override;
   int ReadKey() override;
+  bool KeyWaiting() override;
   int ShiftState() override;
   bool MouseInstalled() const override { return true; }
   void MouseReset() override;
   void MouseShow() override;
   void MouseHide() override { --pointerLevel_; }
   MouseState MouseGetState() override;
-  void MouseSetPosition(int x, int y) override;
+  void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
   MouseCount MousePressInfo(int button) override;
   MouseCount MouseReleaseInfo(int button) override;
   void MouseSetTextPointer(int, int) override {}
@@ -64,9 +66,8 @@ class TerminalConsole final : public GridConsole {
   void Poll();
   void ReadAndDecode(int waitMs);
   void Take(const InputEvent& ev);
+  void QueueKey(const InputEvent& ev);
   void ApplyModifiers(bool keysMayPass);
-  void ApplyMouse();
-  MouseCount CountInfo(MouseCount* counts, int button);
 
   TermView view_;              // what the terminal shows; dirty_: the grid changed since the last frame
   ColourMode colourMode_ = ColourMode::Ansi16;
@@ -96,13 +97,11 @@ class TerminalConsole final : public GridConsole {
   int linuxShift_ = -1;           // the Linux console's shift state is readable (>= 0)
   uint64_t lastActivity_ = 0;
   int idlePolls_ = 0;             // polls in a row with nothing read and no device work
+  uint64_t inputCount_ = 0;       // keys and mouse reports decoded so far
+  int pollsSinceKeyRead_ = 0;     // polls since the program last asked for a key
+  int pollsSinceMouseRead_ = 0;   // polls since the program last asked the mouse driver
 
-  // mouse driver
-  std::deque<InputEvent> mouseEvents_;
-  bool mouseChangeSeen_ = true;   // the last button change has been reported
-  MouseState mouse_;
-  MouseCount presses_[3];
-  MouseCount releases_[3];
+  TermMouse mouse_;
   int pointerLevel_ = -1;         // the driver's pointer counter: shown at 0
 };
 

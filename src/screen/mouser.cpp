@@ -34,8 +34,23 @@ bool MSBUTTON(int top, int left, int bottom, int right) {
   return m.buttons != 0 && m.row >= top && m.row <= bottom && m.col >= left && m.col <= right;
 }
 
+// A release may never come (a terminal that reports no releases, a report
+// lost): a key, or a second with no mouse report, ends the wait as if the
+// buttons had gone up.
 void WaitMouseUp() {
-  while (MouseGetCell().buttons != 0) {
+  auto& con = plat::Con();
+  MouseCell last = MouseGetCell();
+  int64_t since = con.Ticks();
+  while (last.buttons != 0) {
+    if (con.KeyWaiting()) return;
+    const MouseCell m = MouseGetCell();
+    const int64_t now = con.Ticks();
+    if (m.buttons != last.buttons || m.row != last.row || m.col != last.col) {
+      since = now;
+    } else if (now - since >= MouseUpGiveUpTicks) {
+      return;
+    }
+    last = m;
   }
 }
 

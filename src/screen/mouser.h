@@ -24,8 +24,10 @@ plat::MouseCount MousePresses(int button = plat::MouseLeft);
 plat::MouseCount MouseReleases(int button = plat::MouseLeft);
 // True when a button is down with the pointer inside the rectangle, bounds included.
 bool MSBUTTON(int top, int left, int bottom, int right);
-// Waits until no mouse button is down.
+// Waits until no mouse button is down, a key waits, or the mouse has sent
+// nothing for MouseUpGiveUpTicks.
 void WaitMouseUp();
+constexpr int MouseUpGiveUpTicks = 18;
 
 struct ShiftFlags {
   int shift = 0; // either Shift key, 0 or 1

@@ -146,6 +146,11 @@ std::vector<Case> Cases() {
   cases.push_back({"ctrl press", "\x1b[<16;1;2M", false, {M(MouseAction::Press, MouseLeft, 2, 1, C)}, All});
   cases.push_back({"mouse cut off", "\x1b[<0;5", false, {}, 0});
   cases.push_back({"x10 press", "\x1b[M !\"", false, {M(MouseAction::Press, MouseLeft, 2, 1)}, All});
+  cases.push_back({"x10 right press", "\x1b[M\"!\"", false, {M(MouseAction::Press, MouseRight, 2, 1)}, All});
+  cases.push_back({"x10 release: any button", "\x1b[M#!\"", false,
+                   {M(MouseAction::Release, InputEvent::AnyButton, 2, 1)}, All});
+  cases.push_back({"button code overflow", "\x1b[<4294967295;1;1Mq", false, {K('q')}, All});
+  cases.push_back({"button 8", "\x1b[<128;1;1Mq", false, {K('q')}, All});
 
   // Bracketed paste: sequences inside are text.
   cases.push_back({"paste",

@@ -64,6 +64,29 @@ TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
   EXPECT_FALSE(MSBUTTON(1, 1, 25, 80));
 }
 
+// A release that never comes must not hold the program: a key (left to be
+// read) or a second with no mouse report ends the wait; a pointer still
+// moving with the button down keeps it going.
+TEST_F(MouserTest, WaitMouseUpGivesUpOnAKeyOrASilentMouse) {
+  con.Press(3, 3);
+  MouseGetCell();
+  WaitMouseUp();
+  EXPECT_NE(MouseGetCell().buttons, 0);
+  EXPECT_TRUE(con.ScriptDone());
+
+  con.Key('k');
+  WaitMouseUp();
+  EXPECT_EQ(con.ReadKey(), 'k');
+
+  MouseReleases(plat::MouseLeft);
+  for (int col = 4; col <= 8; ++col) con.WaitTicks(MouseUpGiveUpTicks - 4).MoveTo(3, col);
+  con.WaitTicks(MouseUpGiveUpTicks - 4).Release(3, 8);
+  WaitMouseUp();
+  EXPECT_TRUE(con.ScriptDone());
+  EXPECT_EQ(MouseGetCell().buttons, 0);
+  EXPECT_EQ(MouseReleases(plat::MouseLeft).count, 1);
+}
+
 TEST_F(MouserTest, TwoReleasesWithinTenTicksAreADoubleClick) {
   con.MoveTo(5, 10).WaitTicks(3);
   con.Press(5, 10).WaitTicks(3).Release(5, 10).WaitTicks(1).Press(5, 10).WaitTicks(3).Release(5, 10);
