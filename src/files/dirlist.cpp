@@ -131,7 +131,8 @@ std::string FormatDirEntryLine(const plat::DirEntry& e) {
   }
   if (!e.examined) return line;
 
-  const std::string date = std::to_string(e.month) + "/" + std::to_string(e.day) + "/" + TwoDigits(e.year % 100);
+  const int year = (e.year % 100 + 100) % 100;
+  const std::string date = std::to_string(e.month) + "/" + std::to_string(e.day) + "/" + TwoDigits(year);
   PutEndingAt(line, DateEndPos, date);
   if (date.size() < static_cast<size_t>(DateEndPos - DateStartPos + 1)) PutAt(line, DateStartPos, " ");
   const int hour = e.hour % HoursPerHalfDay == 0 ? HoursPerHalfDay : e.hour % HoursPerHalfDay;

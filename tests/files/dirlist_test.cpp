@@ -72,6 +72,8 @@ TEST(DirEntryLine, Table) {
       {"gigabytes", Entry("DISK.IMG", 1610612736, 2001, 10, 1, 10, 0), "DISK.IMG____| 1572864K| 10/1/01|10:00a"},
       {"terabytes", Entry("DISK.IMG", 5497558138880, 2001, 10, 1, 10, 0), "DISK.IMG____| 5242880M| 10/1/01|10:00a"},
       {"2026", Entry("NEW", 7, 2026, 12, 25, 18, 45), "NEW_________| _______7|12/25/26|_6:45p"},
+      {"before 1970", Entry("OLD", 7, 1969, 7, 20, 20, 17), "OLD_________| _______7| 7/20/69|_8:17p"},
+      {"a year before the era", Entry("ODD", 7, -1, 1, 1, 0, 0), "ODD_________| _______7| _1/1/99|12:00a"},
       {"12 characters", Entry("ABCDEFGH.TXT", 5, 2005, 1, 9, 8, 0), "ABCDEFGH.TXT| _______5| _1/9/05|_8:00a"},
       {"long name", Entry("averylongfilename.txt", 5, 2005, 1, 9, 8, 0), "averylongfi~| _______5| _1/9/05|_8:00a"},
       {"UTF-8", Entry("caf\xc3\xa9.txt", 5, 2005, 1, 9, 8, 0), "caf\xc3\xa9.txt___| _______5| _1/9/05|_8:00a"},
