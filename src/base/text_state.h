@@ -58,6 +58,7 @@ struct TextState {
       PaneState{}};                       // slot 2's rectangle is set by whoever borrows it
   std::array<LineRow, SlotCount> LineTable = {LineRow(LineTableSize), LineRow(LineTableSize),
                                               LineRow(LineTableSize)}; // the display lines of each slot
+  std::vector<std::string> ListNames;     // full names of the entries listed in slot 2, by line index
   std::string ChunkBuffer;                // a chunk on its way into the line table; empty between moves
   bool EndSeen = false;                   // a chunk read reached the end of its file
   bool PositioningActive = false;         // GoToOffset is bringing an offset into view
