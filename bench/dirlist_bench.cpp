@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "files/dirlist.h"
 #include "platform/headless_console.h"
 #include "screen/screen.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/files.h"
 #include "screen/mouser.h"
 #include "screen/screen.h"

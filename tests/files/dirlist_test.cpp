@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/dirs.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
