@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/term_output.h"
@@ -11,8 +12,16 @@
 
 namespace dv::test {
 
+// Code page 437 bytes as the UTF-8 glyphs a terminal shows for them.
+inline std::string Glyphs(std::string_view bytes) {
+  std::string s;
+  for (unsigned char ch : bytes) s += plat::Cp437Utf8(ch);
+  return s;
+}
+
 struct Page {
   std::array<std::string, plat::ScreenRows + 1> text;  // [1..25]: the row as UTF-8 glyphs
+  std::array<std::string, plat::ScreenRows + 1> bytes; // [1..25]: the 80 character bytes
   std::array<std::string, plat::ScreenRows + 1> attrs; // [1..25]: the 80 attribute bytes
 };
 
@@ -38,16 +47,15 @@ class PageRecorder final : public ForwardingConsole {
   std::vector<Page> pages;
 
   static std::string Utf8Row(const plat::HeadlessConsole& con, int row) {
-    std::string s;
-    for (int c = 1; c <= plat::ScreenCols; ++c) s += plat::Cp437Utf8(con.ReadCell(row, c).ch);
-    return s;
+    return Glyphs(con.Text(row, 1, plat::ScreenCols));
   }
 
  private:
   Page Take() const {
     Page p;
     for (int r = 1; r <= plat::ScreenRows; ++r) {
-      p.text[r] = Utf8Row(in_, r);
+      p.bytes[r] = in_.RowText(r);
+      p.text[r] = Glyphs(p.bytes[r]);
       for (int c = 1; c <= plat::ScreenCols; ++c) p.attrs[r] += static_cast<char>(in_.AttrAt(r, c));
     }
     return p;
