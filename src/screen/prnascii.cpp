@@ -62,17 +62,22 @@ constexpr ClickRegion ChartRegions[] = {
     {HintRow, 47, 63, key::Esc},   // <Any key to quit>
 };
 
+// The key, or the key of the hint the left button went down on.
+int RegionKey(const MouseCell& m) {
+  if ((m.buttons & (1 << plat::MouseLeft)) == 0) return 0;
+  for (const ClickRegion& r : ChartRegions) {
+    if (m.row == r.row && m.col >= r.firstCol && m.col <= r.lastCol) return r.key;
+  }
+  return 0;
+}
+
 int WaitKeyOrRegionClick() {
   MouseShowPointer();
   int k = 0;
   while (k == 0) {
     k = plat::Con().ReadKey();
     if (k != 0) break;
-    const MouseCell m = MouseGetCell();
-    if ((m.buttons & (1 << plat::MouseLeft)) == 0) continue;
-    for (const ClickRegion& r : ChartRegions) {
-      if (m.row == r.row && m.col >= r.firstCol && m.col <= r.lastCol) k = r.key;
-    }
+    k = RegionKey(MouseGetCell());
     // The click is spent here, not handed on to whatever comes after the chart.
     if (k != 0) WaitMouseUp();
   }

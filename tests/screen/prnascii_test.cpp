@@ -134,7 +134,8 @@ TEST_F(ChartTest, ClicksOnTheHints) {
   ExpectFirstPage(recorder.pages[4]);
   ExpectFirstPage(recorder.pages[5]);
   ExpectSecondPage(recorder.pages[6]);
-  EXPECT_EQ(con.ReadKey(), 'm'); // the quit click ended the chart, the key is still waiting
+  // The chart waited for the button to come up, so the key is next, still waiting.
+  EXPECT_EQ(con.ReadKey(), 'm');
   EXPECT_EQ(con.MouseShowLevel(), pointer);
 }
 
