@@ -10,6 +10,8 @@
 #include "compare/options.h"
 #include "files/delete.h"
 #include "print/blocks.h"
+#include "screen/help.h"
+#include "screen/prnascii.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
@@ -57,8 +59,8 @@ constexpr Command Table[] = {
     {.name = "Goto previous", .keys = {key::F6}, .menu = menu::Goto, .item = menu::Previous, .when = NotInEdit},
     {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .when = NotInEdit},
     {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .when = NotInEdit},
-    {.name = "Help", .keys = {key::F1, '?'}},
-    {.name = "ASCII chart", .keys = {CtrlV}},
+    {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
+    {.name = "ASCII chart", .keys = {CtrlV}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
     {.name = "Align", .keys = {'A', 'a'}, .when = NotInEdit | NeedsBothFiles},
     {.name = "First byte", .keys = {key::CtrlHome}, .run = GoToFirstByte, .when = BothWithShift},

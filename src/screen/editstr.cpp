@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "screen/screen.h"
 
 namespace dv {

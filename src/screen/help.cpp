@@ -4,11 +4,14 @@
 
 #include <string_view>
 
-#include "core/messages.h"
-#include "core/state.h"
+#include "base/layout.h"
+#include "base/messages.h"
+#include "base/state.h"
 #include "platform/console.h"
+#include "screen/dialog.h"
+#include "screen/frame.h"
+#include "screen/printext.h"
 #include "screen/screen.h"
-#include "screen/status.h"
 
 namespace dv {
 
@@ -34,15 +37,10 @@ constexpr int UsingTitleMessage = 166; // "... USING DUOVIEW! " over the box's t
 
 static_assert(MoreOrExit.size() == 32 && AnyKeyToExit.size() == 35 && BothCallout.size() == 38);
 
-void WriteAt(int row, int col, std::string_view text, int attr) {
-  SetCursor(row, col, false);
-  PutText(text, attr);
-}
-
 // Messages number, number + 1, ... on rows first to last; a number the
 // catalogue has no text for leaves its row as it was.
 void WriteMessages(int first, int last, int column, int attr, int number) {
-  for (int row = first; row <= last; ++row, ++number) WriteAt(row, column, GetMessage(number), attr);
+  PRINTEXT(first, last, column, attr, number);
 }
 
 void DrawMainScreenPage(int textAttr, int frameAttr) {
@@ -52,7 +50,7 @@ void DrawMainScreenPage(int textAttr, int frameAttr) {
   DrawFrame();
   g.screen.FullView = fullView;
   WriteMessages(2, 25, 1, textAttr, MainPageFirstMessage);
-  PutCell(SampleThumbRow, 80, ' ', frameAttr);
+  PutCell(SampleThumbRow, layout::ScrollBarColumn, ' ', frameAttr);
   WriteAt(13, 2, SampleTopStatus, frameAttr);
   WriteAt(14, 2, SampleBottomStatus, frameAttr);
   WriteAt(BothCalloutRow, 1, BothCallout, frameAttr);
@@ -115,12 +113,14 @@ void DrawHelpPage(int page, int textAttr, int frameAttr) {
 }
 
 void ShowHelp(int textAttr, int frameAttr) {
-  if (!SaveRows(1, 25)) return; // both save areas taken: nothing could be put back
+  DialogScope scope(1, 25);
+  if (!scope.Saved()) return; // both save areas taken: nothing could be put back
   for (int page = 1; page <= HelpPages; ++page) {
     DrawHelpPage(page, textAttr, frameAttr);
     if (WaitForKey() != key::F1) break;
   }
-  RestoreRows(1, 25);
 }
+
+void HelpCommand() { ShowHelp(g.screen.PaneTextAttr, g.screen.FrameAttr); }
 
 } // namespace dv

@@ -14,4 +14,7 @@ void ShowHelp(int textAttr, int frameAttr);
 // own frame with callouts around it.
 void DrawHelpPage(int page, int textAttr, int frameAttr);
 
+// F1 and ?: the pages in the pane text and frame colours.
+void HelpCommand();
+
 } // namespace dv

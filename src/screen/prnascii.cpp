@@ -3,8 +3,9 @@
 
 #include <string_view>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/console.h"
+#include "screen/dialog.h"
 #include "screen/mouser.h"
 #include "screen/screen.h"
 
@@ -47,26 +48,21 @@ std::string Entry(int code) {
   return s;
 }
 
-void WriteRow(int row, std::string_view text, int attr) {
-  SetCursor(row, 1, false);
-  PutText(text, attr);
-}
+void WriteRow(int row, std::string_view text, int attr) { WriteAt(row, 1, text, attr); }
 
 // A left button down on a hint counts as its key.
-struct ClickRegion {
-  int row, firstCol, lastCol, key;
-};
 constexpr ClickRegion ChartRegions[] = {
-    {HintRow, 21, 29, key::PgUp},  // <Page Up>
-    {HintRow, 32, 42, key::PgDn},  // <Page Down>
-    {HintRow, 47, 63, key::Esc},   // <Any key to quit>
+    {{HintRow, 21, HintRow, 29}, key::PgUp}, // <Page Up>
+    {{HintRow, 32, HintRow, 42}, key::PgDn}, // <Page Down>
+    {{HintRow, 47, HintRow, 63}, key::Esc},  // <Any key to quit>
 };
 
 // The key, or the key of the hint the left button went down on.
 int RegionKey(const MouseCell& m) {
   if ((m.buttons & (1 << plat::MouseLeft)) == 0) return 0;
   for (const ClickRegion& r : ChartRegions) {
-    if (m.row == r.row && m.col >= r.firstCol && m.col <= r.lastCol) return r.key;
+    const Rect& a = r.area;
+    if (m.row >= a.top && m.row <= a.bottom && m.col >= a.left && m.col <= a.right) return r.key;
   }
   return 0;
 }
@@ -126,6 +122,11 @@ void ShowAsciiChart(int attr) {
       return;
     }
   }
+}
+
+void AsciiChartCommand() {
+  DialogScope scope(1, 25);
+  ShowAsciiChart(g.screen.FrameAttr);
 }
 
 } // namespace dv

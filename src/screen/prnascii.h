@@ -27,4 +27,7 @@ void DrawAsciiChartPage(const AsciiChart& chart, int start, int attr);
 // page. The caller saves and restores the screen; KeyCode is left as it was.
 void ShowAsciiChart(int attr);
 
+// Ctrl-V: the chart in FrameAttr over the whole screen, which is put back afterwards.
+void AsciiChartCommand();
+
 } // namespace dv

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "screen/editstr.h"
 #include "screen/screen.h"
 #include "support/fixture.h"

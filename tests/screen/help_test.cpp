@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "support/fixture.h"

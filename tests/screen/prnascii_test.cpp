@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "screen/prnascii.h"
 #include "support/fixture.h"
 #include "support/page_recorder.h"
