@@ -24,12 +24,11 @@ namespace dv {
 namespace {
 
 using namespace cmd;
-constexpr int CtrlB = 2, CtrlE = 5, CtrlL = 12, CtrlV = 22;
 
 // Rows without a body are the commands still to come; their keys and items do nothing.
 constexpr Command Table[] = {
-    {.name = "Begin block", .keys = {CtrlB}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
-    {.name = "End block", .keys = {CtrlE}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},
+    {.name = "Begin block", .keys = {key::Ctrl('B')}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
+    {.name = "End block", .keys = {key::Ctrl('E')}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},
     {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter},
     {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk},
     {.name = "Print append", .menu = menu::Print, .item = menu::Append},
@@ -49,7 +48,7 @@ constexpr Command Table[] = {
      .run = ReloadForStripHigh},
     {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .run = GotoMenu, .when = NotInEdit},
     {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .when = NotInEdit},
-    {.name = "Find again", .keys = {CtrlL}, .when = NotInEdit},
+    {.name = "Find again", .keys = {key::Ctrl('L')}, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
     {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .when = NotInEdit},
@@ -60,7 +59,7 @@ constexpr Command Table[] = {
     {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .when = NotInEdit},
     {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .when = NotInEdit},
     {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
-    {.name = "ASCII chart", .keys = {CtrlV}, .run = AsciiChartCommand},
+    {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
     {.name = "Align", .keys = {'A', 'a'}, .when = NotInEdit | NeedsBothFiles},
     {.name = "First byte", .keys = {key::CtrlHome}, .run = GoToFirstByte, .when = BothWithShift},

@@ -12,6 +12,8 @@ constexpr int Up = -72, Down = -80, Left = -75, Right = -77, PgUp = -73, PgDn = 
               Home = -71, End = -79, Ins = -82, Del = -83;
 constexpr int CtrlHome = -119, CtrlEnd = -117, CtrlLeft = -115, CtrlRight = -116,
               CtrlPgUp = -132, CtrlPgDn = -118;
+// Ctrl with a letter: Ctrl-A is 1 ... Ctrl-Z is 26.
+constexpr int Ctrl(char letter) { return letter - 'A' + 1; }
 constexpr int ShiftTab = -15;
 constexpr int AltF = -33, AltO = -24;
 constexpr int DoubleClick = -13;   // a mouse double click (file dialog)

@@ -2,11 +2,14 @@
 // one navigation key (PaneStep), both files' markers, and mouse placement.
 #pragma once
 
+#include "platform/keycodes.h"
+
 namespace dv {
 
 namespace pane {
-// Keys PaneStep acts on: positive scan codes.
-constexpr int Up = 72, Down = 80, PgUp = 73, PgDn = 81, Left = 75, Right = 77, Home = 71, End = 79;
+// Keys PaneStep acts on: the scan codes of the cursor keys, positive.
+constexpr int Up = -key::Up, Down = -key::Down, PgUp = -key::PgUp, PgDn = -key::PgDn, Left = -key::Left,
+              Right = -key::Right, Home = -key::Home, End = -key::End;
 // Modes: Redraw draws the pane anew; Marker (3 or more) blinks the character
 // under the cursor; any other value is Normal.
 constexpr int Redraw = 0, Normal = 1, Marker = 8;
