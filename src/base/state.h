@@ -13,7 +13,6 @@
 
 namespace dv {
 
-
 struct CoreState {
   int KeyCode = 0;          // the key last read, or one a command stores for the next handler
   int ActiveFile = 0;       // 0 TOP, 1 BOTTOM, 2 while a menu or the file dialog uses slot 2
@@ -91,10 +90,19 @@ struct DiffHistory {
   std::array<int64_t, 2> LastDifference{};   // [0 TOP, 1 BOTTOM]: offsets of the latest difference, 0 until one
 };
 
+constexpr int SkipListSize = 50; // entries of the skip list, numbered 1 to SkipListSize
+
+// One expected difference: a TOP text and a BOTTOM text (either may be
+// empty; both empty is an unused entry).
+struct SkipRule {
+  std::array<std::string, 2> text; // [0 TOP, 1 BOTTOM]
+};
+
 // The comparison engine's record.
 struct CompareState {
   DiffHistory History;          // the differences recorded so far
   bool DifferenceFound = false; // the current run recorded a difference; cleared at every pass
+  std::array<SkipRule, SkipListSize + 1> SkipList{}; // [entry 1-50]; [0] unused
 };
 
 struct State {
