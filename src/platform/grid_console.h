@@ -25,6 +25,7 @@ class GridConsole : public Console {
  protected:
   CellGrid grid_;
   bool dirty_ = true; // the grid or the cursor changed since a console last cleared this
+  bool frozen_ = false; // while set, screen calls leave the grid and the cursor as they are
 };
 
 } // namespace dv::plat

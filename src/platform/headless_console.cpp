@@ -12,8 +12,18 @@ constexpr int64_t MaxPollsAfterScript = 5'000'000;
 
 HeadlessConsole::HeadlessConsole() { lastActivity_ = ActivityCount(); }
 
+void HeadlessConsole::Add(const ScriptItem& item) {
+  frozen_ = false;
+  script_.push_back(item);
+}
+
+void HeadlessConsole::Exhausted(const char* what) {
+  frozen_ = true;
+  throw ScriptExhausted(what);
+}
+
 HeadlessConsole& HeadlessConsole::Key(int code, int shift) {
-  script_.push_back({ScriptItem::Key, code, shift});
+  Add({ScriptItem::Key, code, shift});
   return *this;
 }
 
@@ -23,22 +33,22 @@ HeadlessConsole& HeadlessConsole::Keys(const std::string& text) {
 }
 
 HeadlessConsole& HeadlessConsole::SetShift(int shift) {
-  script_.push_back({ScriptItem::Shift, shift});
+  Add({ScriptItem::Shift, shift});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::MoveTo(int row, int col) {
-  script_.push_back({ScriptItem::Move, 0, 0, (col - 1) * 8, (row - 1) * 8});
+  Add({ScriptItem::Move, 0, 0, (col - 1) * 8, (row - 1) * 8});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::Press(int row, int col, int button) {
-  script_.push_back({ScriptItem::Press, button, 0, (col - 1) * 8, (row - 1) * 8});
+  Add({ScriptItem::Press, button, 0, (col - 1) * 8, (row - 1) * 8});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::Release(int row, int col, int button) {
-  script_.push_back({ScriptItem::Release, button, 0, (col - 1) * 8, (row - 1) * 8});
+  Add({ScriptItem::Release, button, 0, (col - 1) * 8, (row - 1) * 8});
   return *this;
 }
 
@@ -47,12 +57,12 @@ HeadlessConsole& HeadlessConsole::Click(int row, int col, int button) {
 }
 
 HeadlessConsole& HeadlessConsole::WaitTicks(int ticks) {
-  script_.push_back({ScriptItem::Wait, ticks});
+  Add({ScriptItem::Wait, ticks});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::WhenIdle() {
-  script_.push_back({ScriptItem::Idle});
+  Add({ScriptItem::Idle});
   return *this;
 }
 
@@ -80,10 +90,10 @@ void HeadlessConsole::Poll() {
     if (pendingKey_ != 0) return;
     ++pollsAfterScript_;
     if (idlePolls_ > idleLimit) {
-      throw ScriptExhausted("headless console: the script ran out while the program waited for input");
+      Exhausted("headless console: the script ran out while the program waited for input");
     }
     if (pollsAfterScript_ > MaxPollsAfterScript) {
-      throw ScriptExhausted("headless console: the script ran out and the program kept busy without waiting");
+      Exhausted("headless console: the script ran out and the program kept busy without waiting");
     }
     return;
   }

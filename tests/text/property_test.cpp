@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "screen/pane.h"
+#include "text/pane.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
 #include "text_support.h"
