@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/console.h"
+#include "platform/keycodes.h"
 
 namespace dv::plat {
 
@@ -24,28 +25,28 @@ struct ExtendedCodes {
 };
 
 constexpr std::array<ExtendedCodes, NamedCount> Extended = {{
-    {-72, -72, -141, -72},    // Up
-    {-80, -80, -145, -80},    // Down
-    {-75, -75, -115, -75},    // Left
-    {-77, -77, -116, -77},    // Right
-    {-71, -71, -119, -71},    // Home
-    {-79, -79, -117, -79},    // End
-    {-73, -73, -132, -73},    // PgUp
-    {-81, -81, -118, -81},    // PgDn
-    {-82, -82, -146, -82},    // Ins
-    {-83, -83, -147, -83},    // Del
-    {-59, -84, -94, -104},    // F1
-    {-60, -85, -95, -105},    // F2
-    {-61, -86, -96, -106},    // F3
-    {-62, -87, -97, -107},    // F4
-    {-63, -88, -98, -108},    // F5
-    {-64, -89, -99, -109},    // F6
-    {-65, -90, -100, -110},   // F7
-    {-66, -91, -101, -111},   // F8
-    {-67, -92, -102, -112},   // F9
-    {-68, -93, -103, -113},   // F10
-    {-133, -135, -137, -139}, // F11
-    {-134, -136, -138, -140}, // F12
+    {key::Up, key::Up, key::CtrlUp, key::Up},
+    {key::Down, key::Down, key::CtrlDown, key::Down},
+    {key::Left, key::Left, key::CtrlLeft, key::Left},
+    {key::Right, key::Right, key::CtrlRight, key::Right},
+    {key::Home, key::Home, key::CtrlHome, key::Home},
+    {key::End, key::End, key::CtrlEnd, key::End},
+    {key::PgUp, key::PgUp, key::CtrlPgUp, key::PgUp},
+    {key::PgDn, key::PgDn, key::CtrlPgDn, key::PgDn},
+    {key::Ins, key::Ins, key::CtrlIns, key::Ins},
+    {key::Del, key::Del, key::CtrlDel, key::Del},
+    {key::F1, key::ShiftFn(1), key::CtrlFn(1), key::AltFn(1)},
+    {key::F2, key::ShiftFn(2), key::CtrlFn(2), key::AltFn(2)},
+    {key::F3, key::ShiftFn(3), key::CtrlFn(3), key::AltFn(3)},
+    {key::F4, key::ShiftFn(4), key::CtrlFn(4), key::AltFn(4)},
+    {key::F5, key::ShiftFn(5), key::CtrlFn(5), key::AltFn(5)},
+    {key::F6, key::ShiftFn(6), key::CtrlFn(6), key::AltFn(6)},
+    {key::F7, key::ShiftFn(7), key::CtrlFn(7), key::AltFn(7)},
+    {key::F8, key::ShiftFn(8), key::CtrlFn(8), key::AltFn(8)},
+    {key::F9, key::ShiftFn(9), key::CtrlFn(9), key::AltFn(9)},
+    {key::F10, key::ShiftFn(10), key::CtrlFn(10), key::AltFn(10)},
+    {key::F11, key::ShiftF11, key::CtrlF11, key::AltF11},
+    {key::F12, key::ShiftF12, key::CtrlF12, key::AltF12},
 }};
 
 int NamedCode(Named key, int mods) {
@@ -66,8 +67,8 @@ constexpr std::array<int, 26> LetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 
 // Alt with a punctuation key: the PC's extended code, 0 when there is none.
 int AltPunctuation(int ch) {
   switch (ch) {
-    case '-': return -130;
-    case '=': return -131;
+    case '-': return key::AltMinus;
+    case '=': return key::AltEquals;
     case '[': return -26;
     case ']': return -27;
     case ';': return -39;
@@ -180,10 +181,10 @@ size_t Decoder::Run(const uint8_t* p, size_t n) {
 void Decoder::Control(uint8_t b) {
   switch (b) {
     case 0x7F:
-    case 0x08: Emit(8, 0); return;
-    case 0x09: Emit(9, 0); return;
-    case 0x0D: Emit(13, 0); return;
-    case 0x00: Emit(-3, ShiftCtrl); return; // Ctrl-2 / Ctrl-Space
+    case 0x08: Emit(key::Backspace, 0); return;
+    case 0x09: Emit(key::Tab, 0); return;
+    case 0x0D: Emit(key::Enter, 0); return;
+    case 0x00: Emit(key::CtrlAt, ShiftCtrl); return; // Ctrl-2 / Ctrl-Space
     default: Emit(b, ShiftCtrl); return;    // Ctrl-letter 1..26, Ctrl-\ ] ^ _ 28..31, LF is Ctrl-J
   }
 }
@@ -192,14 +193,13 @@ void Decoder::AltByte(uint8_t b, int mods) {
   mods |= ShiftAlt;
   if (b >= 'a' && b <= 'z') return Emit(-LetterScan[b - 'a'], mods);
   if (b >= 'A' && b <= 'Z') return Emit(-LetterScan[b - 'A'], mods | ShiftBit);
-  if (b >= '1' && b <= '9') return Emit(-(120 + b - '1'), mods);
-  if (b == '0') return Emit(-129, mods);
+  if (b >= '0' && b <= '9') return Emit(key::AltDigit(static_cast<char>(b)), mods);
   switch (b) {
-    case 0x09: return Emit(-15, ShiftBit); // the Linux console's Shift-Tab
-    case 0x0D: return Emit(-28, mods);
+    case 0x09: return Emit(key::ShiftTab, ShiftBit); // the Linux console's Shift-Tab
+    case 0x0D: return Emit(key::AltEnter, mods);
     case 0x08:
-    case 0x7F: return Emit(-14, mods);
-    case 0x00: return Emit(-3, mods | ShiftCtrl);
+    case 0x7F: return Emit(key::AltBackspace, mods);
+    case 0x00: return Emit(key::CtrlAt, mods | ShiftCtrl);
     default: break;
   }
   if (b >= 1 && b <= 26) return Emit(-LetterScan[b - 1], mods | ShiftCtrl);
@@ -216,7 +216,7 @@ void Decoder::Character(uint32_t codePoint, int mods) {
       if (mods & ShiftAlt) return Emit(-LetterScan[c - 'a'], mods);
       return Emit(static_cast<int>(c - 'a' + 1), mods);
     }
-    if (c == '@' || c == ' ' || c == '2') return Emit(-3, mods);
+    if (c == '@' || c == ' ' || c == '2') return Emit(key::CtrlAt, mods);
     if (c >= '[' && c <= '_') return Emit(static_cast<int>(c - '@'), mods);
   }
   if ((mods & ShiftAlt) && codePoint < 0x80) {
@@ -286,7 +286,7 @@ size_t Decoder::Paste(const uint8_t* p, size_t n) {
 size_t Decoder::Escape(const uint8_t* p, size_t n, int extraMods) {
   if (n < 2) {
     if (!timedOut_) return 0;
-    Emit(27, extraMods);
+    Emit(key::Esc, extraMods);
     return 1;
   }
   const uint8_t b = p[1];
@@ -299,7 +299,7 @@ size_t Decoder::Escape(const uint8_t* p, size_t n, int extraMods) {
       return used == 0 ? 0 : used + 1;
     }
     if (n < 3 && !timedOut_) return 0;
-    Emit(27, extraMods);
+    Emit(key::Esc, extraMods);
     return 1;
   }
   if (b >= 0x80) return 1; // Alt with a non-ASCII character: the character alone follows
@@ -467,7 +467,7 @@ void Decoder::DispatchCsi(uint8_t privateMark, const Params& params, uint8_t int
     case 'Q': return EmitNamed(F2, mods);
     case 'R': return EmitNamed(F3, mods);
     case 'S': return EmitNamed(F4, mods);
-    case 'Z': return Emit(-15, mods | ShiftBit);
+    case 'Z': return Emit(key::ShiftTab, mods | ShiftBit);
     default: return; // focus reports, keypad 5 and the unknown are dropped
   }
 }
@@ -529,10 +529,10 @@ void Decoder::Kitty(const Params& params, int extraMods) {
   if (release) return;
 
   switch (code) {
-    case 27: return Emit(27, mods);
-    case 13: case 57414: return Emit((mods & ShiftAlt) ? -28 : 13, mods);
-    case 9: return Emit((mods & ShiftBit) ? -15 : 9, mods);
-    case 8: case 127: return Emit((mods & ShiftAlt) ? -14 : 8, mods);
+    case 27: return Emit(key::Esc, mods);
+    case 13: case 57414: return Emit((mods & ShiftAlt) ? key::AltEnter : key::Enter, mods);
+    case 9: return Emit((mods & ShiftBit) ? key::ShiftTab : key::Tab, mods);
+    case 8: case 127: return Emit((mods & ShiftAlt) ? key::AltBackspace : key::Backspace, mods);
     default: break;
   }
   if (code >= 57399 && code <= 57416) { // keypad characters

@@ -2,6 +2,7 @@
 // the key queue with its shift state, the mouse driver, and the idle wait.
 #include <algorithm>
 
+#include "platform/keycodes.h"
 #include "platform/term_sys.h"
 #include "platform/terminal_console.h"
 
@@ -71,7 +72,7 @@ void TerminalConsole::Take(const InputEvent& ev) {
     case InputEvent::Mouse:
       ++inputCount_;
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
-        const int code = ev.action == MouseAction::WheelUp ? -72 : -80;
+        const int code = ev.action == MouseAction::WheelUp ? key::Up : key::Down;
         for (int i = 0; i < WheelStep; ++i) QueueKey({InputEvent::Key, code, 0});
       } else {
         mouse_.Queue(ev);
