@@ -92,7 +92,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.setupFile = args[0].substr(1);
   }
   for (size_t i = 0; i < args.size() && i < 2; ++i) cl.names[i] = args[i];
-  for (size_t i = 2; i < args.size(); ++i) ApplySwitches(args[i], cl);
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool looksLikeSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+    if (!ApplySwitches(arg, cl) && looksLikeSwitch && cl.badSwitch.empty()) cl.badSwitch = arg;
+  }
   return cl;
 }
 
@@ -145,7 +149,7 @@ class Stage {
 bool Stage::GoInteractive() {
   std::string error;
   if (plat::EnsureInteractive(error)) return true;
-  plat::WriteStdout(error + "\n");
+  plat::WriteStderr(error + "\n");
   exit_ = 3;
   return false;
 }
@@ -303,6 +307,11 @@ bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
   if (cl.usage) {
     plat::WriteStdout(UsageText());
     exitCode = 0;
+    return true;
+  }
+  if (!cl.badSwitch.empty()) {
+    plat::WriteStderr("DUOVIEW!: unknown switch " + cl.badSwitch + "\n" + UsageText());
+    exitCode = 3;
     return true;
   }
   Stage stage(cl);

@@ -17,6 +17,7 @@ struct CommandLine {
   bool noReport = false;       // /NP
   bool deleteTop = false;      // /D1
   bool deleteBottom = false;   // /D2
+  std::string badSwitch;       // the first argument after the names that begins with "/" or "-" but is no switch run
 };
 
 // Reads the arguments: the first two are the names; a later argument counts

@@ -98,7 +98,7 @@ int RunProgram(const std::vector<std::string>& args) {
 
   std::string error;
   if (!plat::EnsureInteractive(error)) {
-    plat::WriteStdout(error + "\n");
+    plat::WriteStderr(error + "\n");
     return 3;
   }
   if (!g.core.ScreenReady) {

@@ -35,7 +35,7 @@ constexpr ErrnoEntry ErrnoTable[] = {
     {EISDIR, ErrAccessDenied},     {ENOSPC, ErrDiskFull},         {EDQUOT, ErrDiskFull},
     {EMFILE, ErrTooManyFiles},     {ENFILE, ErrTooManyFiles},     {EIO, ErrDiskNotReady},
     {ENXIO, ErrDeviceUnavailable}, {ENODEV, ErrDeviceUnavailable}, {ETXTBSY, ErrFileAlreadyOpen},
-    {EBUSY, ErrFileAlreadyOpen},
+    {EBUSY, ErrFileAlreadyOpen},   {ELOOP, ErrPathNotFound},
 };
 
 bool IsOpen(FileHandle handle) { return openHandles.count(handle) != 0; }

@@ -146,17 +146,23 @@ int RunWithShell(const std::string& commandLine) {
 
 // --- process ---
 
-void WriteStdout(std::string_view text) {
+namespace {
+void WriteAllTo(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return; // standard output is gone; nothing more can be reported there
+      return; // the output is gone; nothing more can be reported there
     }
     done += static_cast<size_t>(n);
   }
 }
+} // namespace
+
+void WriteStdout(std::string_view text) { WriteAllTo(STDOUT_FILENO, text); }
+
+void WriteStderr(std::string_view text) { WriteAllTo(STDERR_FILENO, text); }
 
 void ExitProcess(int code) {
   std::fflush(nullptr);

@@ -9,6 +9,7 @@ namespace dv::plat {
 
 // --- process ---
 void WriteStdout(std::string_view text);
+void WriteStderr(std::string_view text);
 [[noreturn]] void ExitProcess(int code);
 // True when standard input and output are both terminals.
 bool HaveTerminal();

@@ -39,7 +39,7 @@ void RestoreAtExit() {
 }
 
 bool MonochromeTerminal(const std::string& term) {
-  static constexpr std::string_view Mono[] = {"dumb", "vt52", "vt100", "vt102", "vt220", "vt320", "vt420"};
+  static constexpr std::string_view Mono[] = {"vt52", "vt100", "vt102", "vt220", "vt320", "vt420"};
   for (std::string_view m : Mono) {
     if (term == m || term.starts_with(std::string(m) + "-")) return true;
   }
@@ -70,6 +70,12 @@ bool TerminalConsole::Start(std::string& error) {
   if (started_) return true;
   if (!term::HaveTerminal()) {
     error = "DUOVIEW! needs a terminal on standard input and output.";
+    return false;
+  }
+  const std::string termName = EnvText("TERM");
+  if (termName.empty() || termName == "dumb") {
+    error = std::string("DUOVIEW! needs a terminal that can show its screen; TERM is ") +
+            (termName.empty() ? "not set." : "dumb.");
     return false;
   }
   const std::string colourTerm = EnvText("COLORTERM");

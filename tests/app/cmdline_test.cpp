@@ -62,6 +62,21 @@ TEST(CommandLine, SetupStart) {
   EXPECT_FALSE(ParseCommandLine({"a@b", "c"}).setupStart);
 }
 
+TEST(CommandLine, AnArgumentThatLooksLikeSwitchesButIsNotIsNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string bad;
+  } cases[] = {
+      {{"a", "b", "/E"}, ""},
+      {{"a", "b", "/E/X"}, "/E/X"},
+      {{"a", "b", "-np", "/EX", "/Q"}, "/EX"}, // the first one is named
+      {{"a", "b", "-"}, "-"},
+      {{"a", "b", "extra"}, ""},               // not led by "/" or "-": no switch at all
+      {{"/x", "-y"}, ""},                      // the names themselves
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).badSwitch, c.bad);
+}
+
 TEST(CommandLine, UsageText) {
   const std::string text = UsageText();
   EXPECT_EQ(text.substr(0, 2), "\nD");
