@@ -62,7 +62,17 @@ void TerminalConsole::ReadAndDecode(int waitMs) {
   for (const InputEvent& ev : decoded_) Take(ev);
 }
 
+// Ctrl-Z typed (not pasted) suspends the program. While the terminal is too
+// small only the message shows: keys and clicks would act unseen and are dropped.
 void TerminalConsole::Take(const InputEvent& ev) {
+  if (ev.kind == InputEvent::Key && ev.code == key::Ctrl('Z') && !inPaste_) {
+    suspendKey_ = true;
+    return;
+  }
+  if (tooSmall_ && (ev.kind == InputEvent::Key || ev.kind == InputEvent::Mouse ||
+                    ev.kind == InputEvent::ModifierPress)) {
+    return;
+  }
   switch (ev.kind) {
     case InputEvent::Key:
     case InputEvent::ModifierPress:
@@ -80,8 +90,8 @@ void TerminalConsole::Take(const InputEvent& ev) {
       break;
     case InputEvent::KittyFlags: kittyAnswered_ = true; break;
     case InputEvent::DeviceAttributes: daAnswered_ = true; break;
-    case InputEvent::PasteBegin:
-    case InputEvent::PasteEnd: break;
+    case InputEvent::PasteBegin: inPaste_ = true; break;
+    case InputEvent::PasteEnd: inPaste_ = false; break;
   }
 }
 

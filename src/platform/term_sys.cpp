@@ -33,17 +33,28 @@ volatile sig_atomic_t pendingSignals = 0;
 // One read takes at most this much; the rest waits in the terminal for the next poll.
 constexpr size_t MaxReadBytes = 64 * 1024;
 
-constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Faults of the program itself: the terminal is restored and the signal
+// ends the process as it would have.
+constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+
+// Signals that ask the process to end (their default action ends it): noted,
+// and acted on at the next poll; a second one before that ends it at once.
+constexpr int EndingSignals[] = {SIGINT,  SIGQUIT,   SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM,
+                                 SIGPROF, SIGXCPU,   SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT};
 
 struct FlagSignal {
   int number;
   int bit;
 };
-constexpr FlagSignal FlagSignals[] = {
-    {SIGWINCH, SigWinch}, {SIGCONT, SigCont}, {SIGTSTP, SigTstp}, {SIGINT, SigInt},
-    {SIGTERM, SigTerm},   {SIGHUP, SigHup},   {SIGQUIT, SigQuit},
-};
-constexpr int EndingBits = SigInt | SigTerm | SigHup | SigQuit;
+constexpr FlagSignal FlagSignals[] = {{SIGWINCH, SigWinch}, {SIGCONT, SigCont}, {SIGTSTP, SigTstp}};
+
+volatile sig_atomic_t endingSignal = 0; // the first request to end not yet acted on
+
+template <typename F>
+void ForEachEndingSignal(F f) {
+  for (int sig : EndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
 
 void RestoreFromHandler() {
   if (restoreLength > 0) {
@@ -53,24 +64,26 @@ void RestoreFromHandler() {
   if (rawOn) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }
 
-void DieOf(int sig) {
+void OnFatalSignal(int sig) {
   RestoreFromHandler();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
-void OnFatalSignal(int sig) { DieOf(sig); }
+void OnEndingSignal(int sig) {
+  // A second request to end while the first is not yet acted on (the
+  // program is busy and not polling) ends the process at once.
+  if (endingSignal != 0) {
+    RestoreFromHandler();
+    ::_exit(128 + sig);
+  }
+  endingSignal = sig;
+}
 
 void OnFlagSignal(int sig) {
-  const int saved = errno;
   for (const FlagSignal& s : FlagSignals) {
-    if (s.number != sig) continue;
-    // A second request to end while the first is not yet acted on (the
-    // program is busy and not polling) ends the process at once.
-    if ((s.bit & EndingBits) && (pendingSignals & s.bit)) DieOf(sig);
-    pendingSignals = pendingSignals | s.bit;
+    if (s.number == sig) pendingSignals = pendingSignals | s.bit;
   }
-  errno = saved;
 }
 
 void SetHandler(int sig, void (*handler)(int), int flags) {
@@ -129,7 +142,8 @@ void WriteAll(const std::string& bytes) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return; // the terminal is gone
+      if (endingSignal == 0) endingSignal = SIGHUP; // the terminal is gone: as if it hung up
+      return;
     }
     done += static_cast<size_t>(n);
   }
@@ -144,7 +158,8 @@ size_t ReadInput(std::string& buf, int timeoutMs) {
     char chunk[4096];
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n <= 0) {
-      if (n == 0 || (errno != EINTR && errno != EAGAIN)) pendingSignals = pendingSignals | SigHup; // terminal gone
+      // The terminal is gone: as if it hung up.
+      if ((n == 0 || (errno != EINTR && errno != EAGAIN)) && endingSignal == 0) endingSignal = SIGHUP;
       return total;
     }
     buf.append(chunk, static_cast<size_t>(n));
@@ -176,12 +191,25 @@ void SetRestoreSequence(const std::string& bytes) {
 
 void InstallSignalHandlers() {
   for (const FlagSignal& s : FlagSignals) SetHandler(s.number, OnFlagSignal, s.number == SIGWINCH ? SA_RESTART : 0);
+  ForEachEndingSignal([](int sig) { SetHandler(sig, OnEndingSignal, 0); });
   for (int sig : FatalSignals) SetHandler(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  // A write to a closed pipe fails with an error like any other.
+  SetHandler(SIGPIPE, SIG_IGN, 0);
 }
 
 void RemoveSignalHandlers() {
   for (const FlagSignal& s : FlagSignals) SetHandler(s.number, SIG_DFL, 0);
+  ForEachEndingSignal([](int sig) { SetHandler(sig, SIG_DFL, 0); });
   for (int sig : FatalSignals) SetHandler(sig, SIG_DFL, 0);
+  SetHandler(SIGPIPE, SIG_DFL, 0);
+}
+
+int TakeEndingSignal(bool interruptsCount) {
+  const int sig = endingSignal;
+  if (sig == 0) return 0;
+  endingSignal = 0;
+  if (!interruptsCount && (sig == SIGINT || sig == SIGQUIT)) return 0;
+  return sig;
 }
 
 int TakeSignals() {
@@ -204,13 +232,6 @@ void StopProcess() {
   ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   ::raise(SIGTSTP);
   SetHandler(SIGTSTP, OnFlagSignal, 0);
-}
-
-int SignalExitCode(int signalBit) {
-  for (const FlagSignal& s : FlagSignals) {
-    if (s.bit == signalBit) return 128 + s.number;
-  }
-  return 3;
 }
 
 int LinuxConsoleShiftState() {

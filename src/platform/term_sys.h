@@ -38,19 +38,22 @@ enum Signal : int {
   SigWinch = 1 << 0,
   SigCont = 1 << 1,
   SigTstp = 1 << 2,
-  SigInt = 1 << 3,
-  SigTerm = 1 << 4,
-  SigHup = 1 << 5,
-  SigQuit = 1 << 6,
 };
+// Every signal whose default action ends the process is caught: the
+// program's faults restore the terminal and die of their signal; the others
+// (SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, SIGXCPU, ...) are requests to
+// end, acted on at the next poll (a second one ends the process at once,
+// with the terminal restored). SIGPIPE is ignored. A terminal that is gone
+// (a read or write fails) counts as SIGHUP.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 // The signals that arrived since the last call (Signal bits); clears them.
 int TakeSignals();
+// The request to end that arrived, as its signal number, or 0; clears it.
+// Interrupt and quit are dropped (0) unless interruptsCount.
+int TakeEndingSignal(bool interruptsCount);
 // Stops the process as the terminal's suspend key does; returns once continued.
 void StopProcess();
-// The exit status for a process that ends because of a Signal bit (128 + number).
-int SignalExitCode(int signalBit);
 
 // The Linux console's live shift state as PC bits, or -1 where it cannot be read.
 int LinuxConsoleShiftState();

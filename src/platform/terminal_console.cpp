@@ -158,6 +158,11 @@ void TerminalConsole::CheckSize() {
   termCols_ = cols;
   termRows_ = rows;
   tooSmall_ = cols < ScreenCols || rows < ScreenRows;
+  if (tooSmall_ && !wasSmall) {
+    // What was typed for the screen that is gone is not acted on unseen.
+    keys_.clear();
+    mouse_.Reset();
+  }
   if (tooSmall_ && (changed || !wasSmall)) {
     term::WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2JDUOVIEW! needs a terminal of at least 80 x 25; this one is " +
                    std::to_string(cols) + "x" + std::to_string(rows) + ". Please enlarge it.");
@@ -179,15 +184,14 @@ void TerminalConsole::Flush(bool force) {
 // Acts on the signals noted by the handlers. Interrupt and quit are left to
 // the shell while the terminal is given away.
 void TerminalConsole::HandleSignals() {
-  const int bits = term::TakeSignals();
-  if (bits == 0) return;
-  for (int ending : {term::SigTerm, term::SigHup, term::SigInt, term::SigQuit}) {
-    if (!(bits & ending)) continue;
-    if (!active_ && (ending == term::SigInt || ending == term::SigQuit)) continue;
+  if (const int ending = term::TakeEndingSignal(active_); ending != 0) {
     Stop();
-    std::exit(term::SignalExitCode(ending));
+    std::exit(128 + ending);
   }
-  if (!active_) return;
+  int bits = term::TakeSignals();
+  if (suspendKey_) bits |= term::SigTstp;
+  suspendKey_ = false;
+  if (bits == 0 || !active_) return;
   std::string error;
   if (bits & term::SigTstp) {
     ReleaseTerminal();

@@ -78,6 +78,8 @@ class TerminalConsole final : public GridConsole {
   bool kittyAnswered_ = false; // the terminal answered the kitty query
   bool daAnswered_ = false;    // the terminal answered the device attributes query
   bool tooSmall_ = false;      // the terminal is smaller than 80 x 25: only the message shows
+  bool suspendKey_ = false;    // Ctrl-Z was typed: suspend at the next poll
+  bool inPaste_ = false;       // between the bracketed paste markers
   int termCols_ = 0, termRows_ = 0;
   int64_t startNs_ = 0;        // the tick clock's zero
   int64_t lastFlushNs_ = 0;

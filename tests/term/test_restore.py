@@ -35,16 +35,49 @@ def probe_pid(t):
         return int(f.read().split()[0])
 
 
+def ctrl_z_suspends():
+    """Ctrl-Z in raw mode stops the program under a job-control shell with the
+    terminal given back; fg takes it again and redraws."""
+    with Tmux() as t:
+        t.start(["sh", "-c", 'PS1="$ " exec bash --norc --noprofile -i'])
+        t.wait_text("$")
+        t.raw(PROBE + "\n")
+        t.wait_text("READY")
+        t.keys("C-z")
+        t.wait_for(lambda: t.display("#{alternate_on} #{mouse_any_flag}") == "0 0", what="the suspension")
+        t.wait_text("Stopped")
+        t.raw("stty -a | grep -o -w -e -icanon -e icanon\n")
+        t.wait_for(lambda: any(line.strip() == "icanon" for line in t.screen()), what="cooked mode")
+        t.raw("fg\n")
+        t.wait_for(lambda: t.display("#{alternate_on} #{mouse_any_flag}") == "1 1", what="the resumption")
+        t.wait_text("READY")
+        t.keys("x")
+        t.wait_text("key 120")  # the key 26 itself was not handed to the program
+        assert not any("key 26 " in line for line in t.screen()), t.screen()
+
+
 def main():
     with Tmux() as t:
         start(t)
         t.keys("q")
         check_restored(t, 7)
 
+    # Every request to end restores the terminal and exits with 128 + its number.
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM,
+                signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGRTMIN):
+        with Tmux() as t:
+            start(t)
+            os.kill(probe_pid(t), sig)
+            check_restored(t, 128 + sig)
+
+    # SIGPIPE is no request to end: the program goes on.
     with Tmux() as t:
         start(t)
-        os.kill(probe_pid(t), signal.SIGTERM)
-        check_restored(t, 128 + signal.SIGTERM)
+        os.kill(probe_pid(t), signal.SIGPIPE)
+        t.keys("x")
+        t.wait_text("key 120")
+        t.keys("q")
+        check_restored(t, 7)
 
     with Tmux() as t:
         start(t)
@@ -59,6 +92,7 @@ def main():
         t.wait_text("READY")
         t.keys("q")
         check_restored(t, 7)
+    ctrl_z_suspends()
     print("ok")
 
 

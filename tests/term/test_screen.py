@@ -2,6 +2,7 @@
 16 colours and 24-bit colour, the display class, the cursor, and the size check."""
 
 import sys
+import time
 
 from tmuxharness import Tmux, cells
 
@@ -50,8 +51,16 @@ def main():
         msg = "DUOVIEW! needs a terminal of at least 80 x 25; this one is 60x20. Please enlarge it."
         t.wait_for(lambda: msg in "".join(t.screen()), what="the size message")
         assert "READY" not in "".join(t.screen())
+        # Typed while only the message shows: dropped, not acted on unseen.
+        t.raw("z")
+        t.tmux("send-keys", "-t", "dv", "-l", "\x1b[<0;5;5M\x1b[<0;5;5m")
+        time.sleep(0.3)
         t.resize(100, 30)
         t.wait_text("READY")
+        t.raw("y")
+        t.wait_text("key 121")
+        log = "\n".join(t.screen())
+        assert "key 122" not in log and "mouse" not in log, log
         s = t.screen()
         assert s[0].rstrip() == "\u250c\u2500\u2500\u2510", s[0]
         assert s[9].rstrip() == "READY", s[9]
