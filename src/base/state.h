@@ -67,6 +67,7 @@ struct CriticalErrorState {
 // Mouse bookkeeping that lives for the whole run.
 struct InputState {
   int HoldCount = 0;            // consecutive main-screen polls with a button down
+  int64_t RepeatTick = 0;       // the tick of the last repeat of a held button
   int64_t ClickDeadline = 0;    // tick until which releases count towards a double click
   int ReleaseCount = 0;         // left-button releases seen before the deadline
   int LastReleaseX = -1, LastReleaseY = -1; // position of the last release seen

@@ -22,7 +22,7 @@ constexpr int TopStatusRow = 13, BottomStatusRow = 14;
 constexpr int LastTopRow = 12;          // the TOP pane's last row in the split view
 constexpr unsigned char TrackChar = 0xB2;
 constexpr int LeftButton = 1, RightButton = 2; // bits of the button state
-constexpr int Repeating = 3;            // hold count from which every poll acts
+constexpr int Repeating = 3;            // hold count from which a held button repeats
 
 // Row-1 cells that stand for a key; the menu titles also act as Alt.
 struct TitleRegion {
@@ -43,8 +43,10 @@ PaneState& ActivePane() { return g.text.pane[g.core.ActiveFile]; }
 bool Split() { return !g.screen.FullView; }
 
 // The mouse state this poll acts on. A button that stays down acts at once,
-// then rests up to RepeatPauseTicks (this poll acts on nothing), then acts
-// on every poll.
+// then rests up to RepeatPauseTicks (this poll acts on nothing), then
+// repeats once a tick, about 18 times a second, whatever the poll rate; the
+// polls in between act on nothing, so the status rows keep up. The right
+// button acts only on its press.
 MouseCell StateToActOn() {
   auto& con = plat::Con();
   auto& hold = g.input.HoldCount;
@@ -55,8 +57,13 @@ MouseCell StateToActOn() {
     int buttons = m.buttons;
     while (buttons != 0 && con.Ticks() - t0 <= RepeatPauseTicks) buttons = MousePresses().buttons;
     m.buttons = 0;
+    g.input.RepeatTick = con.Ticks();
   } else if (hold > 2) {
     m = con.MouseGetState();
+    const int64_t now = con.Ticks();
+    if (now == g.input.RepeatTick) m.buttons = 0;
+    else g.input.RepeatTick = now;
+    m.buttons &= ~RightButton;
   }
   return {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
 }
@@ -165,6 +172,8 @@ void MainScreenClick() {
     LeftClick(m.row, m.col);
   } else if (m.buttons & RightButton) {
     ShowBothMarkers();
+    // The name highlight on the status rows follows the switch at once.
+    g.loop.StatusPending = true;
   }
   // Quick edit keeps the file it is editing ACTIVE.
   if (g.core.ActiveFile != activeBefore && g.core.EditMode) ShowBothMarkers();

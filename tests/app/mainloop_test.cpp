@@ -11,6 +11,7 @@
 #include "files/delete.h"
 #include "tools/dosshell.h"
 #include "app/startup.h"
+#include "base/layout.h"
 #include "base/state.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
@@ -117,6 +118,17 @@ TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
   g = State{};
   EXPECT_EQ(RunKeys({key::Tab, key::Enter}), 99);
   EXPECT_EQ(g.core.ActiveFile, first);
+}
+
+TEST_F(MainLoopTest, TheRightButtonMovesTheNameHighlightAtOnce) {
+  g.core.MousePresent = true;
+  con.WhenIdle().Press(20, 5, plat::MouseRight).WaitTicks(2).Release(20, 5, plat::MouseRight);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(g.core.ActiveFile, 1);
+  const int col = layout::StatusNameColumn;
+  // The ACTIVE file's name is the highlighted one.
+  EXPECT_EQ(con.AttrAt(layout::StatusRow(1), col), g.screen.HintAttr);
+  EXPECT_EQ(con.AttrAt(layout::StatusRow(0), col), g.screen.FrameAttr);
 }
 
 TEST_F(MainLoopTest, FullViewShowsOneFileAndTabShowsTheOtherAtItsCursor) {

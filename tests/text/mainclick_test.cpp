@@ -177,6 +177,18 @@ TEST_F(MainClickTest, TheRightButtonSwitchesFilesOnlyInTheSplitView) {
   EXPECT_TRUE(MarkerBlinks(0));
 }
 
+TEST_F(MainClickTest, AHeldRightButtonSwitchesOncePerPress) {
+  con.Press(5, 5, plat::MouseRight).WaitTicks(40).Release(5, 5, plat::MouseRight);
+  int switches = 0;
+  while (!con.ScriptDone()) {
+    const int before = g.core.ActiveFile;
+    MainScreenClick();
+    switches += g.core.ActiveFile != before;
+  }
+  EXPECT_EQ(switches, 1);
+  EXPECT_EQ(g.core.ActiveFile, 1);
+}
+
 TEST_F(MainClickTest, InTheFullViewTheStatusRowsArePartOfThePane) {
   g.screen.FullView = true;
   SwitchView();
