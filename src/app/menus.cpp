@@ -125,16 +125,26 @@ void SwallowOpeningClick() {
   MouseReleases();
 }
 
-// Waits for a key, a press inside the menu or a release. Returns the key to
-// act on (0 for a press inside).
-int WaitForInput(int& current) {
+// The wheel over the open menu moves the highlight one item a notch, round
+// the ends as Up and Down do; turned anywhere else it does nothing.
+bool WheelMoved(int& current, int count) {
+  const plat::WheelReport w = MouseWheel();
+  if (w.notches == 0 || !InsidePane(w.y / 8 + 1, w.x / 8 + 1)) return false;
+  const int to = ((current + w.notches) % count + count) % count;
+  if (to != current) MoveHighlight(current, to);
+  return true;
+}
+
+// Waits for a key, a press inside the menu, a release or the wheel over
+// the menu. Returns the key to act on (0 for a press inside or the wheel).
+int WaitForInput(int& current, int count) {
   int key = 0;
   plat::MouseCount r;
   do {
     key = plat::Con().ReadKey();
     MouseShowPointer();
     r = MouseReleases();
-  } while (key == 0 && r.count == 0 && !ButtonDownInPane());
+  } while (key == 0 && r.count == 0 && !ButtonDownInPane() && !WheelMoved(current, count));
   MouseHidePointer();
   Mark(current);
   if (r.count > 0) return ReleaseKey(r, current);
@@ -143,7 +153,7 @@ int WaitForInput(int& current) {
 
 // One pass of the menu's loop: the key or mouse input to act on, with the
 // highlight already following a button held inside the menu.
-int NextInput(int& current) {
+int NextInput(int& current, int count) {
   int key = plat::Con().ReadKey();
   MouseShowPointer();
   const plat::MouseCount r = MouseReleases();
@@ -154,7 +164,8 @@ int NextInput(int& current) {
     return key;
   }
   if (key != 0) return key; // a key read here is acted on, never dropped
-  return WaitForInput(current);
+  if (WheelMoved(current, count)) return 0;
+  return WaitForInput(current, count);
 }
 
 // Acts on one key; returns true with the result when the menu ends.
@@ -222,7 +233,7 @@ int RunMenu() {
 
   int result = menu::Cancelled;
   for (;;) {
-    core.KeyCode = NextInput(current);
+    core.KeyCode = NextInput(current, static_cast<int>(items.size()));
     if (ActOn(core.KeyCode, current, items, result)) break;
     HideTextCursor();
   }

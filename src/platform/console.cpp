@@ -1,6 +1,7 @@
 // The console in use and the device-activity counter the consoles share.
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 
@@ -33,6 +34,24 @@ bool EnsureInteractive(std::string& error) {
   if (!starter(error)) return false;
   interactive = true;
   return true;
+}
+
+void WheelTally::Add(int notches, int x, int y, bool shift) {
+  pending_.notches = std::clamp(pending_.notches + notches, -MaxNotches, MaxNotches);
+  pending_.x = x;
+  pending_.y = y;
+  pending_.shift = shift;
+  keyReads_ = 0;
+}
+
+void WheelTally::KeyRead() {
+  if (pending_.notches != 0 && ++keyReads_ > KeyReadsKept) pending_ = WheelReport{};
+}
+
+WheelReport WheelTally::Take() {
+  const WheelReport r = pending_;
+  pending_ = WheelReport{};
+  return r;
 }
 
 void NoteActivity() { ++activity; }

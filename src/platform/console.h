@@ -43,6 +43,31 @@ struct MouseCount {
   int y = 0;
 };
 
+// The mouse wheel: notches turned (negative up, towards the start of a
+// file; positive down), the pixel position of the last one, and Shift held.
+struct WheelReport {
+  int notches = 0;
+  int x = 0;
+  int y = 0;
+  bool shift = false;
+};
+
+// Wheel notches waiting to be asked for. Notches nobody asks for are
+// dropped after a few key reads, so that a wheel turned over a box that
+// ignores it does not act on the screen shown after the box.
+class WheelTally {
+ public:
+  static constexpr int MaxNotches = 100;
+  static constexpr int KeyReadsKept = 4;
+  void Add(int notches, int x, int y, bool shift);
+  void KeyRead();
+  WheelReport Take();
+
+ private:
+  WheelReport pending_;
+  int keyReads_ = 0; // key reads since the notches came
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -90,6 +115,9 @@ class Console {
   virtual MouseCount MouseReleaseInfo(int button) = 0;
   virtual void MouseSetTextPointer(int screenMask, int cursorMask) = 0;
   virtual void MouseSetRatio(int horizontal, int vertical) = 0;
+  // The wheel notches turned since the last call (see WheelTally); polls
+  // nothing: the notches come with the other input polls.
+  virtual WheelReport MouseWheel() = 0;
 
   // --- timer and speaker ---
   // Timer ticks, 18.2 per second, counted from the console's start.

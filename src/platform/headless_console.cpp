@@ -56,6 +56,11 @@ HeadlessConsole& HeadlessConsole::Click(int row, int col, int button) {
   return Press(row, col, button).Release(row, col, button);
 }
 
+HeadlessConsole& HeadlessConsole::Wheel(int row, int col, int notches, bool shift) {
+  Add({ScriptItem::Wheel, notches, shift ? 1 : 0, (col - 1) * 8, (row - 1) * 8});
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::WaitTicks(int ticks) {
   Add({ScriptItem::Wait, ticks});
   return *this;
@@ -136,6 +141,11 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
       presses_[b].x = item.x;
       presses_[b].y = item.y;
       break;
+    case ScriptItem::Wheel:
+      mouse_.x = item.x;
+      mouse_.y = item.y;
+      wheel_.Add(item.value, item.x, item.y, item.shift != 0);
+      break;
     case ScriptItem::Release:
       mouse_.x = item.x;
       mouse_.y = item.y;
@@ -149,6 +159,7 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
 
 int HeadlessConsole::ReadKey() {
   Poll();
+  wheel_.KeyRead();
   // As on the terminal, a key whose Shift, Ctrl or Alt differs from what the
   // program saw last comes only after it has seen the new shift state, or
   // after one more read for a program that does not ask; a key with Alt
@@ -188,6 +199,8 @@ MouseState HeadlessConsole::MouseGetState() {
   Poll();
   return mouse_;
 }
+
+WheelReport HeadlessConsole::MouseWheel() { return wheel_.Take(); }
 
 void HeadlessConsole::MouseSetPosition(int x, int y) {
   mouse_.x = x;

@@ -23,8 +23,8 @@ class ScriptExhausted : public std::runtime_error {
 };
 
 struct ScriptItem {
-  enum Kind { Key, Shift, Move, Press, Release, Wait, Idle } kind = Key;
-  int value = 0;  // key code, shift byte, button, or ticks to wait
+  enum Kind { Key, Shift, Move, Press, Release, Wheel, Wait, Idle } kind = Key;
+  int value = 0;  // key code, shift byte, button, wheel notches, or ticks to wait
   int shift = 0;  // shift byte in force while a key is delivered
   int x = 0, y = 0;
 };
@@ -41,6 +41,8 @@ class HeadlessConsole final : public GridConsole {
   HeadlessConsole& Press(int row, int col, int button = MouseLeft);
   HeadlessConsole& Release(int row, int col, int button = MouseLeft);
   HeadlessConsole& Click(int row, int col, int button = MouseLeft);
+  // Wheel notches at a cell: negative up, positive down.
+  HeadlessConsole& Wheel(int row, int col, int notches, bool shift = false);
   HeadlessConsole& WaitTicks(int ticks);
   // The next item waits until the program sits in an idle wait for input
   // (IdlePollsBeforeInput polls in a row with no screen or file work), as a
@@ -87,6 +89,7 @@ class HeadlessConsole final : public GridConsole {
   MouseCount MouseReleaseInfo(int button) override;
   void MouseSetTextPointer(int screenMask, int cursorMask) override;
   void MouseSetRatio(int, int) override {}
+  WheelReport MouseWheel() override;
   int64_t Ticks() override { return clock_; }
   void Pause(int ticks) override;
   void Tone(int frequency, int ticks) override;
@@ -112,6 +115,7 @@ class HeadlessConsole final : public GridConsole {
   int64_t pollsAfterScript_ = 0;
 
   MouseState mouse_;
+  WheelTally wheel_;
   MouseCount presses_[2];
   MouseCount releases_[2];
   int mouseLevel_ = -1;     // the driver's pointer counter: shown at 0

@@ -13,7 +13,6 @@ namespace {
 constexpr int64_t EscapeWaitNs = 25'000'000; // a lone ESC is Esc after this long without a follow-up
 constexpr int IdlePollsBeforeWait = 200;     // polls in a row with nothing to do before waiting
 constexpr int IdleWaitMs = 10;               // one idle wait for input
-constexpr int WheelStep = 3;                 // cursor keys per wheel notch
 constexpr size_t MaxQueuedKeys = 4096;       // keys and modifier events waiting to be read
 
 } // namespace
@@ -82,8 +81,11 @@ void TerminalConsole::Take(const InputEvent& ev) {
     case InputEvent::Mouse:
       ++inputCount_;
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
-        const int code = ev.action == MouseAction::WheelUp ? key::Up : key::Down;
-        for (int i = 0; i < WheelStep; ++i) QueueKey({InputEvent::Key, code, 0});
+        // Outside the 80 x 25 screen the wheel is ignored like any report.
+        if (ev.row >= 1 && ev.row <= ScreenRows && ev.col >= 1 && ev.col <= ScreenCols) {
+          wheel_.Add(ev.action == MouseAction::WheelUp ? -1 : 1, (ev.col - 1) * 8, (ev.row - 1) * 8,
+                     (ev.mods & (ShiftLeft | ShiftRight)) != 0);
+        }
       } else {
         mouse_.Queue(ev);
       }
@@ -128,6 +130,7 @@ void TerminalConsole::ApplyModifiers(bool keysMayPass) {
 int TerminalConsole::ReadKey() {
   Poll();
   pollsSinceKeyRead_ = 0;
+  wheel_.KeyRead();
   ApplyModifiers(true);
   lastKeyMods_ = 0;
   if (keys_.empty() || keys_.front().kind != InputEvent::Key) return 0;
@@ -175,6 +178,8 @@ MouseState TerminalConsole::MouseGetState() {
   pollsSinceMouseRead_ = 0;
   return mouse_.State();
 }
+
+WheelReport TerminalConsole::MouseWheel() { return wheel_.Take(); }
 
 MouseCount TerminalConsole::MousePressInfo(int button) {
   Poll();

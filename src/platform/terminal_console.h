@@ -47,6 +47,7 @@ class TerminalConsole final : public GridConsole {
   MouseCount MouseReleaseInfo(int button) override;
   void MouseSetTextPointer(int, int) override {}
   void MouseSetRatio(int, int) override {}
+  WheelReport MouseWheel() override;
   int64_t Ticks() override;
   void Pause(int ticks) override;
   void Tone(int frequency, int ticks) override;
@@ -104,6 +105,7 @@ class TerminalConsole final : public GridConsole {
   int pollsSinceMouseRead_ = 0;   // polls since the program last asked the mouse driver
 
   TermMouse mouse_;
+  WheelTally wheel_;
   int pointerLevel_ = -1;         // the driver's pointer counter: shown at 0
 };
 

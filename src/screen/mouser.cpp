@@ -29,6 +29,11 @@ plat::MouseCount MouseReleases(int button) {
   return plat::Con().MouseReleaseInfo(button);
 }
 
+plat::WheelReport MouseWheel() {
+  if (!g.core.MousePresent) return {};
+  return plat::Con().MouseWheel();
+}
+
 bool MSBUTTON(int top, int left, int bottom, int right) {
   const MouseCell m = MouseGetCell();
   return m.buttons != 0 && m.row >= top && m.row <= bottom && m.col >= left && m.col <= right;

@@ -22,6 +22,8 @@ MouseCell MouseGetCell();
 // all zero without a mouse.
 plat::MouseCount MousePresses(int button = plat::MouseLeft);
 plat::MouseCount MouseReleases(int button = plat::MouseLeft);
+// The wheel notches turned since the last call; none without a mouse.
+plat::WheelReport MouseWheel();
 // True when a button is down with the pointer inside the rectangle, bounds included.
 bool MSBUTTON(int top, int left, int bottom, int right);
 // Waits until no mouse button is down, a key waits, or the mouse has sent

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
+#include "base/layout.h"
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
@@ -23,6 +25,7 @@ constexpr int LastTopRow = 12;          // the TOP pane's last row in the split 
 constexpr unsigned char TrackChar = 0xB2;
 constexpr int LeftButton = 1, RightButton = 2; // bits of the button state
 constexpr int Repeating = 3;            // hold count from which a held button repeats
+constexpr int WheelLines = 3;           // lines a wheel notch scrolls
 
 // Row-1 cells that stand for a key; the menu titles also act as Alt.
 struct TitleRegion {
@@ -162,10 +165,41 @@ void LeftClick(int row, int col) {
   }
 }
 
+// The file whose pane holds a row: in the split view TOP above the status
+// rows and BOTTOM below them, in the full view the ACTIVE file; -1 for row 1
+// and the status rows.
+int FileUnder(int row) {
+  if (!Split()) return row >= layout::FullPaneTop ? g.core.ActiveFile : -1;
+  if (row >= layout::TopPaneTop && row <= layout::TopPaneBottom) return 0;
+  if (row >= layout::BottomPaneTop && row <= layout::BottomPaneBottom) return 1;
+  return -1;
+}
+
+// The wheel scrolls the file under the pointer WheelLines a notch and leaves
+// the ACTIVE file as it was; with Shift both files move.
+void Wheel(const plat::WheelReport& w) {
+  const int file = FileUnder(w.y / 8 + 1);
+  if (w.notches == 0 || file < 0) return;
+  MouseHidePointer();
+  g.core.KeyCode = key::MouseHandled;
+  g.screen.PaneMode = pane::Normal;
+  const int key = w.notches < 0 ? pane::Up : pane::Down;
+  const int steps = WheelLines * std::abs(w.notches);
+  const bool both = w.shift || g.loop.ShiftDown;
+  const bool other = !both && file != g.core.ActiveFile;
+  if (other) ShowBothMarkers();
+  for (int i = 0; i < steps; ++i) {
+    if (both) MoveBothFiles(key);
+    else PaneStep(key);
+  }
+  if (other) ShowBothMarkers();
+}
+
 } // namespace
 
 void MainScreenClick() {
   if (!g.core.MousePresent) return;
+  Wheel(MouseWheel());
   const MouseCell m = StateToActOn();
   const int activeBefore = g.core.ActiveFile;
   if (m.buttons & LeftButton) {

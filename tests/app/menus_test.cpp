@@ -223,6 +223,20 @@ TEST_F(MenuTest, TheMouseChoosesByReleaseAndCancelsOutside) {
   }
 }
 
+TEST_F(MenuTest, TheWheelOverTheMenuMovesTheHighlight) {
+  struct Case {
+    int row, col, notches, result;
+  } cases[] = {
+      {4, 8, 2, menu::RestoreSetup},
+      {4, 8, -1, menu::ExitProgram}, // round the top end as Up does
+      {20, 40, 3, menu::OpenFile},   // not over the menu: nothing
+  };
+  for (const Case& c : cases) {
+    con.WaitTicks(2).Wheel(c.row, c.col, c.notches).WaitTicks(5).Key(key::Enter);
+    EXPECT_EQ(Run('f'), c.result) << c.row << "/" << c.notches;
+  }
+}
+
 TEST_F(MenuTest, TheClickThatOpenedTheMenuChoosesNothing) {
   // Pressed on "File", released there: the menu stays open for the keys.
   con.Press(1, 4);

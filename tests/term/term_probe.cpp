@@ -1,6 +1,6 @@
 // A small program on the terminal console for the real-terminal tests: it
 // draws known cells, then polls like the main loop and logs every key with
-// its shift state, every shift-state change and every mouse change.
+// its shift state, every shift-state change, every mouse change and the wheel.
 //   q: exit with status 7    a: abort    s: suspend for a second and resume
 #include <chrono>
 #include <cstdio>
@@ -87,6 +87,11 @@ int main() {
       log.Add("mouse " + std::to_string(m.buttons) + " " + std::to_string(m.x) + " " + std::to_string(m.y) +
               " n" + std::to_string(info.count));
       lastButtons = m.buttons;
+    }
+    const dv::plat::WheelReport w = con.MouseWheel();
+    if (w.notches != 0) {
+      log.Add("wheel " + std::to_string(w.notches) + " " + std::to_string(w.x) + " " + std::to_string(w.y) +
+              (w.shift ? " shift" : ""));
     }
     con.MouseHide();
     if (key == 'q') break;

@@ -1,5 +1,5 @@
 """SGR mouse reports arrive as the mouse driver's state: buttons, pixel
-position of the cell, press and release counts; the wheel scrolls by keys."""
+position of the cell, press and release counts; the wheel as notches."""
 
 import sys
 
@@ -31,10 +31,13 @@ def main():
         n = wait_entry(t, n, "mouse 2 632 192 n0")
         t.raw("\x1b[<34;70;24M\x1b[<2;70;24m")
         n = wait_entry(t, n, "mouse 0 552 184 n0")
-        # One wheel notch up: three Up keys.
+        # Wheel notches come as the wheel, not as keys: up at row 10, column
+        # 10; down with Shift; outside the screen nothing.
         t.raw("\x1b[<64;10;10M")
-        for _ in range(3):
-            n = wait_entry(t, n, "key -72 0")
+        n = wait_entry(t, n, "wheel -1 72 72")
+        t.raw("\x1b[<65;90;10M\x1b[<69;3;2M")
+        n = wait_entry(t, n, "wheel 1 16 8 shift")
+        assert not any(e.startswith("key") for k, e in log_lines(t).items() if k > n - 2), log_lines(t)
     print("ok")
 
 

@@ -189,6 +189,37 @@ TEST_F(MainClickTest, AHeldRightButtonSwitchesOncePerPress) {
   EXPECT_EQ(g.core.ActiveFile, 1);
 }
 
+TEST_F(MainClickTest, TheWheelScrollsTheFileUnderThePointer) {
+  struct Case {
+    int row, notches;
+    bool shift;
+    int top, bottom; // cursor lines after it, from line 15 in both
+  } cases[] = {
+      {5, 1, false, 18, 15},  {5, -2, false, 9, 15}, {20, 2, false, 15, 21},
+      {20, -1, true, 12, 12}, // Shift: both files
+      {1, 1, false, 15, 15},  {13, 1, false, 15, 15}, {14, -1, false, 15, 15}, // row 1, the status rows
+  };
+  for (const Case& c : cases) {
+    Start(Lines(40, 30), Lines(40, 30));
+    ToLineFifteen();
+    g.core.ActiveFile = 0;
+    con.Wheel(c.row, 30, c.notches, c.shift);
+    RunPolls();
+    EXPECT_EQ(Line(0), c.top) << c.row << "/" << c.notches;
+    EXPECT_EQ(Line(1), c.bottom) << c.row << "/" << c.notches;
+    EXPECT_EQ(g.core.ActiveFile, 0) << "the wheel leaves the ACTIVE file as it was";
+  }
+}
+
+TEST_F(MainClickTest, AWheelTurnedWhileNobodyAsksIsDropped) {
+  ToLineFifteen();
+  con.Wheel(20, 30, 2);
+  while (!con.ScriptDone()) plat::Con().ReadKey(); // a box that reads keys only
+  for (int i = 0; i < plat::WheelTally::KeyReadsKept; ++i) plat::Con().ReadKey();
+  MainScreenClick();
+  EXPECT_EQ(Line(1), 15);
+}
+
 TEST_F(MainClickTest, InTheFullViewTheStatusRowsArePartOfThePane) {
   g.screen.FullView = true;
   SwitchView();
