@@ -132,7 +132,7 @@ def batch_in_terminal(d):
     report goes out, the terminal is never switched to the program's screen."""
     script = ('cd "$0"; for pair in "top same" "top bottom" "top missing"; do '
               '"$1" $pair /E > "out-${pair#top }"; echo "status=$?"; done; '
-              '"$1" top bottom > out-interactive; echo "status=$?"; echo DONE; exec sleep 60')
+              '"$1" top bottom > out-interactive 2> err-interactive; echo "status=$?"; echo DONE; exec sleep 60')
     with Tmux() as t:
         t.start(["sh", "-c", script, d, DUOVIEW])
         t.wait_text("DONE")
@@ -152,7 +152,8 @@ def batch_in_terminal(d):
     lines = missing.decode().splitlines()
     assert lines[-1] == "2  - File not found/Bad path/Drive not ready", lines
     assert "missing" in lines[-2], lines
-    refused = read(d, "out-interactive")
+    assert read(d, "out-interactive") == b""
+    refused = read(d, "err-interactive")
     assert b"\x1b" not in refused, refused
     assert b"needs a terminal" in refused, refused
 
