@@ -4,6 +4,7 @@
 
 #include "platform/keycodes.h"
 #include "platform/term_sys.h"
+#include "platform/term_wait.h"
 #include "platform/terminal_console.h"
 
 namespace dv::plat {
@@ -12,16 +13,16 @@ namespace {
 
 constexpr int64_t EscapeWaitNs = 25'000'000; // a lone ESC is Esc after this long without a follow-up
 constexpr int IdlePollsBeforeWait = 200;     // polls in a row with nothing to do before waiting
-constexpr int IdleWaitMs = 10;               // one idle wait for input
+constexpr int64_t TimedWaitNs = 1'000'000'000; // the clock asked this recently: a timed wait
 constexpr size_t MaxQueuedKeys = 4096;       // keys and modifier events waiting to be read
 
 } // namespace
 
 // One input poll: signals, the frame if due, and whatever input arrived.
 // After many polls in a row with no input and no device work the program is
-// waiting idle; then the poll blocks for input a few milliseconds. Input
-// the program does not ask for (keys while it watches only the mouse) does
-// not keep it from waiting.
+// waiting idle; then the poll blocks until input, a signal or the next
+// moment the program waits for (IdleWaitMs). Input the program does not ask
+// for (keys while it watches only the mouse) does not keep it from waiting.
 void TerminalConsole::Poll() {
   HandleSignals();
   if (!active_) return;
@@ -35,13 +36,19 @@ void TerminalConsole::Poll() {
   pollsSinceKeyRead_ = std::min(pollsSinceKeyRead_ + 1, IdlePollsBeforeWait);
   pollsSinceMouseRead_ = std::min(pollsSinceMouseRead_ + 1, IdlePollsBeforeWait);
   int waitMs = 0;
-  if (idlePolls_ >= IdlePollsBeforeWait && !keysWanted && !mouseWanted) {
-    waitMs = IdleWaitMs;
-    if (!inBytes_.empty()) {
-      const int64_t left = inBytesSinceNs_ + EscapeWaitNs - term::MonotonicNs();
-      waitMs = static_cast<int>(std::clamp<int64_t>(left / 1'000'000 + 1, 0, IdleWaitMs));
-    }
+  if (idlePolls_ >= IdlePollsBeforeWait) {
+    const int64_t now = term::MonotonicNs();
+    IdleWaitInputs in;
+    in.inputPending = keysWanted || mouseWanted || suspendKey_;
+    in.sequencePending = !inBytes_.empty();
+    in.escapeLeftNs = inBytesSinceNs_ + EscapeWaitNs - now;
+    in.buttonHeld = mouse_.Held();
+    in.timedWait = now - clockAskedNs_ < TimedWaitNs;
+    in.shiftPolled = linuxShift_ >= 0;
+    in.toNextTickNs = NsPerTick - (now - startNs_) % NsPerTick;
+    waitMs = IdleWaitMs(in);
   }
+  if (waitMs > 0) ++idleWaits_;
   Flush(waitMs > 0);
   const uint64_t before = inputCount_;
   ReadAndDecode(waitMs);

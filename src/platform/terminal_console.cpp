@@ -26,9 +26,9 @@ constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?20
 constexpr std::string_view LeaveScreen = "\x1b[?1036r\x1b[?1049l";
 
 constexpr int64_t NsPerMs = 1'000'000;
-constexpr int64_t NsPerTick = 54'925'494;      // 65536 / 1193182 s: 18.2 ticks a second
 constexpr int64_t FrameIntervalNs = 16 * NsPerMs; // about 60 frames a second while busy
 constexpr int KittyAnswerWaitMs = 300;
+constexpr int64_t BellLatencyNs = 100 * NsPerMs;   // a bell waits for the program to settle at most this long
 
 TerminalConsole* liveConsole = nullptr;    // for the exit hook
 bool exitHookInstalled = false;
@@ -171,14 +171,20 @@ void TerminalConsole::CheckSize() {
 }
 
 void TerminalConsole::Flush(bool force) {
-  if (!active_ || tooSmall_ || (!dirty_ && view_.valid)) return;
+  if (!active_) return;
   const int64_t now = term::MonotonicNs();
-  if (!force && now - lastFlushNs_ < FrameIntervalNs) return;
+  const bool bellDue = bellPending_ && (force || now - bellSinceNs_ >= BellLatencyNs);
   std::string frame;
-  BuildFrame(grid_, view_, colourMode_, frame);
+  if (!tooSmall_ && (dirty_ || !view_.valid) && (force || now - lastFlushNs_ >= FrameIntervalNs)) {
+    BuildFrame(grid_, view_, colourMode_, frame);
+    lastFlushNs_ = now;
+    dirty_ = false;
+  }
+  if (bellDue) {
+    frame += '\a';
+    bellPending_ = false;
+  }
   if (!frame.empty()) term::WriteAll(frame);
-  lastFlushNs_ = now;
-  dirty_ = false;
 }
 
 // Acts on the signals noted by the handlers. Interrupt and quit are left to
@@ -215,7 +221,13 @@ void TerminalConsole::Invalidate() {
 
 // --- timer and speaker ---
 
-int64_t TerminalConsole::Ticks() { return (term::MonotonicNs() - startNs_) / NsPerTick; }
+// A program that reads the clock waits for a moment: the idle wait then
+// ends at the next tick (see Poll).
+int64_t TerminalConsole::Ticks() {
+  const int64_t now = term::MonotonicNs();
+  clockAskedNs_ = now;
+  return (now - startNs_) / NsPerTick;
+}
 
 void TerminalConsole::Pause(int ticks) {
   HandleSignals();
@@ -228,10 +240,14 @@ void TerminalConsole::Pause(int ticks) {
   }
 }
 
+// The bell never holds the program up: it rings with the next frame that
+// goes out once the program waits (so that what the program drew with the
+// beep, a difference's status rows, is on the screen by then), or after
+// BellLatencyNs at the latest.
 void TerminalConsole::Tone(int /*frequency*/, int ticks) {
-  Flush(true);
-  if (active_) term::WriteAll("\a");
-  Pause(ticks);
+  if (ticks <= 0 || bellPending_) return;
+  bellPending_ = true;
+  bellSinceNs_ = term::MonotonicNs();
 }
 
 // --- leaving the screen for a while ---

@@ -15,6 +15,9 @@
 
 namespace dv::plat {
 
+// Timer ticks: 65536 / 1193182 s, 18.2 a second.
+constexpr int64_t NsPerTick = 54'925'494;
+
 class TerminalConsole final : public GridConsole {
  public:
   TerminalConsole();
@@ -29,6 +32,8 @@ class TerminalConsole final : public GridConsole {
   // Gives the terminal back as it was; also done by the destructor, at exit
   // and on every signal that ends the process.
   void Stop();
+  // Polls that blocked for input so far, for the idle measurement.
+  uint64_t IdleWaits() const { return idleWaits_; }
 
   // --- Console ---
   int DisplayClass() const override { return displayClass_; }
@@ -83,7 +88,10 @@ class TerminalConsole final : public GridConsole {
   bool inPaste_ = false;       // between the bracketed paste markers
   int termCols_ = 0, termRows_ = 0;
   int64_t startNs_ = 0;        // the tick clock's zero
+  int64_t clockAskedNs_ = -(int64_t{1} << 62); // when the program last read the tick clock
   int64_t lastFlushNs_ = 0;
+  bool bellPending_ = false;   // a beep waits to go out with the next frame
+  int64_t bellSinceNs_ = 0;
 
   // input
   std::string inBytes_;        // undecoded bytes: the start of an unfinished sequence
@@ -103,6 +111,7 @@ class TerminalConsole final : public GridConsole {
   uint64_t inputCount_ = 0;       // keys and mouse reports decoded so far
   int pollsSinceKeyRead_ = 0;     // polls since the program last asked for a key
   int pollsSinceMouseRead_ = 0;   // polls since the program last asked the mouse driver
+  uint64_t idleWaits_ = 0;        // polls that blocked for input
 
   TermMouse mouse_;
   WheelTally wheel_;

@@ -1,8 +1,12 @@
-"""Benchmark, run on demand (not a test): CPU time the probe uses while it
-polls idle in tmux for a while.  python3 measure_idle.py <duoview> <term_probe> [seconds]"""
+"""Benchmark, run on demand (not a test): CPU time and wake-ups (context
+switches) of the program while it sits idle in tmux, in the main screen and
+with the File menu open, and of the probe's bare poll loop.
+  python3 measure_idle.py <duoview> <term_probe> [seconds]"""
 
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 from tmuxharness import Tmux
@@ -14,18 +18,54 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def switches(pid):
+    total = 0
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                total += int(line.split()[1])
+    return total
+
+
+def measure(label, pid, seconds):
+    time.sleep(1.0)
+    cpu0, sw0, start = cpu_seconds(pid), switches(pid), time.monotonic()
+    time.sleep(seconds)
+    cpu, sw, wall = cpu_seconds(pid) - cpu0, switches(pid) - sw0, time.monotonic() - start
+    print("%-24s %.3f s CPU in %.1f s (%.2f%%), %d wake-ups (%.1f a second)"
+          % (label, cpu, wall, 100.0 * cpu / wall, sw, sw / wall))
+
+
+def child_pid(t):
+    shell = t.pid()
+    with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+        kids = f.read().split()
+    return int(kids[0]) if kids else shell
+
+
 def main():
-    probe = sys.argv[2]
+    duoview, probe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 10.0
     with Tmux() as t:
         t.start([probe])
         t.wait_text("READY")
-        pid = t.pid()
-        time.sleep(1.0)
-        before, start = cpu_seconds(pid), time.monotonic()
-        time.sleep(seconds)
-        used, wall = cpu_seconds(pid) - before, time.monotonic() - start
-        print("idle poll loop: %.3f s CPU in %.1f s (%.2f%%)" % (used, wall, 100.0 * used / wall))
+        measure("probe poll loop", t.pid(), seconds)
+    d = tempfile.mkdtemp(prefix="dvidle")
+    try:
+        text = b"".join(b"line %05d\n" % i for i in range(2000))
+        for name, data in (("top", text), ("bottom", text.replace(b"line 00007", b"LINE 00007"))):
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(data)
+        with Tmux() as t:
+            t.start([duoview, os.path.join(d, "top"), os.path.join(d, "bottom")])
+            t.wait_text("BOTH")
+            pid = t.pid()
+            measure("main screen", pid, seconds)
+            t.keys("M-f")
+            t.wait_text("eXit")
+            measure("File menu open", pid, seconds)
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
 
 
 if __name__ == "__main__":

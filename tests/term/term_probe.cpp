@@ -2,6 +2,7 @@
 // draws known cells, then polls like the main loop and logs every key with
 // its shift state, every shift-state change, every mouse change and the wheel.
 //   q: exit with status 7    a: abort    s: suspend for a second and resume
+//   w: log how many polls have blocked for input so far
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,7 @@ int main() {
               (w.shift ? " shift" : ""));
     }
     con.MouseHide();
+    if (key == 'w') log.Add("waits " + std::to_string(con.IdleWaits()));
     if (key == 'q') break;
     if (key == 'a') std::abort();
     if (key == 's') {
