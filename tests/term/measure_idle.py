@@ -50,6 +50,9 @@ def main():
         t.start([probe])
         t.wait_text("READY")
         measure("probe poll loop", t.pid(), seconds)
+        t.keys("b")
+        t.wait_for(lambda: any(" tone " in line for line in t.screen()), what="the beep")
+        print("beep call:", next(line.split(" ", 1)[1].strip() for line in t.screen() if " tone " in line))
     d = tempfile.mkdtemp(prefix="dvidle")
     try:
         text = b"".join(b"line %05d\n" % i for i in range(2000))

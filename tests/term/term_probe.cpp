@@ -3,6 +3,7 @@
 // its shift state, every shift-state change, every mouse change and the wheel.
 //   q: exit with status 7    a: abort    s: suspend for a second and resume
 //   w: log how many polls have blocked for input so far
+//   b: beep as a difference does and log how long the call took
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,12 @@ int main() {
     }
     con.MouseHide();
     if (key == 'w') log.Add("waits " + std::to_string(con.IdleWaits()));
+    if (key == 'b') {
+      const auto t0 = std::chrono::steady_clock::now();
+      con.Tone(2000, 3);
+      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+      log.Add("tone " + std::to_string(us.count()) + " us");
+    }
     if (key == 'q') break;
     if (key == 'a') std::abort();
     if (key == 's') {
