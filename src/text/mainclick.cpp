@@ -81,7 +81,8 @@ int64_t ThumbOffset(int r) {
 }
 
 // The "Location Box": the thumb follows the pointer, held to the track,
-// until the button is let go.
+// until the button is let go, or a key is typed (a release that never came:
+// the thumb is dropped where it is).
 int DragThumb() {
   const PaneState& p = ActivePane();
   const int frame = g.screen.FrameAttr;
@@ -97,7 +98,7 @@ int DragThumb() {
       PutCell(to, ScrollBarColumn, ' ', frame);
       r = to;
     }
-    if (MouseReleases().buttons == 0) break;
+    if (MouseReleases().buttons == 0 || plat::Con().KeyWaiting()) break;
   }
   MouseHidePointer();
   if (r == thumb && thumb == p.PaneTop) return pane::PgUp;

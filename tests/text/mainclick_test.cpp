@@ -311,6 +311,14 @@ TEST_F(ThumbTest, DraggingTheThumbShowsItsShareOfTheFile) {
   }
 }
 
+TEST_F(ThumbTest, AKeyDropsAThumbWhoseReleaseNeverComes) {
+  PlaceAt(1);
+  con.Press(2, 80).MoveTo(7, 80).Key('x');
+  MainScreenClick(); // returns: the drag ends at the key
+  EXPECT_EQ(CursorOffset(), 50'000);
+  EXPECT_EQ(g.core.KeyCode, key::MouseHandled);
+}
+
 TEST_F(ThumbTest, ClickingTheThumbOnItsFirstOrLastRowPages) {
   PlaceAt(5001);
   ASSERT_EQ(g.text.pane[0].ThumbRow, 2);
