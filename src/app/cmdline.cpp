@@ -276,7 +276,7 @@ Outcome Stage::Report() {
     out += top + "  - " + bottom + "\n";
     out += std::to_string(code) + "  - " + message + "\n";
   }
-  plat::WriteStdout(out);
+  if (!plat::WriteStdout(out)) code = 3; // the report did not reach its reader
   exit_ = code;
   return Outcome::End;
 }

@@ -147,20 +147,21 @@ int RunWithShell(const std::string& commandLine) {
 // --- process ---
 
 namespace {
-void WriteAllTo(int fd, std::string_view text) {
+bool WriteAllTo(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return; // the output is gone; nothing more can be reported there
+      return false; // the output is gone; nothing more can be reported there
     }
     done += static_cast<size_t>(n);
   }
+  return true;
 }
 } // namespace
 
-void WriteStdout(std::string_view text) { WriteAllTo(STDOUT_FILENO, text); }
+bool WriteStdout(std::string_view text) { return WriteAllTo(STDOUT_FILENO, text); }
 
 void WriteStderr(std::string_view text) { WriteAllTo(STDERR_FILENO, text); }
 
@@ -177,6 +178,9 @@ void CatchBatchSignals() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  // A report written to a closed pipe fails as a write, not as a signal.
+  sa.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &sa, nullptr);
 }
 
 bool BatchInterrupted() {

@@ -8,7 +8,8 @@
 namespace dv::plat {
 
 // --- process ---
-void WriteStdout(std::string_view text);
+// False when the text could not all be written (a closed pipe, a full disk).
+bool WriteStdout(std::string_view text);
 void WriteStderr(std::string_view text);
 [[noreturn]] void ExitProcess(int code);
 // True when standard input and output are both terminals.

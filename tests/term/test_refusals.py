@@ -1,5 +1,6 @@
 """The interactive program refuses, on standard error with exit code 3, to
-start without a terminal it can draw on; a bad switch is named the same way."""
+start without a terminal it can draw on; a bad switch is named the same way;
+a batch report that cannot be written is an error, exit code 3."""
 
 import os
 import subprocess
@@ -39,6 +40,17 @@ def main():
                            capture_output=True, text=True)
         assert (r.returncode, r.stdout) == (3, ""), (r.returncode, r.stdout)
         assert "/E/X" in r.stderr and "command line syntax" in r.stderr, r.stderr
+        # The batch report on an output that cannot take it: a failed write, exit code 3.
+        with open(os.path.join(d, "same"), "w") as f:
+            f.write("a\n")
+        with open("/dev/full", "w") as full:
+            r = subprocess.run([DUOVIEW, "a", "same", "/E"], cwd=d, stdout=full, stderr=subprocess.DEVNULL)
+        assert r.returncode == 3, r.returncode
+        read_end, write_end = os.pipe()
+        os.close(read_end)  # nobody reads the report: SIGPIPE is no way to end
+        r = subprocess.run([DUOVIEW, "a", "same", "/E"], cwd=d, stdout=write_end, timeout=20)
+        os.close(write_end)
+        assert r.returncode == 3, r.returncode
     print("ok")
 
 
