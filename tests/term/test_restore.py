@@ -22,6 +22,8 @@ def start(t):
 
 def check_restored(t, status):
     t.wait_text("status=%d" % status)
+    # The shell's modes line follows the status line: wait for it to be printed.
+    t.wait_for(lambda: any(line.strip().endswith("echo") for line in t.screen()), what="the terminal modes")
     screen = "\n".join(t.screen())
     assert "BEFORE-PROBE" in screen and "READY" not in screen, screen
     assert "icanon echo" in screen, screen
