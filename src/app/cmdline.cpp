@@ -155,7 +155,7 @@ Outcome Stage::OpenAndMeasure() {
   FileSlot& slot = g.text.slot[g.core.ActiveFile];
   plat::FileHandle h = -1;
   g.core.ExitCode = plat::OpenRead(slot.FileName, h);
-  if (g.core.ExitCode >= 5) {
+  if (plat::Failed(g.core.ExitCode)) {
     if (Batch()) return Report();
     if (!GoInteractive()) return Outcome::End;
     g.core.ErrorNumber = g.core.ExitCode;
@@ -186,7 +186,7 @@ Outcome Stage::CheckFile(int slot) {
   plat::FileHandle h = -1;
   g.core.ExitCode = plat::OpenRead(file.FileName, h);
   plat::CloseFile(h);
-  if (g.core.ExitCode < 5) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  if (!plat::Failed(g.core.ExitCode)) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
   if (Batch()) return Report();
   if (!GoInteractive()) return Outcome::End;
   g.core.ErrorNumber = g.core.ExitCode;
@@ -214,7 +214,7 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
-  if (c.ErrorNumber >= 5 && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
+  if (plat::Failed(c.ErrorNumber) && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
   const bool escaped = fast.Cancelled;
   // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
   // interactive program it leaves the cursors where the comparison stopped.
@@ -226,7 +226,7 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.ScreenReady = true;
   ToggleColourScheme();
-  if (c.ExitCode >= 5) {
+  if (plat::Failed(c.ExitCode)) {
     c.ErrorNumber = c.ExitCode;
     ErrorBox(g.text.slot[0].FileName);
   } else if (!escaped) {
