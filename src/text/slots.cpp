@@ -63,7 +63,7 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count) {
 // Esc gives up and leaves the file as it was.
 void WriteBack(int64_t p) {
   const int s = g.core.ActiveFile;
-  const FileSlot& slot = g.text.slot[s];
+  FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
   const int64_t total = HeldBytes(s);
   const int64_t start = p + slot.ReadAdjust - total - 1; // 0-based first held byte
@@ -73,7 +73,14 @@ void WriteBack(int64_t p) {
   for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
   for (;;) {
     g.core.ErrorNumber = plat::ReplaceRange(g.text.EditFileName, start, tail, held);
-    if (!Failed()) return;
+    if (!Failed()) {
+      // The file now holds the edits: its bytes after the held text start
+      // ReadAdjust further on, which NextReadPos takes over, so that a second
+      // write-back before the next read starts from the file as it is now.
+      slot.NextReadPos = p + slot.ReadAdjust;
+      slot.ReadAdjust = 0;
+      return;
+    }
     Report(g.text.EditFileName);
     if (g.core.KeyCode == key::Esc) return;
   }
