@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "app/startup.h"
 #include "base/layout.h"
 #include "platform/headless_console.h"
 #include "text/offsets.h"
@@ -200,6 +201,20 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
     Press(key::F10);
     ASSERT_EQ(ReadFileBytes(path), model) << "session " << session << log;
   }
+}
+
+// From the File menu to F10 through the main loop: Tab is typed into the
+// file rather than switching files, and C is a character, not a comparison.
+TEST_F(QuickEditTest, TheMainLoopHandsEveryKeyToTheEdit) {
+  const std::string top = dir.Write("top.txt", "same start X\n");
+  const std::string bottom = dir.Write("bottom.txt", "same start Y\n");
+  con.WhenIdle().Key(key::AltF, 0x08).Key('e').Key('x'); // past the warning
+  for (int k : {key::Tab, int('C'), key::F10}) con.WhenIdle().Key(k);
+  con.WhenIdle().Key(key::Esc).Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+  EXPECT_EQ(ReadFileBytes(top), "same start \tCX\n"); // inserted at the first difference
+  EXPECT_EQ(ReadFileBytes(bottom), "same start Y\n");
+  EXPECT_FALSE(g.core.EditMode);
 }
 
 } // namespace
