@@ -86,6 +86,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (const std::string& arg : args) {
     if (IsUsageArgument(arg)) cl.usage = true;
+    if (arg == "--version") cl.version = true;
   }
   if (!args.empty() && !args[0].empty() && args[0][0] == '@') {
     cl.setupStart = true;
@@ -99,6 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   return cl;
 }
+
+std::string VersionText() { return std::string("duoview ") + DUOVIEW_VERSION + "\n"; }
 
 std::string UsageText() {
   std::string text = "\n";
@@ -159,7 +162,7 @@ Outcome Stage::OpenAndMeasure() {
   FileSlot& slot = g.text.slot[g.core.ActiveFile];
   plat::FileHandle h = -1;
   g.core.ExitCode = plat::OpenRead(slot.FileName, h);
-  if (g.core.ExitCode >= 5) {
+  if (plat::Failed(g.core.ExitCode)) {
     if (Batch()) return Report();
     if (!GoInteractive()) return Outcome::End;
     g.core.ErrorNumber = g.core.ExitCode;
@@ -190,7 +193,7 @@ Outcome Stage::CheckFile(int slot) {
   plat::FileHandle h = -1;
   g.core.ExitCode = plat::OpenRead(file.FileName, h);
   plat::CloseFile(h);
-  if (g.core.ExitCode < 5) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  if (!plat::Failed(g.core.ExitCode)) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
   if (Batch()) return Report();
   if (!GoInteractive()) return Outcome::End;
   g.core.ErrorNumber = g.core.ExitCode;
@@ -218,7 +221,7 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
-  if (c.ErrorNumber >= 5 && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
+  if (plat::Failed(c.ErrorNumber) && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
   const bool escaped = fast.Cancelled;
   // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
   // interactive program it leaves the cursors where the comparison stopped.
@@ -230,7 +233,7 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.ScreenReady = true;
   ToggleColourScheme();
-  if (c.ExitCode >= 5) {
+  if (plat::Failed(c.ExitCode)) {
     c.ErrorNumber = c.ExitCode;
     ErrorBox(g.text.slot[0].FileName);
   } else if (!escaped) {
@@ -304,6 +307,11 @@ bool Stage::Run(int& exitCode) {
 
 bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
   const CommandLine cl = ParseCommandLine(args);
+  if (cl.version) {
+    plat::WriteStdout(VersionText());
+    exitCode = 0;
+    return true;
+  }
   if (cl.usage) {
     plat::WriteStdout(UsageText());
     exitCode = 0;
