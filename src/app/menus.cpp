@@ -118,10 +118,11 @@ int HotLetterItem(const std::vector<std::string>& items, int key) {
   return -1;
 }
 
-// Lets the click that opened the menu end without choosing anything.
+// Lets the click that opened the menu end without choosing anything. A key
+// ends the wait too: a release that never comes does not lock the menu.
 void SwallowOpeningClick() {
   const PaneState& p = MenuPane();
-  while (MSBUTTON(1, p.PaneLeft, LastTitleRow, p.PaneRight)) {
+  while (MSBUTTON(1, p.PaneLeft, LastTitleRow, p.PaneRight) && !plat::Con().KeyWaiting()) {
   }
   MouseReleases();
   MouseReleases();

@@ -250,6 +250,12 @@ TEST_F(MenuTest, TheClickThatOpenedTheMenuChoosesNothing) {
   con.MoveTo(2, 10).WaitTicks(2).MoveTo(6, 10).WaitTicks(3).Release(6, 10);
   EXPECT_EQ(Run('O'), menu::Find);
   EXPECT_EQ(g.core.KeyCode, key::Enter);
+
+  // Pressed on "File" and never released: the keys still work.
+  con.Press(1, 4);
+  MouseGetCell();
+  con.WaitTicks(3).Key(key::Down).Key(key::Enter);
+  EXPECT_EQ(Run('F'), menu::PrintFile);
 }
 
 TEST_F(MenuTest, WithoutAMouseOnlyKeysWork) {
