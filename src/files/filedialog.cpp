@@ -157,7 +157,7 @@ class Dialog {
   void FileAreaAct();
   void PlaceAreaAct();
   void TextAreaAct();
-  void ClickPlaces();
+  void ClickPlaces(MouseCell m);
   void ClickHint(const MouseCell& m);
   void Select();
   void SelectText();
@@ -356,10 +356,10 @@ void Dialog::Refresh() {
 void Dialog::WaitForEvent() {
   MouseShowPointer();
   for (;;) {
-    Key() = PollKeyOrDoubleClick();
-    const MouseCell m = MouseGetCell();
+    MouseCell m;
+    Key() = PollKeyOrDoubleClick(m);
     if (Inside(m, PlaceClickArea)) {
-      ClickPlaces();
+      ClickPlaces(m);
     } else if (Inside(m, TextClickArea)) {
       if (area_ == Area::Places) {
         placeColour_ = Emphasis();
@@ -388,14 +388,14 @@ void Dialog::WaitForEvent() {
 
 // A press in the place area makes it active; while the button stays down
 // the place under the pointer is selected.
-void Dialog::ClickPlaces() {
+void Dialog::ClickPlaces(MouseCell m) {
   if (area_ != Area::Places) selectedPlace_ = CurrentPlace();
   area_ = Area::Places;
   placeColour_ = Highlight();
   textColour_ = Normal();
   DrawPlaces();
   DrawPathLine();
-  for (MouseCell m = MouseGetCell(); m.buttons != 0; m = MouseGetCell()) {
+  for (;;) {
     for (int i = 0; i < placeCount_; ++i) {
       const int row = PlaceFirstRow + i / PlacesPerRow;
       const int col = PlaceFirstColumn + PlaceColumnStep * (i % PlacesPerRow);
@@ -405,8 +405,8 @@ void Dialog::ClickPlaces() {
         DrawPlaces();
       }
     }
-    if (Key() != 0) break;
-    Key() = PollKeyOrDoubleClick();
+    if (Key() != 0 || m.buttons == 0) break;
+    Key() = PollKeyOrDoubleClick(m);
   }
 }
 
