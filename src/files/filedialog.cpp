@@ -213,9 +213,13 @@ std::string Dialog::Target(const std::string& spec) const {
   return dir_ + spec;
 }
 
+// Makes path the directory shown when it is one that can be entered and read.
 int Dialog::ChangeTo(const std::string& path) {
   std::string real;
-  const int e = plat::RealDirectory(Target(path), real);
+  int e = plat::RealDirectory(Target(path), real);
+  if (e != plat::ErrNone) return e;
+  plat::DirectoryReader reader;
+  e = reader.Open(real);
   if (e == plat::ErrNone) dir_ = real;
   return e;
 }
