@@ -440,6 +440,52 @@ TEST_F(FileDialogTest, PlaceKeys) {
   EXPECT_EQ(g.files.DialogDir, root_ + "home/");
 }
 
+TEST_F(FileDialogTest, HintClicksActAsTheirKeys) {
+  // Enter on a.txt; Tab then Esc; Ctrl-F; F1 and a key; Esc.
+  Down(AtxtIndex);
+  Click(12, 65);
+  Run(DialogPurpose::OpenTop);
+  EXPECT_EQ(g.text.slot[0].FileName, root_ + "a.txt");
+  EXPECT_EQ(g.core.KeyCode, key::Enter);
+
+  Click(12, 47);
+  Keys({key::Esc});
+  Run(DialogPurpose::OpenTop);
+  EXPECT_EQ(Attr(pages.back(), 4, 44), paneText_); // the places active
+  EXPECT_EQ(g.core.KeyCode, key::Esc);
+
+  Click(11, 65);
+  Click(13, 47);
+  Keys({'x', 'x'});
+  Click(13, 65);
+  Run(DialogPurpose::OpenTop);
+  ASSERT_EQ(pages.size(), 5u); // three presses and two keys
+  EXPECT_EQ(Bytes(pages[1], 1, 34, 19), "Select BOTTOM file.");
+  EXPECT_EQ(Bytes(pages[2], 7, 15, 11), " FILE AREA ");
+  EXPECT_EQ(g.core.KeyCode, key::Esc);
+  ExpectClosed(1);
+
+  // Without TOP and BOTTOM the Ctrl-F hint is blank and does nothing.
+  Click(11, 65);
+  Keys({key::Esc});
+  Run(DialogPurpose::RestoreSetup);
+  EXPECT_EQ(pages.back().bytes[1], pages[0].bytes[1]);
+  ExpectClosed(ListSlot);
+}
+
+TEST_F(FileDialogTest, AClickOnTheTextLinePutsTheCursorThere) {
+  Click(16, 10);
+  Type("Z");
+  Keys({key::Esc});
+  Run(DialogPurpose::OpenTop);
+  std::string expected = root_ + "..";
+  expected.insert(8, "Z");
+  EXPECT_EQ(PathLine(pages.back()), expected);
+  EXPECT_EQ(Attr(pages.back(), 16, 2), paneText_);
+  EXPECT_EQ(Attr(pages.back(), 3, 2), g.screen.FrameAttr);
+  ExpectClosed(0);
+}
+
 class ManyFilesTest : public FileDialogTest {
  protected:
   void SetUp() override {
