@@ -2,11 +2,13 @@
 // The comparison that follows is the main loop's space bar.
 #include "compare/align.h"
 
+#include <cstdint>
 #include <string>
 
 #include "base/state.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
+#include "text/offsets.h"
 #include "text/pane.h"
 
 namespace dv {
@@ -31,18 +33,21 @@ void AlignFiles() {
   Press(pane::Home);
   ShowBothMarkers();
   Press(pane::Home);
-  int previous[2] = {0, 0}; // each file's line at the end of its previous turn
+  // Whether each file's cursor went down in its latest turn; a file that has
+  // had no turn yet still counts as moving, so that each gets one.
+  bool moved[2] = {true, true};
   for (;;) {
     const int f = g.core.ActiveFile;
     const bool keyRead = plat::Con().ReadKey() != 0;
+    const int64_t before = CursorOffset();
     if (!EndsFileLine(CursorLineText(f))) Press(pane::Down);
-    if (g.text.pane[Top].CursorLine == previous[Top] && g.text.pane[Bottom].CursorLine == previous[Bottom]) {
+    moved[f] = CursorOffset() != before;
+    if (!moved[Top] && !moved[Bottom]) {
       Press(pane::End);
       ShowBothMarkers();
       Press(pane::End);
       return;
     }
-    previous[f] = g.text.pane[f].CursorLine;
     ShowBothMarkers();
     if (keyRead) return;
     if (CursorLineText(Top) == CursorLineText(Bottom)) return;

@@ -68,6 +68,7 @@ class TwoFilesTest : public ScreenTest {
     Load(0, "TOP.TXT", top);
     Load(1, "BOTTOM.TXT", bottom);
     g.core.ActiveFile = 0;
+    g.screen.PaneMode = -1; // as the main loop leaves it for a command
   }
   void Place(int64_t top, int64_t bottom) {
     g.core.ActiveFile = 0;
