@@ -110,10 +110,15 @@ TEST_F(HistoryTest, PreviousInTheFullViewShowsTheActiveFile) {
   PressC();
   Place(1, 1);
   ToggleView();
+  std::vector<std::string> before;
+  for (int row = 3; row <= 25; ++row) before.push_back(con.Text(row, 1, 79));
   Press(key::F6);
   EXPECT_TRUE(g.screen.FullView);
   EXPECT_EQ(Cursors(), (Pair{2, 2}));
-  EXPECT_EQ(con.Text(2, 1, 7), "xa.a.a.") << "the hidden file's move is not left on the screen";
+  EXPECT_EQ(con.Text(2, 1, 7), "xa.a.a.");
+  for (int row = 3; row <= 25; ++row) {
+    EXPECT_EQ(con.Text(row, 1, 79), before[static_cast<size_t>(row - 3)]) << "the hidden file drew on row " << row;
+  }
 }
 
 } // namespace
