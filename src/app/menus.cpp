@@ -6,6 +6,7 @@
 
 #include "base/state.h"
 #include "platform/console.h"
+#include "screen/dialog.h"
 #include "screen/mouser.h"
 #include "text/pane.h"
 #include "screen/screen.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int KindMask = 0xDF;      // folds lower case onto upper case, Alt-F onto 223, Alt-O onto 200
 constexpr int FirstItemRow = 3;     // every menu starts here
+constexpr int MenuTopRow = FirstItemRow - 1; // the menu's top edge
 constexpr int LastTitleRow = 2;     // a held click on a title may still be on rows 1 to 2
 constexpr int HintColumns = 8;      // the last columns of an item, where key hints stand
 constexpr int HintCharacters = 4;   // item characters the hot-letter search leaves out
@@ -206,7 +208,7 @@ int RunMenu() {
   core.ActiveFile = ListSlot;
   LoadItems(kind, items);
   const PaneState& p = MenuPane();
-  const bool saved = SaveRows(2, p.PaneBottom + 1);
+  DialogScope scope(MenuTopRow, p.PaneBottom + 1);
   const int cursorLineAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = screen.PaneTextAttr;
   screen.PaneTextAttr = screen.FrameAttr;
@@ -227,7 +229,7 @@ int RunMenu() {
     HideTextCursor();
   }
 
-  if (saved) RestoreRows(2, p.PaneBottom + 1);
+  scope.Restore();
   core.ActiveFile = activeBefore;
   screen.PaneTextAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = cursorLineAttr;

@@ -35,7 +35,7 @@ constexpr int DiffToneHz = 2000;
 constexpr int DiffToneTicks = 3;         // times SoundOn
 constexpr unsigned char CaseBit = 0xDF;  // Ignore Case clears bit 5
 
-// The design's texts.
+// The comparison's own texts.
 constexpr std::string_view CheckingText = "Checking";
 constexpr std::string_view CancelText = "Press Esc to cancel.";
 constexpr std::string_view FilesSameText = "Files are the same!";
@@ -52,6 +52,8 @@ constexpr int CheckTextRow = 10, CheckTextCol = 30, CancelRow = 11, FigureCol = 
 constexpr int EndFirst = 9, EndLast = 12, EndTextRow = 10, AnyKeyRow = 11, AnyKeyCol = 34;
 
 constexpr int NeedBothFilesMessage = 81; // "You must open a TOP and BOTTOM" and the three lines after it
+constexpr Rect NeedBothFilesFrame = {8, 22, 13, 58};
+constexpr int NeedBothFilesCol = 25;      // its four lines, on the rows inside the frame
 
 // The state of one run.
 struct Run {
@@ -164,7 +166,7 @@ void ShowEndMessage(std::string_view text) {
   WaitKeyOrClick();
 }
 
-// Step E: tells how the files ended, at most once per end reached.
+// Tells how the files ended, at most once per end reached.
 void EndCheck() {
   const auto& t = g.text;
   const FileSlot& top = t.slot[Top];
@@ -193,7 +195,8 @@ void EndRun() {
   EndCheck();
 }
 
-// Step R.
+// Records the difference both cursors stand on, rings, and shows the ends
+// of the last lines when either file's text ends there.
 void RecordRun(const Run& r) {
   auto& c = g.core;
   c.ActiveFile = Bottom;
@@ -224,7 +227,7 @@ Flow Skipped(Run& r) {
   return Flow::NextPass;
 }
 
-// Steps 7 to 13: two unequal bytes under the compare columns.
+// Two unequal bytes under the compare columns.
 Flow AtDifference(Run& r) {
   r.runStart = CursorOffsetOf(Top);
   r.diffSeen = true;
@@ -421,7 +424,8 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
 
 void CompareCommand() {
   if (g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty()) {
-    MessageBox({8, 22, 13, 58}, 9, 12, 25, NeedBothFilesMessage);
+    MessageBox(NeedBothFilesFrame, NeedBothFilesFrame.top + 1, NeedBothFilesFrame.bottom - 1, NeedBothFilesCol,
+               NeedBothFilesMessage);
     return;
   }
   if (g.screen.FullView) {

@@ -8,6 +8,7 @@
 
 #include "base/state.h"
 #include "platform/files.h"
+#include "screen/dialog.h"
 #include "screen/mouser.h"
 #include "screen/screen.h"
 
@@ -34,12 +35,8 @@ constexpr std::string_view SizeSuffixes = "KMGT";
 constexpr int HoursPerHalfDay = 12;
 
 // The caution box when the list is full.
-constexpr int CautionTop = 4, CautionBottom = 9, CautionLeft = 6, CautionRight = 35;
-struct PlacedText {
-  int row, col;
-  std::string_view text;
-};
-constexpr PlacedText CautionLines[] = {
+constexpr Rect CautionFrame = {4, 6, 9, 35};
+constexpr BoxLine CautionLines[] = {
     {5, 10, "CAUTION! OUT OF MEMORY."},
     {6, 10, "CANNOT DISPLAY ENTIRE"},
     {7, 16, "DIRECTORY."},
@@ -75,15 +72,9 @@ std::string TwoDigits(int n) {
 bool IsHidden(std::string_view name) { return !name.empty() && name[0] == '.' && name != ".."; }
 
 void ShowListingCaution() {
-  const bool saved = SaveRows(CautionTop, CautionBottom);
-  const int attr = g.screen.FrameAttr;
-  BORDER(CautionTop, CautionLeft, CautionBottom, CautionRight, attr);
-  for (const PlacedText& t : CautionLines) {
-    SetCursor(t.row, t.col);
-    PutText(t.text, attr);
-  }
+  DialogScope scope(CautionFrame.top, CautionFrame.bottom);
+  DrawBox(CautionFrame, CautionLines, g.screen.FrameAttr);
   WaitKeyOrClick();
-  if (saved) RestoreRows(CautionTop, CautionBottom);
 }
 
 // One pass over the directory; false when the list filled up.

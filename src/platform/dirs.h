@@ -10,7 +10,7 @@
 
 namespace dv::plat {
 
-// Attribute bits of a directory entry, as the design's directory search uses.
+// Attribute bits of a directory entry, as the directory listing uses them.
 constexpr int AttrReadOnly = 0x01;
 constexpr int AttrHidden = 0x02;
 constexpr int AttrSystem = 0x04;

@@ -142,15 +142,17 @@ void ShowWindowEnd() {
   for (int r = p.LastTextRow + 1; r <= p.PaneBottom; ++r) WriteRow(r, -1, g.screen.PaneTextAttr);
 }
 
+// The lines on screen keep their rows. Only the window's last line can be
+// cut anew by the move, and the move comes when the cursor reaches the line
+// before it: that line is then below the pane, or it is the cursor's line,
+// which the key that caused the move writes again.
 void MoveForward() {
   PaneState& p = P();
-  const auto shown = ViewSnapshot();
   const int shift = LoadNextChunk();
   if (S().FileName.empty()) return;
   p.ViewTopLine -= shift;
   p.ViewBottomLine -= shift;
   p.CursorLine -= shift;
-  Reconcile(shown);
 }
 
 // The lines on screen keep their rows: the view is found again by the file
