@@ -20,6 +20,8 @@
 #include "text/pane.h"
 #include "text/status.h"
 #include "tools/dosshell.h"
+#include "tools/find.h"
+#include "tools/goto.h"
 
 namespace dv {
 
@@ -49,8 +51,8 @@ constexpr Command Table[] = {
     {.name = "strip High", .keys = {key::F3}, .menu = menu::Options, .item = menu::StripHigh,
      .run = ReloadForStripHigh},
     {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .run = GotoMenu, .when = NotInEdit},
-    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .when = NotInEdit},
-    {.name = "Find again", .keys = {key::Ctrl('L')}, .when = NotInEdit},
+    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .run = Find, .when = NotInEdit},
+    {.name = "Find again", .keys = {key::Ctrl('L')}, .run = Find, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
     {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .when = NotInEdit},
@@ -61,7 +63,8 @@ constexpr Command Table[] = {
      .when = NotInEdit},
     {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .run = GotoLastDiff,
      .when = NotInEdit},
-    {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .when = NotInEdit},
+    {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .run = GotoByte,
+     .when = NotInEdit},
     {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
     {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},

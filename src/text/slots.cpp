@@ -137,7 +137,9 @@ void Abandon(int64_t nextReadPos, int64_t readAdjust) {
 }
 } // namespace
 
-bool ReadChunk(std::string& text) {
+bool ReadChunk(std::string& text) { return ReadChunk(text, ChunkSize); }
+
+bool ReadChunk(std::string& text, int64_t size) {
   FileSlot& slot = Active();
   int& err = g.core.ErrorNumber;
   for (;;) {
@@ -157,8 +159,8 @@ bool ReadChunk(std::string& text) {
     slot.AtEndOfFile = false;
     const int64_t position = std::max<int64_t>(slot.NextReadPos + slot.ReadAdjust, 1);
     int64_t n = length - position + 1;
-    if (n > ChunkSize) {
-      n = ChunkSize;
+    if (n > size) {
+      n = size;
     } else {
       slot.AtEndOfFile = g.text.EndSeen = true;
       n = std::max<int64_t>(n, 0);
