@@ -22,6 +22,7 @@
 #include "tools/dosshell.h"
 #include "tools/find.h"
 #include "tools/goto.h"
+#include "tools/skip.h"
 
 namespace dv {
 
@@ -55,7 +56,8 @@ constexpr Command Table[] = {
     {.name = "Find again", .keys = {key::Ctrl('L')}, .run = Find, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
-    {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .when = NotInEdit},
+    {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .run = SkipListDialog,
+     .when = NotInEdit},
     {.name = "Colour scheme", .menu = menu::Options, .item = menu::ColourItem, .run = ToggleColourScheme},
     {.name = "Sound", .menu = menu::Options, .item = menu::SoundItem, .run = ToggleSound},
     {.name = "View", .keys = {'V', 'v'}, .menu = menu::Options, .item = menu::ViewItem, .run = ToggleView},
