@@ -193,7 +193,7 @@ TEST_F(MainLoopTest, ContinueInTheQuitBoxKeepsFilesAndOptionsAndForgetsTheBlock)
 }
 
 TEST_F(MainLoopTest, LaterCommandsDoNothingYet) {
-  EXPECT_EQ(RunKeys({key::F1, '?', key::F10, 'x', 22, 'x'}), 99);
+  EXPECT_EQ(RunKeys({key::F1, '?', key::F10, key::Esc, 22, 'x'}), 99);
   EXPECT_EQ(LineOf(0), 2);
   EXPECT_EQ(LineOf(1), 2);
   EXPECT_EQ(CursorOffsetOf(0), 39);
