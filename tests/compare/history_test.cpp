@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/menus.h"
 #include "compare/compare_files.h"
 #include "text/status.h"
 
@@ -87,6 +88,17 @@ TEST_F(HistoryTest, OffsetsBeyondTheFileAreSkipped) {
   EXPECT_EQ(Cursors(), (Pair{1, 9}));
   Press(key::F6);
   EXPECT_EQ(Cursors(), (Pair{3, 4}));
+}
+
+TEST_F(HistoryTest, TheGotoMenuItems) {
+  Differing(3);
+  PressC();
+  PressC();
+  Place(1, 1);
+  ChooseMenuItem(menu::Goto, menu::Previous);
+  EXPECT_EQ(Cursors(), (Pair{2, 2}));
+  ChooseMenuItem(menu::Goto, menu::Last);
+  EXPECT_EQ(Cursors(), (Pair{4, 4}));
 }
 
 TEST_F(HistoryTest, LastFromTheFullView) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/commands.h"
+#include "app/menus.h"
 #include "base/state.h"
 #include "platform/keycodes.h"
 #include "screen/frame.h"
@@ -130,6 +132,17 @@ TEST_F(SkipDialogTest, TheSkipLabelAfterTheUpperWindow) {
   con.Key(key::Enter);
   SkipListDialog();
   EXPECT_EQ(con.RowText(1), row1) << "row 1 given back, with Skip on in its label";
+}
+
+TEST_F(SkipDialogTest, F5AndTheOptionsMenuItem) {
+  con.Key('a').Key(key::Enter);
+  g.core.KeyCode = key::F5;
+  Dispatch();
+  EXPECT_EQ(Text(1, 0), "a");
+  con.Key('b').Key(key::Ctrl('O'), Ctrl);
+  ChooseMenuItem(menu::Options, menu::Skip);
+  EXPECT_EQ(Text(1, 0), "ba") << "each opening starts with the cursor at 0";
+  EXPECT_FALSE(g.opt.SkipOn);
 }
 
 TEST_F(SkipDialogTest, EntryNumbersAtBothEnds) {
