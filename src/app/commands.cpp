@@ -10,6 +10,7 @@
 #include "compare/compare.h"
 #include "compare/history.h"
 #include "compare/options.h"
+#include "edit/quickedit.h"
 #include "files/delete.h"
 #include "print/blocks.h"
 #include "screen/help.h"
@@ -45,14 +46,14 @@ constexpr Command Table[] = {
     {.name = "Dos shell", .menu = menu::File, .item = menu::DosShell, .run = DosShell, .when = NotInEdit},
     {.name = "deLete file", .menu = menu::File, .item = menu::DeleteFile, .run = DeleteActiveFile,
      .when = NotInEdit},
-    {.name = "Edit", .menu = menu::File, .item = menu::EditFile, .when = NotInEdit},
+    {.name = "Edit", .menu = menu::File, .item = menu::EditFile, .run = QuickEditCommand, .when = NotInEdit},
     {.name = "eXit", .menu = menu::File, .item = menu::ExitProgram, .run = ExitProgram, .when = Leaves},
     {.name = "Whitespace", .keys = {key::F2}, .menu = menu::Options, .item = menu::Whitespace,
      .run = ToggleWhitespace},
     {.name = "strip High", .keys = {key::F3}, .menu = menu::Options, .item = menu::StripHigh,
      .run = ReloadForStripHigh},
     {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .run = GotoMenu, .when = NotInEdit},
-    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .run = Find, .when = NotInEdit},
+    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .run = Find},
     {.name = "Find again", .keys = {key::Ctrl('L')}, .run = Find, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
