@@ -172,7 +172,7 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
     ShowCodeUnderCursor(d);
     SetCursor(row, field::SkipEntryColumn + d.position[d.edited], true, CursorFirst, CursorLast);
 
-    HotSpotKey k = WaitHotSpotKey(hotspot::SkipWindowRowBias - d.w);
+    const HotSpotKey k = WaitHotSpotKey(hotspot::SkipWindowRowBias - d.w);
     MouseHidePointer();
     if (k.flag == hotspot::TextLine) {
       d.edited = k.row - d.w - TextRowBelowTop == Bottom ? Bottom : Top;
