@@ -115,6 +115,9 @@ class Console {
   virtual MouseCount MouseReleaseInfo(int button) = 0;
   virtual void MouseSetTextPointer(int screenMask, int cursorMask) = 0;
   virtual void MouseSetRatio(int horizontal, int vertical) = 0;
+  // Takes every button held as let go, for a release that never came: the
+  // state shows no button down until the next press.
+  virtual void MouseLetGo() = 0;
   // The wheel notches turned since the last call (see WheelTally); polls
   // nothing: the notches come with the other input polls.
   virtual WheelReport MouseWheel() = 0;

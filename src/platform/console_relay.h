@@ -36,6 +36,7 @@ class ConsoleRelay : public Console {
   MouseCount MouseReleaseInfo(int b) override { return inner_.MouseReleaseInfo(b); }
   void MouseSetTextPointer(int s, int c) override { inner_.MouseSetTextPointer(s, c); }
   void MouseSetRatio(int h, int v) override { inner_.MouseSetRatio(h, v); }
+  void MouseLetGo() override { inner_.MouseLetGo(); }
   WheelReport MouseWheel() override { return inner_.MouseWheel(); }
   int64_t Ticks() override { return inner_.Ticks(); }
   void Pause(int ticks) override { inner_.Pause(ticks); }

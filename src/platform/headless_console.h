@@ -89,6 +89,7 @@ class HeadlessConsole final : public GridConsole {
   MouseCount MouseReleaseInfo(int button) override;
   void MouseSetTextPointer(int screenMask, int cursorMask) override;
   void MouseSetRatio(int, int) override {}
+  void MouseLetGo() override { mouse_.buttons = 0; }
   WheelReport MouseWheel() override;
   int64_t Ticks() override { return clock_; }
   void Pause(int ticks) override;

@@ -27,6 +27,7 @@ class OffscreenConsole final : public GridConsole {
   MouseCount MouseReleaseInfo(int) override { return {}; }
   void MouseSetTextPointer(int, int) override {}
   void MouseSetRatio(int, int) override {}
+  void MouseLetGo() override {}
   WheelReport MouseWheel() override { return {}; }
   int64_t Ticks() override;
   void Pause(int) override {}

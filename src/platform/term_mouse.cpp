@@ -79,6 +79,12 @@ void TermMouse::Reset() {
   for (int b = 0; b < Buttons; ++b) presses_[b] = releases_[b] = MouseCount{};
 }
 
+void TermMouse::LetGo() {
+  Apply();
+  state_.buttons = 0;
+  changeSeen_ = true;
+}
+
 void TermMouse::SetPosition(int x, int y) {
   state_.x = std::clamp(x, 0, (ScreenCols - 1) * 8);
   state_.y = std::clamp(y, 0, (ScreenRows - 1) * 8);

@@ -27,6 +27,9 @@ class TermMouse {
   MouseCount ReleaseInfo(int button) { return CountInfo(releases_, button); }
 
   void Reset();
+  // Every button held counts as up, without a release; a release report
+  // that comes later changes nothing.
+  void LetGo();
   void SetPosition(int x, int y);
 
  private:

@@ -52,6 +52,7 @@ class TerminalConsole final : public GridConsole {
   MouseCount MouseReleaseInfo(int button) override;
   void MouseSetTextPointer(int, int) override {}
   void MouseSetRatio(int, int) override {}
+  void MouseLetGo() override { mouse_.LetGo(); }
   WheelReport MouseWheel() override;
   int64_t Ticks() override;
   void Pause(int ticks) override;

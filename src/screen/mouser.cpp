@@ -41,18 +41,18 @@ bool MSBUTTON(int top, int left, int bottom, int right) {
 
 // A release may never come (a terminal that reports no releases, a report
 // lost): a key, or a second with no mouse report, ends the wait as if the
-// buttons had gone up.
+// buttons had gone up, and from then on they count as up.
 void WaitMouseUp() {
   auto& con = plat::Con();
   MouseCell last = MouseGetCell();
   int64_t since = con.Ticks();
   while (last.buttons != 0) {
-    if (con.KeyWaiting()) return;
     const MouseCell m = MouseGetCell();
     const int64_t now = con.Ticks();
     if (m.buttons != last.buttons || m.row != last.row || m.col != last.col) {
       since = now;
-    } else if (now - since >= MouseUpGiveUpTicks) {
+    } else if (now - since >= MouseUpGiveUpTicks || con.KeyWaiting()) {
+      con.MouseLetGo();
       return;
     }
     last = m;

@@ -73,6 +73,18 @@ TEST(TermMouse, AClickReadInOnePieceShowsTheButtonDownOnce) {
   EXPECT_EQ(mouse.State().buttons, 0);
 }
 
+TEST(TermMouse, AButtonLetGoStaysUpUntilTheNextPress) {
+  TermMouse mouse;
+  mouse.Queue(M(MouseAction::Press, MouseLeft, 5, 10));
+  EXPECT_EQ(mouse.State().buttons, 1);
+  mouse.LetGo();
+  EXPECT_EQ(mouse.State().buttons, 0);
+  mouse.Queue(M(MouseAction::Release, MouseLeft, 5, 10)); // the release that came late after all
+  EXPECT_EQ(mouse.ReleaseInfo(MouseLeft).count, 0);
+  mouse.Queue(M(MouseAction::Press, MouseLeft, 6, 10));
+  EXPECT_EQ(mouse.State().buttons, 1);
+}
+
 TEST(TermMouse, AFloodOfReportsIsBounded) {
   TermMouse mouse;
   for (size_t i = 0; i < 10 * TermMouse::MaxQueued; ++i) mouse.Queue(M(MouseAction::Move, 0, 1 + i % 25, 1));

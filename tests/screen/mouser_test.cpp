@@ -68,16 +68,22 @@ TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
 // read) or a second with no mouse report ends the wait; a pointer still
 // moving with the button down keeps it going.
 TEST_F(MouserTest, WaitMouseUpGivesUpOnAKeyOrASilentMouse) {
+  // Silence: the button counts as let go from then on.
   con.Press(3, 3);
   MouseGetCell();
   WaitMouseUp();
-  EXPECT_NE(MouseGetCell().buttons, 0);
   EXPECT_TRUE(con.ScriptDone());
+  EXPECT_EQ(MouseGetCell().buttons, 0);
 
+  con.Press(3, 3);
+  MouseGetCell();
   con.Key('k');
   WaitMouseUp();
+  EXPECT_EQ(MouseGetCell().buttons, 0);
   EXPECT_EQ(con.ReadKey(), 'k');
 
+  con.Press(3, 3);
+  MouseGetCell();
   MouseReleases(plat::MouseLeft);
   for (int col = 4; col <= 8; ++col) con.WaitTicks(MouseUpGiveUpTicks - 4).MoveTo(3, col);
   con.WaitTicks(MouseUpGiveUpTicks - 4).Release(3, 8);
