@@ -2,7 +2,9 @@
 // changed cells. The console decides when a frame is sent (terminal_console.cpp).
 #include "platform/term_output.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/keydecode.h"
 
@@ -53,7 +55,9 @@ void AppendRgb(std::string& s, uint32_t rgb) {
 }
 
 void AppendCup(std::string& s, int row, int col) {
-  s += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+  s += "\x1b[" + std::to_string(row);
+  if (col != 1) s += ';' + std::to_string(col);
+  s += 'H';
 }
 
 } // namespace
@@ -111,31 +115,346 @@ std::string AttrSgr(uint8_t attr, ColourMode mode) {
 
 int CursorStyle(int firstLine, int /*lastLine*/) { return firstLine >= 5 ? 4 : 2; }
 
-void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
-  std::string body;
-  if (!view.valid) body = "\x1b[0m\x1b[2J";
-  int pen = -1;
-  int atRow = -1, atCol = -1; // where the terminal's cursor is after the last glyph
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenCols; ++c) {
-      const Cell cell = grid.Read(r + 1, c + 1);
-      if (view.valid && view.cells[r][c] == cell) continue;
-      if (atRow != r || atCol != c) AppendCup(body, r + 1, c + 1);
-      if (pen != cell.attr) {
-        body += AttrSgr(cell.attr, mode);
-        pen = cell.attr;
-      }
-      body += Cp437Utf8(cell.ch);
-      atRow = r;
-      atCol = c + 1; // past column 80 the next glyph always gets its own move
-      view.cells[r][c] = cell;
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen) {
+  view.backColourErase = !insideScreen;
+  view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
+}
+
+namespace {
+
+bool BlankGlyph(uint8_t ch) { return Glyphs[ch] == 0x20; }
+
+// In monochrome a coloured background is shown in reverse video.
+bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
+
+// What a cell looks like on the terminal: a blank that is not in reverse
+// video shows only its background (foreground and blink are invisible).
+uint32_t Look(Cell c, ColourMode mode) {
+  const uint32_t glyph = static_cast<uint32_t>(Glyphs[c.ch]) << 8;
+  if (mode == ColourMode::Mono) {
+    const uint32_t bits = (MonoReverse(c.attr) ? 1u : 0u) | (c.attr & 0x08 ? 2u : 0u) | (c.attr & 0x80 ? 4u : 0u);
+    return BlankGlyph(c.ch) && !(bits & 1u) ? glyph : glyph | bits;
+  }
+  return BlankGlyph(c.ch) ? glyph | (c.attr & 0x70u) : glyph | c.attr;
+}
+
+// A blank that erasing (EL) can produce: the pen's background and nothing else.
+bool Erasable(Cell c, ColourMode mode) {
+  return BlankGlyph(c.ch) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+}
+
+size_t GlyphBytes(uint8_t ch) {
+  const uint32_t cp = Glyphs[ch];
+  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+void AppendGlyph(std::string& s, uint8_t ch) {
+  const uint32_t cp = Glyphs[ch];
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The terminal's pen and cursor while a frame is written.
+struct Pen {
+  int attr = -1;         // attribute whose SGR is in force, -1 unknown
+  int row = -1, col = -1; // cursor, 0-based, -1 unknown; col ScreenCols: just past the last column
+};
+
+bool PenShows(const Pen& p, Cell c, ColourMode mode) {
+  return p.attr >= 0 && Look(Cell{c.ch, static_cast<uint8_t>(p.attr)}, mode) == Look(c, mode);
+}
+
+// The SGR parameters for one attribute byte in the colour modes.
+void AppendColourParams(std::string& s, bool foreground, int colour, ColourMode mode) {
+  if (!s.empty()) s += ';';
+  if (mode == ColourMode::TrueColour) {
+    s += foreground ? "38;2;" : "48;2;";
+    AppendRgb(s, VgaPalette[colour]);
+  } else if (foreground) {
+    s += std::to_string((colour & 8 ? 90 : 30) + SwapRedBlue(colour & 7));
+  } else {
+    s += std::to_string(40 + SwapRedBlue(colour));
+  }
+}
+
+void AppendFlag(std::string& s, bool was, bool now, const char* on, const char* off) {
+  if (was == now) return;
+  if (!s.empty()) s += ';';
+  s += now ? on : off;
+}
+
+// Sets the pen to attr: only what changed when that is shorter than AttrSgr.
+void SetPen(std::string& out, Pen& p, uint8_t attr, ColourMode mode) {
+  std::string full = AttrSgr(attr, mode);
+  if (p.attr >= 0) {
+    const int was = p.attr;
+    std::string change;
+    if (mode == ColourMode::Mono) {
+      AppendFlag(change, MonoReverse(was), MonoReverse(attr), "7", "27");
+      AppendFlag(change, (was & 0x08) != 0, (attr & 0x08) != 0, "1", "22");
+      AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
+    } else {
+      AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
+      if ((was & 0x0F) != (attr & 0x0F)) AppendColourParams(change, true, attr & 0x0F, mode);
+      if ((was & 0x70) != (attr & 0x70)) AppendColourParams(change, false, (attr >> 4) & 7, mode);
+    }
+    if (change.size() + 3 < full.size()) full = "\x1b[" + change + 'm';
+  }
+  out += full;
+  p.attr = attr;
+}
+
+void Put(std::string& out, Pen& p, Cell c, ColourMode mode) {
+  if (!PenShows(p, c, mode)) SetPen(out, p, c.attr, mode);
+  AppendGlyph(out, c.ch);
+  ++p.col;
+}
+
+// Moves the cursor to (r, c) the shortest way. Cells passed over on the
+// same row already show row's cells; they may be written again instead of a move.
+void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, ColourMode mode) {
+  if (p.row == r && p.col == c) return;
+  if (p.row == r && p.col >= 0 && c > p.col) {
+    const int gap = c - p.col;
+    const std::string forward = gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + 'C';
+    size_t rewrite = 0;
+    bool same = true;
+    for (int i = p.col; i < c && same; ++i) {
+      same = PenShows(p, row[i], mode);
+      rewrite += GlyphBytes(row[i].ch);
+    }
+    if (same && rewrite <= forward.size()) {
+      for (int i = p.col; i < c; ++i) AppendGlyph(out, row[i].ch);
+    } else {
+      out += forward;
+    }
+    p.col = c;
+    return;
+  }
+  if (c == 0 && p.row >= 0 && p.col >= 0) {
+    if (r == p.row) {
+      out += '\r';
+      p.col = 0;
+      return;
+    }
+    if (r == p.row + 1) { // no scroll region is in force while cells are written
+      out += "\r\n";
+      p.row = r;
+      p.col = 0;
+      return;
     }
   }
+  AppendCup(out, r + 1, c + 1);
+  p.row = r;
+  p.col = c;
+}
+
+// The changed cells of row r in [from, to) written over what the terminal shows.
+void WriteChanged(std::string& out, Pen& p, int r, const Cell* cells, const bool* differs, int from, int to,
+                  ColourMode mode) {
+  for (int c = from; c < to; ++c) {
+    if (!differs[c]) continue;
+    MoveTo(out, p, r, c, cells, mode);
+    Put(out, p, cells[c], mode);
+  }
+}
+
+// Row r with the blanks [tail, end) erased by EL, which clears to the end of
+// the row: the cells after end are written again where they are not that blank.
+void WriteErasing(std::string& out, Pen& p, int r, const Cell* cells, bool* differs, int tail, int end,
+                  int eraseFrom, ColourMode mode) {
+  WriteChanged(out, p, r, cells, differs, 0, tail, mode);
+  MoveTo(out, p, r, eraseFrom, cells, mode);
+  if (!PenShows(p, cells[eraseFrom], mode)) SetPen(out, p, cells[eraseFrom].attr, mode);
+  out += "\x1b[K";
+  const uint32_t erased = Look(cells[eraseFrom], mode);
+  for (int c = end; c < ScreenCols; ++c) differs[c] = Look(cells[c], mode) != erased;
+  WriteChanged(out, p, r, cells, differs, end, ScreenCols, mode);
+}
+
+// Brings terminal row r from old (nullptr: unknown) to cells: the changed
+// cells are written, or a run of blanks of one background at the end of the
+// row (or just before its last column) is erased with EL where that is shorter.
+void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, ColourMode mode, bool erase) {
+  bool differs[ScreenCols];
+  for (int c = 0; c < ScreenCols; ++c) differs[c] = old == nullptr || Look(cells[c], mode) != Look(old[c], mode);
+  std::string best;
+  Pen bestPen = p;
+  WriteChanged(best, bestPen, r, cells, differs, 0, ScreenCols, mode);
+  for (int end = ScreenCols; erase && end >= ScreenCols - 1; --end) {
+    if (!Erasable(cells[end - 1], mode)) continue;
+    const uint32_t look = Look(cells[end - 1], mode);
+    int tail = end - 1;
+    while (tail > 0 && Erasable(cells[tail - 1], mode) && Look(cells[tail - 1], mode) == look) --tail;
+    int eraseFrom = tail;
+    while (eraseFrom < end && !differs[eraseFrom]) ++eraseFrom;
+    if (eraseFrom == end) continue;
+    std::string erased;
+    Pen pe = p;
+    bool after[ScreenCols];
+    std::copy(differs, differs + ScreenCols, after);
+    WriteErasing(erased, pe, r, cells, after, tail, end, eraseFrom, mode);
+    if (erased.size() < best.size()) {
+      best.swap(erased);
+      bestPen = pe;
+    }
+  }
+  out += best;
+  p = bestPen;
+}
+
+// Rows top..bottom (0-based) moved up by k rows (down for k < 0).
+struct RowMove {
+  int top = 0, bottom = 0, k = 0;
+};
+
+// Moves the rows of the region with a scroll region, which is reset at
+// once (the cursor goes home). The rows that come in at the edge of the
+// region are left as the terminal fills them: they are written afterwards.
+void AppendRowMove(std::string& out, Pen& p, const RowMove& m, bool scrollSequences) {
+  out += "\x1b[" + std::to_string(m.top + 1) + ';' + std::to_string(m.bottom + 1) + 'r';
+  const int n = m.k > 0 ? m.k : -m.k;
+  if (scrollSequences) {
+    out += "\x1b[";
+    if (n > 1) out += std::to_string(n);
+    out += m.k > 0 ? 'S' : 'T';
+  } else { // IND scrolls at the bottom margin, RI at the top one
+    AppendCup(out, (m.k > 0 ? m.bottom : m.top) + 1, 1);
+    for (int i = 0; i < n; ++i) out += m.k > 0 ? "\x1b" "D" : "\x1b" "M";
+  }
+  out += "\x1b[r";
+  p.row = p.col = 0;
+}
+
+size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
+  std::string s;
+  Pen p;
+  AppendRowMove(s, p, m, scrollSequences);
+  return s.size();
+}
+
+// Rows that differ in only a few cells (a highlight that moved, the last
+// column with a scroll bar) are worth considering as moved.
+constexpr int MostlySameMaxDiffs = ScreenCols / 8;
+
+bool MostlySame(const Cell* a, const Cell* b, ColourMode mode) {
+  int diffs = 0;
+  for (int c = 0; c < ScreenCols && diffs <= MostlySameMaxDiffs; ++c) diffs += Look(a[c], mode) != Look(b[c], mode);
+  return diffs <= MostlySameMaxDiffs;
+}
+
+constexpr int MaxRowMoves = 4;
+
+// Finds the row moves that make the frame shortest: regions whose rows
+// moved by whole rows (or nearly), each worth its scroll sequences in bytes
+// saved. Greedy, the best region first.
+std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], const TermView& view,
+                                  ColourMode mode) {
+  int memo[ScreenRows][ScreenRows + 1];
+  for (auto& row : memo) {
+    for (int& v : row) v = -1;
+  }
+  auto cost = [&](int r, int from) { // bytes to write row r over old row from (-1 unknown)
+    int& v = memo[r][from + 1];
+    if (v < 0) {
+      std::string s;
+      Pen p;
+      EncodeRow(s, p, r, now[r], from < 0 ? nullptr : view.cells[from], mode, view.backColourErase);
+      v = static_cast<int>(s.size());
+    }
+    return v;
+  };
+  bool matches[2 * ScreenRows][ScreenRows] = {};
+  bool any = false;
+  for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
+    for (int r = 0; r < ScreenRows; ++r) {
+      const int from = r + k;
+      if (k == 0 || from < 0 || from >= ScreenRows) continue;
+      matches[k + ScreenRows][r] = MostlySame(now[r], view.cells[from], mode);
+      any = any || matches[k + ScreenRows][r];
+    }
+  }
+  std::vector<RowMove> moves;
+  if (!any) return moves;
+  bool taken[ScreenRows] = {};
+  for (int round = 0; round < MaxRowMoves; ++round) {
+    RowMove best;
+    int bestGain = 0;
+    for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
+      if (k == 0) continue;
+      const bool* match = matches[k + ScreenRows];
+      for (int a = 0; a < ScreenRows; ++a) {
+        if (!match[a]) continue;
+        int b = a;
+        while (b + 1 < ScreenRows && match[b + 1]) ++b;
+        const RowMove m{k > 0 ? a : a + k, k > 0 ? b + k : b, k};
+        a = b;
+        bool free = true;
+        for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
+        if (!free) continue;
+        int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
+        for (int r = m.top; r <= m.bottom; ++r) {
+          const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
+          gain += cost(r, r) - cost(r, from);
+        }
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = m;
+        }
+      }
+    }
+    if (bestGain <= 0) break;
+    moves.push_back(best);
+    for (int r = best.top; r <= best.bottom; ++r) taken[r] = true;
+  }
+  return moves;
+}
+
+} // namespace
+
+void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
+  Cell now[ScreenRows][ScreenCols];
+  for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
+  bool known[ScreenRows];
+  std::string body;
+  Pen pen;
+  if (view.valid) {
+    for (bool& k : known) k = true;
+    for (const RowMove& m : PlanRowMoves(now, view, mode)) {
+      AppendRowMove(body, pen, m, view.scrollSequences);
+      Cell moved[ScreenRows][ScreenCols];
+      for (int r = m.top; r <= m.bottom; ++r) {
+        const int from = r + m.k;
+        known[r] = from >= m.top && from <= m.bottom;
+        if (known[r]) std::copy(view.cells[from], view.cells[from] + ScreenCols, moved[r]);
+      }
+      for (int r = m.top; r <= m.bottom; ++r) {
+        if (known[r]) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
+      }
+    }
+  } else {
+    body = "\x1b[r\x1b[0m\x1b[2J";
+    for (bool& k : known) k = false;
+  }
+  for (int r = 0; r < ScreenRows; ++r) {
+    EncodeRow(body, pen, r, now[r], known[r] ? view.cells[r] : nullptr, mode, view.backColourErase);
+    std::copy(now[r], now[r] + ScreenCols, view.cells[r]);
+  }
+
   const bool onScreen = grid.cursorRow >= 1 && grid.cursorRow <= ScreenRows && grid.cursorCol >= 1 &&
                         grid.cursorCol <= ScreenCols;
   const bool visible = grid.cursorVisible && onScreen;
   const int style = CursorStyle(grid.cursorFirst, grid.cursorLast);
-  const bool drew = view.valid ? body.size() > 0 : true;
+  const bool drew = !body.empty();
+  const bool cursorShown = view.valid ? view.cursorVisible : true; // unknown: may be shown
   const bool cursorChanged = !view.valid || visible != view.cursorVisible ||
                              (visible && (grid.cursorRow != view.cursorRow || grid.cursorCol != view.cursorCol ||
                                           style != view.cursorStyle));
@@ -144,12 +463,11 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
 
   out += "\x1b[?2026h";
   if (drew) {
-    out += "\x1b[?25l";
+    if (cursorShown) out += "\x1b[?25l";
     out += body;
-    out += "\x1b[0m";
   }
   if (visible) {
-    AppendCup(out, grid.cursorRow, grid.cursorCol);
+    if (pen.row != grid.cursorRow - 1 || pen.col != grid.cursorCol - 1) AppendCup(out, grid.cursorRow, grid.cursorCol);
     if (style != view.cursorStyle) out += "\x1b[" + std::to_string(style) + " q";
     out += "\x1b[?25h";
   } else if (!drew) {

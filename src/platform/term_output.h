@@ -30,14 +30,24 @@ struct TermView {
   int cursorRow = 0, cursorCol = 0;
   bool cursorVisible = false;
   int cursorStyle = -1;      // DECSCUSR value in force, -1 unknown
+  // What the terminal can do, set once by the console.
+  bool backColourErase = true; // erasing fills with the pen's background (EL is usable)
+  bool scrollSequences = true; // SU and SD are known (not on the Linux console: IND and RI instead)
 };
+
+// Sets what view may use on the terminal named by TERM (insideScreen: STY is
+// set, GNU screen, which erases in the default colours).
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen);
 
 // DECSCUSR style for a cursor of scan lines first..last: a steady underline
 // when it covers only the lower part of the cell, a steady block otherwise.
 int CursorStyle(int firstLine, int lastLine);
 
 // Appends to out the sequences that bring the terminal from view to grid,
-// and updates view. Nothing is appended when nothing changed.
+// and updates view. Nothing is appended when nothing changed. Rows that
+// moved by whole rows are moved by the terminal (a scroll region), trailing
+// blanks are erased where that is shorter, and the frame is one
+// synchronised update.
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out);
 
 } // namespace dv::plat

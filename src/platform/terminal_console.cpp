@@ -75,6 +75,7 @@ bool TerminalConsole::Start(std::string& error) {
   const std::string colourTerm = EnvText("COLORTERM");
   const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
   displayClass_ = mono ? 1 : 9;
+  SetTerminalAbilities(view_, EnvText("TERM"), !EnvText("STY").empty());
   colourMode_ = mono ? ColourMode::Mono
                      : (colourTerm == "truecolor" || colourTerm == "24bit") ? ColourMode::TrueColour
                                                                             : ColourMode::Ansi16;
@@ -159,14 +160,18 @@ void TerminalConsole::CheckSize() {
   if (tooSmall_ || changed || wasSmall) Invalidate();
 }
 
+// A frame goes when the program waits (force), or while it keeps drawing
+// once the first change has waited a frame interval: the rows that one key
+// changes go in one frame.
 void TerminalConsole::Flush(bool force) {
   if (!active_ || tooSmall_ || (!dirty_ && view_.valid)) return;
   const int64_t now = term::MonotonicNs();
-  if (!force && now - lastFlushNs_ < FrameIntervalNs) return;
+  if (dirtySinceNs_ < 0) dirtySinceNs_ = now;
+  if (!force && now - dirtySinceNs_ < FrameIntervalNs) return;
+  dirtySinceNs_ = -1;
   std::string frame;
   BuildFrame(grid_, view_, colourMode_, frame);
   if (!frame.empty()) term::WriteAll(frame);
-  lastFlushNs_ = now;
   dirty_ = false;
 }
 
