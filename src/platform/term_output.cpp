@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "platform/keydecode.h"
@@ -41,6 +42,23 @@ constexpr std::array<uint16_t, 256> Glyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Where the terminal takes no UTF-8, each byte is one ASCII character: the
+// box lines (double ones as single), corners, tees, crosses and a few signs
+// from the DEC line-drawing set, plain stand-ins for the rest.
+constexpr std::string_view LowStandIns = " oO*`**~#Oomfdd*><|!PS-|^v><m-^v"; // 0x00-0x1F
+constexpr char DelStandIn = '^';                                             // 0x7F
+constexpr std::string_view HighStandIns =                                    // 0x80-0xFF
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUc}YPf"
+    "aiounNao?--//!<>"
+    "###xuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl#####"
+    "aBG{SsutFOOd8fen"
+    "=gzy()/~f~~vn2# ";
+constexpr uint8_t FirstBoxByte = 0xB3, LastBoxByte = 0xDA;
+constexpr uint8_t LineDrawnSigns[] = {0x04, 0x07, 0x1C, 0x9C, 0xE3, 0xF1, 0xF2, 0xF3, 0xF8, 0xF9, 0xFA};
+
 // DOS colour order (1 blue, 4 red) to ANSI order (1 red, 4 blue).
 constexpr int SwapRedBlue(int c) { return (c & 2) | ((c & 1) << 2) | ((c & 4) >> 2); }
 
@@ -63,6 +81,15 @@ void AppendCup(std::string& s, int row, int col) {
 } // namespace
 
 uint32_t Cp437CodePoint(uint8_t ch) { return Glyphs[ch]; }
+
+FallbackGlyph Cp437Fallback(uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return {static_cast<char>(ch), false};
+  if (ch == 0x7F) return {DelStandIn, false};
+  const char c = ch < 0x20 ? LowStandIns[ch] : HighStandIns[ch - 0x80];
+  bool lineDrawing = ch >= FirstBoxByte && ch <= LastBoxByte;
+  for (uint8_t b : LineDrawnSigns) lineDrawing = lineDrawing || b == ch;
+  return {c, lineDrawing};
+}
 
 std::string Cp437Utf8(uint8_t ch) {
   const uint32_t cp = Glyphs[ch];
@@ -115,12 +142,29 @@ std::string AttrSgr(uint8_t attr, ColourMode mode) {
 
 int CursorStyle(int firstLine, int /*lastLine*/) { return firstLine >= 5 ? 4 : 2; }
 
-void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen) {
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8) {
   view.backColourErase = !insideScreen;
   view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
+  view.utf8 = utf8;
 }
 
 namespace {
+
+constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
+constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
+// Scroll region off (which homes the cursor), default pen, screen cleared.
+constexpr std::string_view ClearScreen = "\x1b[r\x1b[0m\x1b[2J";
+// G0 is ASCII, G1 the line-drawing set, G0 in use.
+constexpr std::string_view CharsetSetup = "\x1b(B\x1b)0\x0f";
+// The line-drawing set shows other characters than ASCII from here to 0x7E.
+constexpr uint8_t LineDrawingDiffers = 0x5F;
+
+// How a frame is written.
+struct Target {
+  ColourMode mode;
+  bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
+  bool erase; // EL and ECH fill with the pen's background
+};
 
 bool BlankGlyph(uint8_t ch) { return Glyphs[ch] == 0x20; }
 
@@ -138,35 +182,52 @@ uint32_t Look(Cell c, ColourMode mode) {
   return BlankGlyph(c.ch) ? glyph | (c.attr & 0x70u) : glyph | c.attr;
 }
 
-// A blank that erasing (EL) can produce: the pen's background and nothing else.
+// A blank that erasing can produce: the pen's background and nothing else.
 bool Erasable(Cell c, ColourMode mode) {
   return BlankGlyph(c.ch) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
 }
 
-size_t GlyphBytes(uint8_t ch) {
-  const uint32_t cp = Glyphs[ch];
-  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
-}
+enum class Charset : uint8_t { Either, Ascii, LineDrawing };
 
-void AppendGlyph(std::string& s, uint8_t ch) {
-  const uint32_t cp = Glyphs[ch];
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// The character set a byte's stand-in needs where UTF-8 is not used.
+Charset Needs(uint8_t ch) {
+  const FallbackGlyph g = Cp437Fallback(ch);
+  if (g.lineDrawing) return Charset::LineDrawing;
+  return static_cast<uint8_t>(g.ch) >= LineDrawingDiffers ? Charset::Ascii : Charset::Either;
 }
 
 // The terminal's pen and cursor while a frame is written.
 struct Pen {
-  int attr = -1;         // attribute whose SGR is in force, -1 unknown
-  int row = -1, col = -1; // cursor, 0-based, -1 unknown; col ScreenCols: just past the last column
+  int attr = -1;            // attribute whose SGR is in force, -1 unknown
+  int row = -1, col = -1;   // cursor, 0-based, -1 unknown; col ScreenCols: just past the last column
+  bool lineDrawing = false; // G1, the line-drawing set, is in use
 };
+
+// Bytes that write ch in the character set in use; 0 when it needs the other set.
+size_t BytesAsIs(const Pen& p, uint8_t ch, bool utf8) {
+  if (utf8) {
+    const uint32_t cp = Glyphs[ch];
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  }
+  const Charset need = Needs(ch);
+  return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
+}
+
+void AppendGlyph(std::string& s, Pen& p, uint8_t ch, bool utf8) {
+  if (utf8) {
+    s += Cp437Utf8(ch);
+    return;
+  }
+  const Charset need = Needs(ch);
+  if (need == Charset::LineDrawing && !p.lineDrawing) {
+    s += ShiftOut;
+    p.lineDrawing = true;
+  } else if (need == Charset::Ascii && p.lineDrawing) {
+    s += ShiftIn;
+    p.lineDrawing = false;
+  }
+  s += Cp437Fallback(ch).ch;
+}
 
 bool PenShows(const Pen& p, Cell c, ColourMode mode) {
   return p.attr >= 0 && Look(Cell{c.ch, static_cast<uint8_t>(p.attr)}, mode) == Look(c, mode);
@@ -212,103 +273,140 @@ void SetPen(std::string& out, Pen& p, uint8_t attr, ColourMode mode) {
   p.attr = attr;
 }
 
-void Put(std::string& out, Pen& p, Cell c, ColourMode mode) {
-  if (!PenShows(p, c, mode)) SetPen(out, p, c.attr, mode);
-  AppendGlyph(out, c.ch);
+void Put(std::string& out, Pen& p, Cell c, const Target& t) {
+  if (!PenShows(p, c, t.mode)) SetPen(out, p, c.attr, t.mode);
+  AppendGlyph(out, p, c.ch, t.utf8);
   ++p.col;
 }
 
-// Moves the cursor to (r, c) the shortest way. Cells passed over on the
-// same row already show row's cells; they may be written again instead of a move.
-void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, ColourMode mode) {
-  if (p.row == r && p.col == c) return;
-  if (p.row == r && p.col >= 0 && c > p.col) {
-    const int gap = c - p.col;
-    const std::string forward = gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + 'C';
-    size_t rewrite = 0;
-    bool same = true;
-    for (int i = p.col; i < c && same; ++i) {
-      same = PenShows(p, row[i], mode);
-      rewrite += GlyphBytes(row[i].ch);
+std::string CsiCount(int n, char final) { return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final; }
+
+// Moves the pen, already on its target row, to column c the shortest way:
+// CR, BS, CUF, CUB, CHA, or writing again the cells passed over, which
+// must already show row's cells. Only CR and CHA leave a pending wrap.
+void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Target& t) {
+  const int from = p.col;
+  if (from == c) return;
+  std::string best = c == 0 ? std::string("\r") : "\x1b[" + std::to_string(c + 1) + 'G';
+  auto consider = [&best](std::string way) {
+    if (way.size() < best.size()) best = std::move(way);
+  };
+  if (from < ScreenCols && c > from) {
+    consider(CsiCount(c - from, 'C'));
+    size_t bytes = 0;
+    for (int i = from; i < c && bytes <= best.size(); ++i) {
+      const size_t n = PenShows(p, row[i], t.mode) ? BytesAsIs(p, row[i].ch, t.utf8) : 0;
+      bytes = n == 0 ? best.size() + 1 : bytes + n;
     }
-    if (same && rewrite <= forward.size()) {
-      for (int i = p.col; i < c; ++i) AppendGlyph(out, row[i].ch);
-    } else {
-      out += forward;
+    if (bytes <= best.size()) {
+      best.clear();
+      Pen q = p;
+      for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i].ch, t.utf8);
     }
-    p.col = c;
-    return;
+  } else if (from < ScreenCols && c < from) {
+    consider(std::string(static_cast<size_t>(from - c), '\b'));
+    consider(CsiCount(from - c, 'D'));
   }
-  if (c == 0 && p.row >= 0 && p.col >= 0) {
-    if (r == p.row) {
-      out += '\r';
-      p.col = 0;
-      return;
-    }
-    if (r == p.row + 1) { // no scroll region is in force while cells are written
-      out += "\r\n";
-      p.row = r;
-      p.col = 0;
-      return;
-    }
-  }
-  AppendCup(out, r + 1, c + 1);
-  p.row = r;
+  s += best;
   p.col = c;
 }
 
-// The changed cells of row r in [from, to) written over what the terminal shows.
-void WriteChanged(std::string& out, Pen& p, int r, const Cell* cells, const bool* differs, int from, int to,
-                  ColourMode mode) {
-  for (int c = from; c < to; ++c) {
-    if (!differs[c]) continue;
-    MoveTo(out, p, r, c, cells, mode);
-    Put(out, p, cells[c], mode);
-  }
-}
-
-// Row r with the blanks [tail, end) erased by EL, which clears to the end of
-// the row: the cells after end are written again where they are not that blank.
-void WriteErasing(std::string& out, Pen& p, int r, const Cell* cells, bool* differs, int tail, int end,
-                  int eraseFrom, ColourMode mode) {
-  WriteChanged(out, p, r, cells, differs, 0, tail, mode);
-  MoveTo(out, p, r, eraseFrom, cells, mode);
-  if (!PenShows(p, cells[eraseFrom], mode)) SetPen(out, p, cells[eraseFrom].attr, mode);
-  out += "\x1b[K";
-  const uint32_t erased = Look(cells[eraseFrom], mode);
-  for (int c = end; c < ScreenCols; ++c) differs[c] = Look(cells[c], mode) != erased;
-  WriteChanged(out, p, r, cells, differs, end, ScreenCols, mode);
-}
-
-// Brings terminal row r from old (nullptr: unknown) to cells: the changed
-// cells are written, or a run of blanks of one background at the end of the
-// row (or just before its last column) is erased with EL where that is shorter.
-void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, ColourMode mode, bool erase) {
-  bool differs[ScreenCols];
-  for (int c = 0; c < ScreenCols; ++c) differs[c] = old == nullptr || Look(cells[c], mode) != Look(old[c], mode);
+// Moves the pen to (r, c) the shortest way: CUP, or a move up or down (line
+// feeds, CUU, CUD: no scroll region is in force while cells are written)
+// and one along the row.
+void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Target& t) {
+  if (p.row == r && p.col == c) return;
   std::string best;
+  AppendCup(best, r + 1, c + 1);
   Pen bestPen = p;
-  WriteChanged(best, bestPen, r, cells, differs, 0, ScreenCols, mode);
-  for (int end = ScreenCols; erase && end >= ScreenCols - 1; --end) {
-    if (!Erasable(cells[end - 1], mode)) continue;
-    const uint32_t look = Look(cells[end - 1], mode);
-    int tail = end - 1;
-    while (tail > 0 && Erasable(cells[tail - 1], mode) && Look(cells[tail - 1], mode) == look) --tail;
-    int eraseFrom = tail;
-    while (eraseFrom < end && !differs[eraseFrom]) ++eraseFrom;
-    if (eraseFrom == end) continue;
-    std::string erased;
-    Pen pe = p;
-    bool after[ScreenCols];
-    std::copy(differs, differs + ScreenCols, after);
-    WriteErasing(erased, pe, r, cells, after, tail, end, eraseFrom, mode);
-    if (erased.size() < best.size()) {
-      best.swap(erased);
-      bestPen = pe;
+  bestPen.row = r;
+  bestPen.col = c;
+  if (p.row >= 0 && p.col >= 0) {
+    for (const bool lineFeeds : {true, false}) {
+      if (lineFeeds ? r < p.row : r == p.row) continue;
+      std::string way;
+      Pen q = p;
+      if (q.col >= ScreenCols && r != q.row) { // leave the pending wrap before moving up or down
+        way += '\r';
+        q.col = 0;
+      }
+      if (lineFeeds) {
+        way.append(static_cast<size_t>(r - q.row), '\n');
+      } else {
+        way += CsiCount(r > q.row ? r - q.row : q.row - r, r > q.row ? 'B' : 'A');
+      }
+      q.row = r;
+      AppendColumnMove(way, q, c, row, t);
+      if (way.size() < best.size()) {
+        best.swap(way);
+        bestPen = q;
+      }
     }
   }
   out += best;
   p = bestPen;
+}
+
+// Brings terminal row r from old (nullptr: unknown) to cells, left to
+// right: the changed cells are written, or a changed run of blanks of one
+// background is erased (ECH, EL where it reaches the end of the row) where
+// that is shorter.
+void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t) {
+  bool differs[ScreenCols];
+  for (int c = 0; c < ScreenCols; ++c) differs[c] = old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode);
+  int c = 0;
+  while (c < ScreenCols) {
+    if (!differs[c]) {
+      ++c;
+      continue;
+    }
+    if (!t.erase || !Erasable(cells[c], t.mode)) {
+      MoveTo(out, p, r, c, cells, t);
+      Put(out, p, cells[c], t);
+      ++c;
+      continue;
+    }
+    const uint32_t look = Look(cells[c], t.mode);
+    int end = c + 1;
+    while (end < ScreenCols && Erasable(cells[end], t.mode) && Look(cells[end], t.mode) == look) ++end;
+    int last = end - 1;
+    while (!differs[last]) --last;
+    int next = last + 1;
+    while (next < ScreenCols && !differs[next]) ++next;
+
+    std::string written;
+    Pen pw = p;
+    for (int i = c; i <= last; ++i) {
+      if (!differs[i]) continue;
+      MoveTo(written, pw, r, i, cells, t);
+      Put(written, pw, cells[i], t);
+    }
+    std::string erased;
+    Pen pe = p;
+    MoveTo(erased, pe, r, c, cells, t);
+    if (!PenShows(pe, cells[c], t.mode)) SetPen(erased, pe, cells[c].attr, t.mode);
+    erased += end == ScreenCols ? std::string("\x1b[K") : CsiCount(last - c + 1, 'X');
+
+    size_t writtenCost = written.size(), erasedCost = erased.size();
+    if (next < ScreenCols) { // the way on to the next change counts too
+      std::string way;
+      Pen q = pw;
+      MoveTo(way, q, r, next, cells, t);
+      writtenCost += way.size();
+      way.clear();
+      q = pe;
+      MoveTo(way, q, r, next, cells, t);
+      erasedCost += way.size();
+    }
+    if (erasedCost < writtenCost) {
+      out += erased;
+      p = pe;
+    } else {
+      out += written;
+      p = pw;
+    }
+    c = last + 1;
+  }
 }
 
 // Rows top..bottom (0-based) moved up by k rows (down for k < 0).
@@ -316,16 +414,37 @@ struct RowMove {
   int top = 0, bottom = 0, k = 0;
 };
 
+// The rows a move brings in at the edge of its region.
+int FirstIncoming(const RowMove& m) { return m.k > 0 ? m.bottom - m.k + 1 : m.top; }
+int Incoming(const RowMove& m) { return m.k > 0 ? m.k : -m.k; }
+
+// The attribute whose blank the rows that come in are filled with: the
+// commonest erasable blank among them, -1 when there is none or erasing
+// does not fill with the pen's background.
+int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t) {
+  if (!t.erase) return -1;
+  int count[256] = {};
+  int best = -1;
+  for (int r = FirstIncoming(m); r < FirstIncoming(m) + Incoming(m); ++r) {
+    for (const Cell& cell : now[r]) {
+      if (!Erasable(cell, t.mode)) continue;
+      if (++count[cell.attr] > (best < 0 ? 0 : count[best])) best = cell.attr;
+    }
+  }
+  return best;
+}
+
 // Moves the rows of the region with a scroll region, which is reset at
-// once (the cursor goes home). The rows that come in at the edge of the
-// region are left as the terminal fills them: they are written afterwards.
-void AppendRowMove(std::string& out, Pen& p, const RowMove& m, bool scrollSequences) {
+// once (the cursor goes home). The rows that come in are blanks of the
+// pen's background: the pen is set to fill first (when fill >= 0).
+void AppendRowMove(std::string& out, Pen& p, const RowMove& m, int fill, bool scrollSequences, ColourMode mode) {
+  if (fill >= 0 && !PenShows(p, Cell{' ', static_cast<uint8_t>(fill)}, mode)) {
+    SetPen(out, p, static_cast<uint8_t>(fill), mode);
+  }
   out += "\x1b[" + std::to_string(m.top + 1) + ';' + std::to_string(m.bottom + 1) + 'r';
-  const int n = m.k > 0 ? m.k : -m.k;
+  const int n = Incoming(m);
   if (scrollSequences) {
-    out += "\x1b[";
-    if (n > 1) out += std::to_string(n);
-    out += m.k > 0 ? 'S' : 'T';
+    out += CsiCount(n, m.k > 0 ? 'S' : 'T');
   } else { // IND scrolls at the bottom margin, RI at the top one
     AppendCup(out, (m.k > 0 ? m.bottom : m.top) + 1, 1);
     for (int i = 0; i < n; ++i) out += m.k > 0 ? "\x1b" "D" : "\x1b" "M";
@@ -337,7 +456,7 @@ void AppendRowMove(std::string& out, Pen& p, const RowMove& m, bool scrollSequen
 size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
   std::string s;
   Pen p;
-  AppendRowMove(s, p, m, scrollSequences);
+  AppendRowMove(s, p, m, -1, scrollSequences, ColourMode::Ansi16);
   return s.size();
 }
 
@@ -357,33 +476,36 @@ constexpr int MaxRowMoves = 4;
 // moved by whole rows (or nearly), each worth its scroll sequences in bytes
 // saved. Greedy, the best region first.
 std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], const TermView& view,
-                                  ColourMode mode) {
-  int memo[ScreenRows][ScreenRows + 1];
-  for (auto& row : memo) {
-    for (int& v : row) v = -1;
-  }
-  auto cost = [&](int r, int from) { // bytes to write row r over old row from (-1 unknown)
-    int& v = memo[r][from + 1];
-    if (v < 0) {
-      std::string s;
-      Pen p;
-      EncodeRow(s, p, r, now[r], from < 0 ? nullptr : view.cells[from], mode, view.backColourErase);
-      v = static_cast<int>(s.size());
-    }
-    return v;
-  };
+                                  const Target& t) {
+  std::vector<RowMove> moves;
   bool matches[2 * ScreenRows][ScreenRows] = {};
   bool any = false;
   for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
     for (int r = 0; r < ScreenRows; ++r) {
       const int from = r + k;
       if (k == 0 || from < 0 || from >= ScreenRows) continue;
-      matches[k + ScreenRows][r] = MostlySame(now[r], view.cells[from], mode);
+      matches[k + ScreenRows][r] = MostlySame(now[r], view.cells[from], t.mode);
       any = any || matches[k + ScreenRows][r];
     }
   }
-  std::vector<RowMove> moves;
   if (!any) return moves;
+
+  // Bytes to write row r over old row from, or over a blank row of attribute
+  // fill (from < 0; fill < 0: over unknown cells).
+  std::vector<int> memo(ScreenRows * (ScreenRows + 257), -1);
+  auto cost = [&](int r, int from, int fill) {
+    int& v = memo[r * (ScreenRows + 257) + (from >= 0 ? from : ScreenRows + 1 + fill)];
+    if (v < 0) {
+      Cell blank[ScreenCols];
+      for (Cell& cell : blank) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
+      const Cell* old = from >= 0 ? view.cells[from] : fill >= 0 ? blank : nullptr;
+      std::string s;
+      Pen p;
+      EncodeRow(s, p, r, now[r], old, t);
+      v = static_cast<int>(s.size());
+    }
+    return v;
+  };
   bool taken[ScreenRows] = {};
   for (int round = 0; round < MaxRowMoves; ++round) {
     RowMove best;
@@ -400,10 +522,11 @@ std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], con
         bool free = true;
         for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
         if (!free) continue;
+        const int fill = FillAttr(now, m, t);
         int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
         for (int r = m.top; r <= m.bottom; ++r) {
           const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
-          gain += cost(r, r) - cost(r, from);
+          gain += cost(r, r, -1) - cost(r, from, fill);
         }
         if (gain > bestGain) {
           bestGain = gain;
@@ -418,34 +541,49 @@ std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], con
   return moves;
 }
 
+// Moves the rows of view as the terminal moved them; known tells which rows
+// the view still knows (the rows that came in are known when fill >= 0).
+void ApplyRowMove(TermView& view, bool (&known)[ScreenRows], const RowMove& m, int fill) {
+  Cell moved[ScreenRows][ScreenCols];
+  for (int r = m.top; r <= m.bottom; ++r) {
+    const int from = r + m.k;
+    if (from >= m.top && from <= m.bottom) {
+      std::copy(view.cells[from], view.cells[from] + ScreenCols, moved[r]);
+    } else {
+      for (Cell& cell : moved[r]) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
+      known[r] = fill >= 0;
+    }
+  }
+  for (int r = m.top; r <= m.bottom; ++r) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
+}
+
 } // namespace
 
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
+  const Target t{mode, view.utf8, view.backColourErase};
   Cell now[ScreenRows][ScreenCols];
   for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
   bool known[ScreenRows];
   std::string body;
   Pen pen;
   if (view.valid) {
+    pen.attr = view.penAttr;
+    pen.row = view.penRow;
+    pen.col = view.penCol;
     for (bool& k : known) k = true;
-    for (const RowMove& m : PlanRowMoves(now, view, mode)) {
-      AppendRowMove(body, pen, m, view.scrollSequences);
-      Cell moved[ScreenRows][ScreenCols];
-      for (int r = m.top; r <= m.bottom; ++r) {
-        const int from = r + m.k;
-        known[r] = from >= m.top && from <= m.bottom;
-        if (known[r]) std::copy(view.cells[from], view.cells[from] + ScreenCols, moved[r]);
-      }
-      for (int r = m.top; r <= m.bottom; ++r) {
-        if (known[r]) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
-      }
+    for (const RowMove& m : PlanRowMoves(now, view, t)) {
+      const int fill = FillAttr(now, m, t);
+      AppendRowMove(body, pen, m, fill, view.scrollSequences, mode);
+      ApplyRowMove(view, known, m, fill);
     }
   } else {
-    body = "\x1b[r\x1b[0m\x1b[2J";
+    body = ClearScreen;
+    if (!t.utf8) body += CharsetSetup;
+    pen.row = pen.col = 0;
     for (bool& k : known) k = false;
   }
   for (int r = 0; r < ScreenRows; ++r) {
-    EncodeRow(body, pen, r, now[r], known[r] ? view.cells[r] : nullptr, mode, view.backColourErase);
+    EncodeRow(body, pen, r, now[r], known[r] ? view.cells[r] : nullptr, t);
     std::copy(now[r], now[r] + ScreenCols, view.cells[r]);
   }
 
@@ -462,12 +600,14 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   if (!drew && !cursorChanged) return;
 
   out += "\x1b[?2026h";
-  if (drew) {
-    if (cursorShown) out += "\x1b[?25l";
-    out += body;
+  if (drew && cursorShown) out += "\x1b[?25l";
+  out += body;
+  if (visible) MoveTo(out, pen, grid.cursorRow - 1, grid.cursorCol - 1, now[grid.cursorRow - 1], t);
+  if (pen.lineDrawing) {
+    out += ShiftIn;
+    pen.lineDrawing = false;
   }
   if (visible) {
-    if (pen.row != grid.cursorRow - 1 || pen.col != grid.cursorCol - 1) AppendCup(out, grid.cursorRow, grid.cursorCol);
     if (style != view.cursorStyle) out += "\x1b[" + std::to_string(style) + " q";
     out += "\x1b[?25h";
   } else if (!drew) {
@@ -478,6 +618,9 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.cursorRow = grid.cursorRow;
   view.cursorCol = grid.cursorCol;
   if (visible) view.cursorStyle = style;
+  view.penAttr = pen.attr;
+  view.penRow = pen.row;
+  view.penCol = pen.col;
 }
 
 } // namespace dv::plat

@@ -309,7 +309,7 @@ TEST(TermOutput, FrameSendsOnlyChangedCellsAndCursor) {
   grid.Write(3, 10, &cell, 1);
   std::string one;
   BuildFrame(grid, view, ColourMode::Ansi16, one);
-  EXPECT_NE(one.find("\x1b[3;10H\x1b[0;97;44m\u250C"), std::string::npos) << one;
+  EXPECT_NE(one.find("\x1b[97;44m\u250C"), std::string::npos) << one; // the pen of the last frame is known
   EXPECT_EQ(one.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(one.find("\x1b[?2026h"), 0u);
 

@@ -1,7 +1,9 @@
 // A small model of a VT terminal of 80 x 25 cells for the tests: it applies
-// exactly the sequences the terminal console sends (cursor moves, SGR, EL, ED,
-// scroll regions, SU/SD/IND/RI, UTF-8 glyphs, cursor modes, mode 2026) and
-// notes as an error anything else, or any change made outside mode 2026.
+// exactly the sequences the terminal console sends (cursor moves, SGR, EL,
+// ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, the DEC line-drawing
+// set in G1 with SO/SI, cursor modes, mode 2026) and notes as an error
+// anything else, any change made outside mode 2026, and a frame that ends
+// with the line-drawing set in use.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +36,21 @@ class VtModel {
  public:
   static constexpr int Rows = 25, Cols = 80;
 
-  explicit VtModel(bool backColourErase = true) : bce_(backColourErase) { Fill(0, Rows - 1, Blank()); }
+  // asciiOnly: a byte of 0x80 or more is an error (a terminal without UTF-8).
+  explicit VtModel(bool backColourErase = true, bool asciiOnly = false)
+      : bce_(backColourErase), asciiOnly_(asciiOnly) {
+    Fill(0, Rows - 1, Blank());
+  }
+
+  // The character the line-drawing set shows for an ASCII byte.
+  static uint32_t LineDrawing(uint8_t b) {
+    static constexpr uint32_t Set[] = {
+        0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+        0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
+        0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7,
+    };
+    return b >= 0x5F && b <= 0x7E ? Set[b - 0x5F] : b;
+  }
 
   void Feed(std::string_view bytes) {
     for (char ch : bytes) Byte(static_cast<uint8_t>(ch));
@@ -46,12 +62,13 @@ class VtModel {
   bool CursorVisible() const { return cursorVisible_; }
   int CursorStyle() const { return cursorStyle_; }
   bool Synchronised() const { return sync_; }
-  int Scrolls() const { return scrolls_; }   // lines moved by the terminal
-  int Erases() const { return erases_; }     // EL and ED sequences
+  bool Scrolled() const { return scrolls_ > 0; }    // the terminal moved lines
+  bool Erased() const { return erases_ > 0; }       // EL, ECH or ED was used
+  bool DrewLines() const { return lineDrawn_ > 0; } // glyphs came from the line-drawing set
   const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
-  enum class St { Ground, Esc, Csi };
+  enum class St { Ground, Esc, Csi, Designate };
 
   VtCell Blank() const {
     VtCell c;
@@ -94,6 +111,7 @@ class VtModel {
   }
 
   void LineFeed() {
+    if (wrapPending_) Error("line feed with a wrap pending");
     if (row_ == bottom_) ScrollUp(1);
     else if (row_ < Rows - 1) ++row_;
     wrapPending_ = false;
@@ -101,6 +119,10 @@ class VtModel {
 
   void Print(uint32_t cp) {
     Changed();
+    if (shifted_ ? g1Lines_ : g0Lines_) {
+      cp = LineDrawing(static_cast<uint8_t>(cp));
+      ++lineDrawn_;
+    }
     if (wrapPending_) {
       Error("a glyph wrapped to the next row");
       col_ = 0;
@@ -116,10 +138,16 @@ class VtModel {
       case St::Ground: Ground(b); return;
       case St::Esc: Escape(b); return;
       case St::Csi: CsiByte(b); return;
+      case St::Designate:
+        state_ = St::Ground;
+        if (b != '0' && b != 'B') return Error(std::string("unknown character set ") + static_cast<char>(b));
+        (designateG1_ ? g1Lines_ : g0Lines_) = b == '0';
+        return;
     }
   }
 
   void Ground(uint8_t b) {
+    if (asciiOnly_ && b >= 0x80) Error("byte " + std::to_string(b) + " sent to a terminal without UTF-8");
     if (utf8Left_ > 0) {
       if ((b & 0xC0) != 0x80) {
         Error("broken UTF-8");
@@ -137,6 +165,11 @@ class VtModel {
       wrapPending_ = false;
     } else if (b == '\n') {
       LineFeed();
+    } else if (b == '\b') {
+      if (col_ > 0 && !wrapPending_) --col_;
+      else Error("backspace at the left edge or with a wrap pending");
+    } else if (b == 0x0E || b == 0x0F) {
+      shifted_ = b == 0x0E;
     } else if (b >= 0x20 && b < 0x7F) {
       Print(b);
     } else if ((b & 0xE0) == 0xC0) {
@@ -150,7 +183,10 @@ class VtModel {
 
   void Escape(uint8_t b) {
     state_ = St::Ground;
-    if (b == '[') {
+    if (b == '(' || b == ')') {
+      state_ = St::Designate;
+      designateG1_ = b == ')';
+    } else if (b == '[') {
       state_ = St::Csi;
       csi_.clear();
     } else if (b == 'D') {
@@ -204,7 +240,10 @@ class VtModel {
       const std::string_view mode = std::string_view(body).substr(1);
       if (final != 'h' && final != 'l') return Error("unknown " + seq);
       if (mode == "25") cursorVisible_ = final == 'h';
-      else if (mode == "2026") sync_ = final == 'h';
+      else if (mode == "2026") {
+        sync_ = final == 'h';
+        if (!sync_ && (shifted_ ? g1Lines_ : g0Lines_)) Error("frame ended in the line-drawing set");
+      }
       else Error("unknown " + seq);
       return;
     }
@@ -222,10 +261,36 @@ class VtModel {
         col_ = std::min(Param(p, 1, 1), Cols) - 1;
         wrapPending_ = false;
         return;
+      case 'A':
+        if (wrapPending_) Error("CUU with a wrap pending");
+        row_ = std::max(row_ - Param(p, 0, 1), row_ >= top_ ? top_ : 0);
+        return;
+      case 'B':
+        if (wrapPending_) Error("CUD with a wrap pending");
+        row_ = std::min(row_ + Param(p, 0, 1), row_ <= bottom_ ? bottom_ : Rows - 1);
+        return;
       case 'C':
+        if (wrapPending_) Error("CUF with a wrap pending");
         col_ = std::min(col_ + Param(p, 0, 1), Cols - 1);
         wrapPending_ = false;
         return;
+      case 'D':
+        if (wrapPending_) Error("CUB with a wrap pending");
+        col_ = std::max(col_ - Param(p, 0, 1), 0);
+        wrapPending_ = false;
+        return;
+      case 'G':
+        col_ = std::min(Param(p, 0, 1), Cols) - 1;
+        wrapPending_ = false;
+        return;
+      case 'X': {
+        Changed();
+        ++erases_;
+        const int end = std::min(col_ + Param(p, 0, 1), Cols);
+        for (int c = col_; c < end; ++c) cells_[row_][c] = Blank();
+        wrapPending_ = false;
+        return;
+      }
       case 'K':
         if (p.size() != 1 || p[0] > 0) return Error("unknown " + seq);
         Changed();
@@ -279,6 +344,7 @@ class VtModel {
   }
 
   bool bce_;
+  bool asciiOnly_;
   VtCell cells_[Rows][Cols];
   VtPen pen_;
   int row_ = 0, col_ = 0;
@@ -287,7 +353,10 @@ class VtModel {
   bool cursorVisible_ = true;
   int cursorStyle_ = 0;
   bool sync_ = false;
-  int scrolls_ = 0, erases_ = 0;
+  int scrolls_ = 0, erases_ = 0, lineDrawn_ = 0;
+  bool g0Lines_ = false, g1Lines_ = false; // G0 / G1 hold the line-drawing set
+  bool shifted_ = false;                   // SO: G1 in use
+  bool designateG1_ = false;
   St state_ = St::Ground;
   std::string csi_;
   uint32_t utf8_ = 0;
