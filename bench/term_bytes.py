@@ -67,14 +67,17 @@ class Capture:
         raise RuntimeError("output did not settle")
 
     def per_key(self, key, repeats=REPEATS):
-        """Mean bytes and frames written for one key."""
+        """Mean and largest bytes, and mean frames, written for one key."""
         self.settle()
-        before = self.size()
+        first = before = self.size()
+        largest = 0
         for _ in range(repeats):
             self.t.keys(key)
             self.settle()
-        out = self.data()[before:]
-        return len(out) / repeats, out.count(b"\x1b[?2026h") / repeats
+            largest = max(largest, self.size() - before)
+            before = self.size()
+        out = self.data()[first:]
+        return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats
 
 
 def run_duoview(binary, top, bottom, work):
@@ -131,15 +134,15 @@ def main():
             f.write(data)
         dv = run_duoview(binary, top, bottom, work)
         ls = run_less(top, work)
-        print("%-28s %10s %7s %12s" % ("duoview (tmux 80x25)", "bytes", "frames", "bytes/row"))
-        for name, (b, frames) in dv.items():
+        print("%-28s %8s %8s %7s %10s" % ("duoview (tmux 80x25)", "bytes", "largest", "frames", "bytes/row"))
+        for name, (b, largest, frames) in dv.items():
             rows = 11 if name.startswith("split") else 23
             per_row = "" if "Down" in name else "%.1f" % (b / rows)
-            print("%-28s %10.1f %7.2f %12s" % (name, b, frames, per_row))
-        print("%-28s %10s %7s %12s" % ("less (tmux 80x25)", "bytes", "", "bytes/row"))
-        for name, (b, _) in ls.items():
+            print("%-28s %8.1f %8d %7.2f %10s" % (name, b, largest, frames, per_row))
+        print("%-28s %8s %8s %7s %10s" % ("less (tmux 80x25)", "bytes", "largest", "", "bytes/row"))
+        for name, (b, largest, _) in ls.items():
             per_row = "" if name == "Down" else "%.1f" % (b / 24)
-            print("%-28s %10.1f %7s %12s" % (name, b, "", per_row))
+            print("%-28s %8.1f %8d %7s %10s" % (name, b, largest, "", per_row))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

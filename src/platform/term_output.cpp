@@ -159,6 +159,11 @@ constexpr std::string_view CharsetSetup = "\x1b(B\x1b)0\x0f";
 // The line-drawing set shows other characters than ASCII from here to 0x7E.
 constexpr uint8_t LineDrawingDiffers = 0x5F;
 
+// A write of up to this many bytes reaches the terminal in one piece (the
+// tty layer's write chunk), so it is drawn whole even by a terminal that
+// ignores mode 2026; the cursor is hidden only while a longer frame is drawn.
+constexpr size_t OnePieceBytes = 2048;
+
 // How a frame is written.
 struct Target {
   ColourMode mode;
@@ -592,15 +597,17 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   const bool visible = grid.cursorVisible && onScreen;
   const int style = CursorStyle(grid.cursorFirst, grid.cursorLast);
   const bool drew = !body.empty();
-  const bool cursorShown = view.valid ? view.cursorVisible : true; // unknown: may be shown
+  const bool mayBeShown = !view.valid || view.cursorVisible;
+  const bool mayBeHidden = !view.valid || !view.cursorVisible;
   const bool cursorChanged = !view.valid || visible != view.cursorVisible ||
                              (visible && (grid.cursorRow != view.cursorRow || grid.cursorCol != view.cursorCol ||
                                           style != view.cursorStyle));
   view.valid = true;
   if (!drew && !cursorChanged) return;
 
+  const bool hiddenWhileDrawing = drew && mayBeShown && body.size() > OnePieceBytes;
   out += "\x1b[?2026h";
-  if (drew && cursorShown) out += "\x1b[?25l";
+  if (hiddenWhileDrawing) out += "\x1b[?25l";
   out += body;
   if (visible) MoveTo(out, pen, grid.cursorRow - 1, grid.cursorCol - 1, now[grid.cursorRow - 1], t);
   if (pen.lineDrawing) {
@@ -609,8 +616,8 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   }
   if (visible) {
     if (style != view.cursorStyle) out += "\x1b[" + std::to_string(style) + " q";
-    out += "\x1b[?25h";
-  } else if (!drew) {
+    if (hiddenWhileDrawing || mayBeHidden) out += "\x1b[?25h";
+  } else if (mayBeShown && !hiddenWhileDrawing) {
     out += "\x1b[?25l";
   }
   out += "\x1b[?2026l";

@@ -319,7 +319,7 @@ TEST(TermOutput, FrameSendsOnlyChangedCellsAndCursor) {
   grid.cursorLast = 10;
   std::string cursor;
   BuildFrame(grid, view, ColourMode::Ansi16, cursor);
-  EXPECT_EQ(cursor, "\x1b[?2026h\x1b[5;7H\x1b[2 q\x1b[?25h\x1b[?2026l");
+  EXPECT_EQ(cursor, "\x1b[?2026h\x1b[5;7H\x1b[2 q\x1b[?2026l"); // already shown: moved and reshaped only
   grid.cursorFirst = 6;
   grid.cursorLast = 7;
   std::string underline;
