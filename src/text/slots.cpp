@@ -15,14 +15,13 @@
 namespace dv {
 
 namespace {
-constexpr int FirstFailure = 5;       // error numbers from here on are failures
 constexpr int64_t TailPiece = 2000;   // bytes moved per pass when an edit changes the length
 constexpr int StatusNameColumn = 2;
 
 FileSlot& Active() { return g.text.slot[g.core.ActiveFile]; }
 LineRow& ActiveLines() { return g.text.LineTable[g.core.ActiveFile]; }
 
-bool Failed() { return g.core.ErrorNumber >= FirstFailure; }
+bool Failed() { return plat::Failed(g.core.ErrorNumber); }
 
 void Report(const std::string& fileName) {
   std::string name = fileName;
