@@ -154,8 +154,10 @@ constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
 constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
 // Scroll region off (which homes the cursor), default pen, screen cleared.
 constexpr std::string_view ClearScreen = "\x1b[r\x1b[0m\x1b[2J";
-// G0 is ASCII, G1 the line-drawing set, G0 in use.
-constexpr std::string_view CharsetSetup = "\x1b(B\x1b)0\x0f";
+// G0 is ASCII and in use, whatever was left before; without UTF-8, G1 is
+// the line-drawing set.
+constexpr std::string_view AsciiInUse = "\x1b(B\x0f";
+constexpr std::string_view LineDrawingInG1 = "\x1b)0";
 // The line-drawing set shows other characters than ASCII from here to 0x7E.
 constexpr uint8_t LineDrawingDiffers = 0x5F;
 
@@ -583,7 +585,8 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
     }
   } else {
     body = ClearScreen;
-    if (!t.utf8) body += CharsetSetup;
+    body += AsciiInUse;
+    if (!t.utf8) body += LineDrawingInG1;
     pen.row = pen.col = 0;
     for (bool& k : known) k = false;
   }

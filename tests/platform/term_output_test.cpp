@@ -236,7 +236,12 @@ class FrameCheck {
     return !::testing::Test::HasFailure();
   }
 
-  void Forget() { view_.valid = false; } // as after the terminal was given away
+  // As after the terminal was given away: whoever had it may have left the
+  // line-drawing set in use.
+  void Forget() {
+    view_.valid = false;
+    vt_.Feed("\x1b(0\x1b)0\x0e");
+  }
   const VtModel& Vt() const { return vt_; }
 
  private:
