@@ -1,5 +1,6 @@
-// Output for the terminal console: code page 437 glyphs in UTF-8, attribute
-// bytes as SGR sequences, and one frame of changed cells. Pure functions.
+// Output for the terminal console: code page 437 glyphs in UTF-8 (or ASCII
+// and the line-drawing set), attribute bytes as SGR sequences, and one frame
+// of changed cells. Pure functions.
 #pragma once
 
 #include <cstdint>
