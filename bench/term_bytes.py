@@ -4,7 +4,8 @@
 Runs DUOVIEW! and `less` on the same text file in tmux at 80 x 25, captures
 what each program writes with `pipe-pane -O`, and prints the bytes (and
 synchronised frames) per key for Down at the bottom of a pane, PgDn and
-PgUp, in the split view (11-row panes) and the full view (23 rows).
+PgUp, in the split view (11-row panes) and the full view (23 rows), with
+UTF-8 glyphs and with LC_ALL=C (ASCII and the line-drawing set).
 
     python3 bench/term_bytes.py build/duoview [text-file]
 """
@@ -80,10 +81,10 @@ class Capture:
         return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats
 
 
-def run_duoview(binary, top, bottom, work):
+def run_duoview(binary, top, bottom, work, env=None):
     results = {}
     with Tmux() as t:
-        t.start([binary, top, bottom])
+        t.start([binary, top, bottom], env=env)
         t.wait_text("top.txt", timeout=10)
         cap = Capture(t, os.path.join(work, "duoview.out"))
         cap.settle()
@@ -132,13 +133,15 @@ def main():
         bottom = os.path.join(work, "bottom.txt")
         with open(bottom, "wb") as f:
             f.write(data)
-        dv = run_duoview(binary, top, bottom, work)
+        runs = [("duoview (tmux 80x25)", run_duoview(binary, top, bottom, work)),
+                ("duoview, LC_ALL=C", run_duoview(binary, top, bottom, work, env={"LC_ALL": "C"}))]
         ls = run_less(top, work)
-        print("%-28s %8s %8s %7s %10s" % ("duoview (tmux 80x25)", "bytes", "largest", "frames", "bytes/row"))
-        for name, (b, largest, frames) in dv.items():
-            rows = 11 if name.startswith("split") else 23
-            per_row = "" if "Down" in name else "%.1f" % (b / rows)
-            print("%-28s %8.1f %8d %7.2f %10s" % (name, b, largest, frames, per_row))
+        for title, dv in runs:
+            print("%-28s %8s %8s %7s %10s" % (title, "bytes", "largest", "frames", "bytes/row"))
+            for name, (b, largest, frames) in dv.items():
+                rows = 11 if name.startswith("split") else 23
+                per_row = "" if "Down" in name else "%.1f" % (b / rows)
+                print("%-28s %8.1f %8d %7.2f %10s" % (name, b, largest, frames, per_row))
         print("%-28s %8s %8s %7s %10s" % ("less (tmux 80x25)", "bytes", "largest", "", "bytes/row"))
         for name, (b, largest, _) in ls.items():
             per_row = "" if name == "Down" else "%.1f" % (b / 24)
