@@ -425,11 +425,13 @@ struct RowMove {
 int FirstIncoming(const RowMove& m) { return m.k > 0 ? m.bottom - m.k + 1 : m.top; }
 int Incoming(const RowMove& m) { return m.k > 0 ? m.k : -m.k; }
 
-// The attribute whose blank the rows that come in are filled with: the
-// commonest erasable blank among them, -1 when there is none or erasing
-// does not fill with the pen's background.
-int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t) {
+// The attribute whose blank the rows that come in are filled with: penAttr
+// when it is given (>= 0) and its blank can be erased, so that the pen stays;
+// otherwise the commonest erasable blank among them; -1 when there is none
+// or erasing does not fill with the pen's background.
+int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t, int penAttr) {
   if (!t.erase) return -1;
+  if (penAttr >= 0 && Erasable(Cell{' ', static_cast<uint8_t>(penAttr)}, t.mode)) return penAttr;
   int count[256] = {};
   int best = -1;
   for (int r = FirstIncoming(m); r < FirstIncoming(m) + Incoming(m); ++r) {
@@ -483,7 +485,7 @@ constexpr int MaxRowMoves = 4;
 // moved by whole rows (or nearly), each worth its scroll sequences in bytes
 // saved. Greedy, the best region first.
 std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], const TermView& view,
-                                  const Target& t) {
+                                  const Target& t, int penFill) {
   std::vector<RowMove> moves;
   bool matches[2 * ScreenRows][ScreenRows] = {};
   bool any = false;
@@ -529,7 +531,7 @@ std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], con
         bool free = true;
         for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
         if (!free) continue;
-        const int fill = FillAttr(now, m, t);
+        const int fill = FillAttr(now, m, t, penFill);
         int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
         for (int r = m.top; r <= m.bottom; ++r) {
           const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
@@ -564,36 +566,57 @@ void ApplyRowMove(TermView& view, bool (&known)[ScreenRows], const RowMove& m, i
   for (int r = m.top; r <= m.bottom; ++r) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
 }
 
+// The cells of a frame: the row moves, then the rows. penFill >= 0: the
+// rows that moves bring in are filled with that pen's blank.
+struct Drawing {
+  std::string body;
+  Pen pen;
+  TermView view; // what the terminal shows afterwards
+};
+
+Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& before, const Target& t, int penFill) {
+  Drawing d{{}, {}, before};
+  bool known[ScreenRows];
+  if (before.valid) {
+    d.pen.attr = before.penAttr;
+    d.pen.row = before.penRow;
+    d.pen.col = before.penCol;
+    for (bool& k : known) k = true;
+    for (const RowMove& m : PlanRowMoves(now, before, t, penFill)) {
+      const int fill = FillAttr(now, m, t, penFill);
+      AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
+      ApplyRowMove(d.view, known, m, fill);
+    }
+  } else {
+    d.body = ClearScreen;
+    d.body += AsciiInUse;
+    if (!t.utf8) d.body += LineDrawingInG1;
+    d.pen.row = d.pen.col = 0;
+    for (bool& k : known) k = false;
+  }
+  for (int r = 0; r < ScreenRows; ++r) {
+    EncodeRow(d.body, d.pen, r, now[r], known[r] ? d.view.cells[r] : nullptr, t);
+    std::copy(now[r], now[r] + ScreenCols, d.view.cells[r]);
+  }
+  return d;
+}
+
 } // namespace
 
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
   const Target t{mode, view.utf8, view.backColourErase};
   Cell now[ScreenRows][ScreenCols];
   for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
-  bool known[ScreenRows];
-  std::string body;
-  Pen pen;
-  if (view.valid) {
-    pen.attr = view.penAttr;
-    pen.row = view.penRow;
-    pen.col = view.penCol;
-    for (bool& k : known) k = true;
-    for (const RowMove& m : PlanRowMoves(now, view, t)) {
-      const int fill = FillAttr(now, m, t);
-      AppendRowMove(body, pen, m, fill, view.scrollSequences, mode);
-      ApplyRowMove(view, known, m, fill);
-    }
-  } else {
-    body = ClearScreen;
-    body += AsciiInUse;
-    if (!t.utf8) body += LineDrawingInG1;
-    pen.row = pen.col = 0;
-    for (bool& k : known) k = false;
+  // Rows that come in filled with the commonest blank, or with the pen in
+  // force (no pen change before the move): the shorter frame goes.
+  Drawing d = DrawCells(now, view, t, -1);
+  if (view.valid && view.penAttr >= 0) {
+    Drawing keepPen = DrawCells(now, view, t, view.penAttr);
+    if (keepPen.body.size() < d.body.size()) d = std::move(keepPen);
   }
-  for (int r = 0; r < ScreenRows; ++r) {
-    EncodeRow(body, pen, r, now[r], known[r] ? view.cells[r] : nullptr, t);
-    std::copy(now[r], now[r] + ScreenCols, view.cells[r]);
-  }
+  view = d.view; // the cells; cursor and validity are as before until the end
+  Pen& pen = d.pen;
+  const std::string& body = d.body;
 
   const bool onScreen = grid.cursorRow >= 1 && grid.cursorRow <= ScreenRows && grid.cursorCol >= 1 &&
                         grid.cursorCol <= ScreenCols;
