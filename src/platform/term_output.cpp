@@ -259,25 +259,39 @@ void AppendFlag(std::string& s, bool was, bool now, const char* on, const char* 
   s += now ? on : off;
 }
 
-// Sets the pen to attr: only what changed when that is shorter than AttrSgr.
+// Sets the pen to attr: only what changed when that is shorter than AttrSgr
+// (which it is unless a flag goes off: a reset may be shorter then).
 void SetPen(std::string& out, Pen& p, uint8_t attr, ColourMode mode) {
-  std::string full = AttrSgr(attr, mode);
-  if (p.attr >= 0) {
-    const int was = p.attr;
-    std::string change;
-    if (mode == ColourMode::Mono) {
-      AppendFlag(change, MonoReverse(was), MonoReverse(attr), "7", "27");
-      AppendFlag(change, (was & 0x08) != 0, (attr & 0x08) != 0, "1", "22");
-      AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
-    } else {
-      AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
-      if ((was & 0x0F) != (attr & 0x0F)) AppendColourParams(change, true, attr & 0x0F, mode);
-      if ((was & 0x70) != (attr & 0x70)) AppendColourParams(change, false, (attr >> 4) & 7, mode);
-    }
-    if (change.size() + 3 < full.size()) full = "\x1b[" + change + 'm';
-  }
-  out += full;
+  const int was = p.attr;
   p.attr = attr;
+  if (was < 0) {
+    out += AttrSgr(attr, mode);
+    return;
+  }
+  std::string change;
+  const bool blinkOff = (was & 0x80) && !(attr & 0x80);
+  bool flagOff = blinkOff;
+  if (mode == ColourMode::Mono) {
+    AppendFlag(change, MonoReverse(was), MonoReverse(attr), "7", "27");
+    AppendFlag(change, (was & 0x08) != 0, (attr & 0x08) != 0, "1", "22");
+    AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
+    flagOff = flagOff || (MonoReverse(was) && !MonoReverse(attr)) || ((was & 0x08) && !(attr & 0x08));
+  } else {
+    AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
+    if ((was & 0x0F) != (attr & 0x0F)) AppendColourParams(change, true, attr & 0x0F, mode);
+    if ((was & 0x70) != (attr & 0x70)) AppendColourParams(change, false, (attr >> 4) & 7, mode);
+  }
+  if (change.empty()) return; // the two look the same in this mode
+  if (flagOff) {
+    const std::string full = AttrSgr(attr, mode);
+    if (full.size() <= change.size() + 3) {
+      out += full;
+      return;
+    }
+  }
+  out += "\x1b[";
+  out += change;
+  out += 'm';
 }
 
 void Put(std::string& out, Pen& p, Cell c, const Target& t) {
@@ -357,10 +371,14 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
 // Brings terminal row r from old (nullptr: unknown) to cells, left to
 // right: the changed cells are written, or a changed run of blanks of one
 // background is erased (ECH, EL where it reaches the end of the row) where
-// that is shorter.
-void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t) {
+// that is shorter. onlyAttr >= 0: only the changed cells of that attribute.
+void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t,
+               int onlyAttr = -1) {
   bool differs[ScreenCols];
-  for (int c = 0; c < ScreenCols; ++c) differs[c] = old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode);
+  for (int c = 0; c < ScreenCols; ++c) {
+    differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
+                 (onlyAttr < 0 || cells[c].attr == onlyAttr);
+  }
   int c = 0;
   while (c < ScreenCols) {
     if (!differs[c]) {
@@ -473,9 +491,9 @@ size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
 // column with a scroll bar) are worth considering as moved.
 constexpr int MostlySameMaxDiffs = ScreenCols / 8;
 
-bool MostlySame(const Cell* a, const Cell* b, ColourMode mode) {
+bool MostlySame(const uint32_t* a, const uint32_t* b) {
   int diffs = 0;
-  for (int c = 0; c < ScreenCols && diffs <= MostlySameMaxDiffs; ++c) diffs += Look(a[c], mode) != Look(b[c], mode);
+  for (int c = 0; c < ScreenCols && diffs <= MostlySameMaxDiffs; ++c) diffs += a[c] != b[c];
   return diffs <= MostlySameMaxDiffs;
 }
 
@@ -485,15 +503,22 @@ constexpr int MaxRowMoves = 4;
 // moved by whole rows (or nearly), each worth its scroll sequences in bytes
 // saved. Greedy, the best region first.
 std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], const TermView& view,
-                                  const Target& t, int penFill) {
+                                  const Target& t) {
   std::vector<RowMove> moves;
+  uint32_t nowLook[ScreenRows][ScreenCols], oldLook[ScreenRows][ScreenCols];
+  for (int r = 0; r < ScreenRows; ++r) {
+    for (int c = 0; c < ScreenCols; ++c) {
+      nowLook[r][c] = Look(now[r][c], t.mode);
+      oldLook[r][c] = Look(view.cells[r][c], t.mode);
+    }
+  }
   bool matches[2 * ScreenRows][ScreenRows] = {};
   bool any = false;
   for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
     for (int r = 0; r < ScreenRows; ++r) {
       const int from = r + k;
       if (k == 0 || from < 0 || from >= ScreenRows) continue;
-      matches[k + ScreenRows][r] = MostlySame(now[r], view.cells[from], t.mode);
+      matches[k + ScreenRows][r] = MostlySame(nowLook[r], oldLook[from]);
       any = any || matches[k + ScreenRows][r];
     }
   }
@@ -531,7 +556,7 @@ std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], con
         bool free = true;
         for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
         if (!free) continue;
-        const int fill = FillAttr(now, m, t, penFill);
+        const int fill = FillAttr(now, m, t, -1);
         int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
         for (int r = m.top; r <= m.bottom; ++r) {
           const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
@@ -566,6 +591,43 @@ void ApplyRowMove(TermView& view, bool (&known)[ScreenRows], const RowMove& m, i
   for (int r = m.top; r <= m.bottom; ++r) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
 }
 
+// At most this many attributes among the changed cells are tried one
+// after another.
+constexpr int MaxAttrPasses = 8;
+
+// The changed cells of all rows written one attribute after another, the
+// pen's own first, so that the pen changes once per attribute; false when
+// more attributes changed than are worth the passes.
+bool EncodeByAttribute(std::string& out, Pen& p, const Cell (&now)[ScreenRows][ScreenCols],
+                       const Cell* const (&old)[ScreenRows], const Target& t) {
+  std::vector<int> attrs;
+  std::vector<uint32_t> rows; // per attribute, the rows where cells of it changed (bit r)
+  if (p.attr >= 0) {
+    attrs.push_back(p.attr);
+    rows.push_back(0);
+  }
+  for (int r = 0; r < ScreenRows; ++r) {
+    for (int c = 0; c < ScreenCols; ++c) {
+      const Cell cell = now[r][c];
+      if (old[r] != nullptr && Look(cell, t.mode) == Look(old[r][c], t.mode)) continue;
+      const auto at = std::find(attrs.begin(), attrs.end(), cell.attr);
+      if (at != attrs.end()) {
+        rows[static_cast<size_t>(at - attrs.begin())] |= 1u << r;
+        continue;
+      }
+      if (static_cast<int>(attrs.size()) == MaxAttrPasses) return false;
+      attrs.push_back(cell.attr);
+      rows.push_back(1u << r);
+    }
+  }
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    for (int r = 0; r < ScreenRows; ++r) {
+      if (rows[i] & (1u << r)) EncodeRow(out, p, r, now[r], old[r], t, attrs[i]);
+    }
+  }
+  return true;
+}
+
 // The cells of a frame: the row moves, then the rows. penFill >= 0: the
 // rows that moves bring in are filled with that pen's blank.
 struct Drawing {
@@ -574,7 +636,8 @@ struct Drawing {
   TermView view; // what the terminal shows afterwards
 };
 
-Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& before, const Target& t, int penFill) {
+Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& before, const Target& t,
+                  const std::vector<RowMove>& moves, int penFill) {
   Drawing d{{}, {}, before};
   bool known[ScreenRows];
   if (before.valid) {
@@ -582,7 +645,7 @@ Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& bef
     d.pen.row = before.penRow;
     d.pen.col = before.penCol;
     for (bool& k : known) k = true;
-    for (const RowMove& m : PlanRowMoves(now, before, t, penFill)) {
+    for (const RowMove& m : moves) {
       const int fill = FillAttr(now, m, t, penFill);
       AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
       ApplyRowMove(d.view, known, m, fill);
@@ -594,10 +657,19 @@ Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& bef
     d.pen.row = d.pen.col = 0;
     for (bool& k : known) k = false;
   }
-  for (int r = 0; r < ScreenRows; ++r) {
-    EncodeRow(d.body, d.pen, r, now[r], known[r] ? d.view.cells[r] : nullptr, t);
-    std::copy(now[r], now[r] + ScreenCols, d.view.cells[r]);
+  // Row after row, or one attribute after another: the shorter goes.
+  const Cell* old[ScreenRows];
+  for (int r = 0; r < ScreenRows; ++r) old[r] = known[r] ? d.view.cells[r] : nullptr;
+  std::string rows, byAttr;
+  Pen rowsPen = d.pen, byAttrPen = d.pen;
+  for (int r = 0; r < ScreenRows; ++r) EncodeRow(rows, rowsPen, r, now[r], old[r], t);
+  if (EncodeByAttribute(byAttr, byAttrPen, now, old, t) && byAttr.size() < rows.size()) {
+    rows.swap(byAttr);
+    rowsPen = byAttrPen;
   }
+  d.body += rows;
+  d.pen = rowsPen;
+  for (int r = 0; r < ScreenRows; ++r) std::copy(now[r], now[r] + ScreenCols, d.view.cells[r]);
   return d;
 }
 
@@ -609,9 +681,10 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
   // Rows that come in filled with the commonest blank, or with the pen in
   // force (no pen change before the move): the shorter frame goes.
-  Drawing d = DrawCells(now, view, t, -1);
-  if (view.valid && view.penAttr >= 0) {
-    Drawing keepPen = DrawCells(now, view, t, view.penAttr);
+  const std::vector<RowMove> moves = view.valid ? PlanRowMoves(now, view, t) : std::vector<RowMove>{};
+  Drawing d = DrawCells(now, view, t, moves, -1);
+  if (!moves.empty() && view.penAttr >= 0) {
+    Drawing keepPen = DrawCells(now, view, t, moves, view.penAttr);
     if (keepPen.body.size() < d.body.size()) d = std::move(keepPen);
   }
   view = d.view; // the cells; cursor and validity are as before until the end
