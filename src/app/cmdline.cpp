@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "text/pane.h"
 #include "screen/screen.h"
+#include "setup/setup.h"
 #include "text/slots.h"
 #include "text/status.h"
 
@@ -286,8 +287,13 @@ bool Stage::Run(int& exitCode) {
   c.BatchExitIfSame = cl_.exitIfSame;
   if (Batch()) plat::CatchBatchSignals();
   if (cl_.setupStart) {
+    if (!GoInteractive()) {
+      exitCode = exit_;
+      return true;
+    }
     c.ScreenReady = true;
     ToggleColourScheme();
+    RestoreSetupAtStart(cl_.setupFile);
     return false;
   }
   for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
