@@ -9,6 +9,7 @@
 #include "compare/compare.h"
 #include "compare/options.h"
 #include "files/delete.h"
+#include "files/openfile.h"
 #include "print/blocks.h"
 #include "screen/help.h"
 #include "screen/prnascii.h"
@@ -34,7 +35,7 @@ constexpr Command Table[] = {
     {.name = "Print append", .menu = menu::Print, .item = menu::Append},
     {.name = "Print menu", .keys = {key::F10}, .menu = menu::File, .item = menu::PrintFile, .run = PrintMenu,
      .when = NotInEdit},
-    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .when = NotInEdit},
+    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .run = OpenFileCommand, .when = NotInEdit},
     {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .when = NotInEdit},
     {.name = "Save setup", .menu = menu::File, .item = menu::SaveSetup, .when = NotInEdit},
     {.name = "Dos shell", .menu = menu::File, .item = menu::DosShell, .run = DosShell, .when = NotInEdit},
