@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/state.h"
+#include "files/filedialog.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -301,6 +302,33 @@ void PrintBlock(int file, int64_t& blockBegin, int64_t& blockEnd, int64_t fileLe
   g.text.ChunkBuffer.clear();
   if (toFile) RebuildBothFiles();
 }
+
+namespace {
+
+// To Disk and Append: the target comes from the file dialog first.
+void PrintToChosenFile(DialogPurpose purpose) {
+  auto& c = g.core;
+  const int f = c.ActiveFile;
+  if (f >= ListSlot) return;
+  FileDialog(purpose);
+  c.ActiveFile = f;
+  PrintTarget target = PrintTarget::NewFile;
+  if ((c.KeyCode & LetterMask) == 'Y') {
+    target = PrintTarget::NewFile;
+  } else if (c.KeyCode == key::Enter || c.KeyCode == key::DoubleClick) {
+    target = purpose == DialogPurpose::AppendToFile ? PrintTarget::Append : PrintTarget::NewFile;
+  } else {
+    return;
+  }
+  PrintBlock(f, g.loop.BlockBegin[f], g.loop.BlockEnd[f], g.text.slot[f].FileLength, g.screen.FrameAttr,
+             g.text.slot[ListSlot].FileName, target);
+}
+
+} // namespace
+
+void PrintToDisk() { PrintToChosenFile(DialogPurpose::PrintToFile); }
+
+void PrintAppend() { PrintToChosenFile(DialogPurpose::AppendToFile); }
 
 void PrintToPrinter() {
   const int f = g.core.ActiveFile;

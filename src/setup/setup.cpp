@@ -7,6 +7,7 @@
 
 #include "base/layout.h"
 #include "base/state.h"
+#include "files/filedialog.h"
 #include "platform/files.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
@@ -22,7 +23,8 @@ namespace dv {
 
 namespace {
 
-constexpr int ErrBadFileName = 64;          // a name that cannot be stored
+constexpr int ErrBadFileName = 64;
+constexpr int LetterMask = 0xDF;          // a name that cannot be stored
 constexpr int64_t MaxSetupBytes = 1 << 20;  // read no more of a file that claims to be a setup file
 constexpr int BoxRowsFirst = 7, BoxRowsLast = 15;
 constexpr int BoxTop = 8, BoxBottom = 11, MessageRow = 9, AnyKeyRow = 10, AnyKeyCol = 31;
@@ -144,6 +146,8 @@ void ReloadActive() {
     int64_t length = 0;
     g.core.ErrorNumber = MeasureActive(length);
     if (!plat::Failed(g.core.ErrorNumber)) {
+      PaneState& p = g.text.pane[f];
+      p.WantedColumn = p.CursorColumn = p.PaneLeft;
       slot.AtEndOfFile = false;
       slot.FileLength = length;
       LoadPreviousChunk();
@@ -180,6 +184,53 @@ bool NamedFilesOpen(const SetupRecord& r) {
 
 } // namespace
 
+void SaveSetup() {
+  auto& c = g.core;
+  const int active = c.ActiveFile;
+  // Refused before the dialog, which would already empty the chosen file.
+  if (const std::string* bad = UnstorableText()) {
+    c.ErrorNumber = ErrBadFileName;
+    std::string name = *bad;
+    ErrorBox(name);
+    return;
+  }
+  for (;;) {
+    FileDialog(DialogPurpose::SaveSetup);
+    if (c.KeyCode == key::Esc) break;
+    DialogScope scope(BoxRowsFirst, BoxRowsLast, DialogScope::HidePointer);
+    if ((c.KeyCode & LetterMask) != 'Y') break;
+    const std::string path = g.text.slot[ListSlot].FileName;
+    c.ErrorNumber = WriteSetupFile(path);
+    if (plat::Failed(c.ErrorNumber)) {
+      std::string name = path;
+      ErrorBox(name);
+      scope.Restore();
+      if (c.KeyCode == key::Esc) break;
+      continue;
+    }
+    const BoxLine lines[] = {{MessageRow, 34, "SETUP IS SAVED"}, {AnyKeyRow, AnyKeyCol, AnyKeyText}};
+    DrawBox({BoxTop, 28, BoxBottom, 52}, lines, g.screen.FrameAttr);
+    WaitKeyOrClick();
+    break;
+  }
+  c.ActiveFile = active;
+  RemoveCriticalErrorHandler();
+}
+
+void RestoreSetup() {
+  auto& c = g.core;
+  const int active = c.ActiveFile;
+  for (;;) {
+    FileDialog(DialogPurpose::RestoreSetup);
+    if (c.KeyCode == key::Esc) break;
+    const std::string path = g.text.slot[ListSlot].FileName;
+    if (RestoreSetupFile(path, false) != RestoreOutcome::Unchanged) break;
+  }
+  c.ActiveFile = active;
+  plat::CloseAllFiles();
+  RemoveCriticalErrorHandler();
+}
+
 int WriteSetupFile(const std::string& path) {
   if (UnstorableText() != nullptr) return ErrBadFileName;
   const std::string bytes = FormatSetup(RecordFromState());
@@ -202,14 +253,14 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   if (plat::Failed(c.ErrorNumber)) {
     std::string name = path;
     ErrorBox(name);
-    return RestoreOutcome::Unchanged;
+    return c.KeyCode == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
   }
   SetupRecord record;
   if (!ParseSetup(bytes, record)) {
     RestoreMessage("THIS IS NOT A DUOVIEW! SETUP FILE");
     return RestoreOutcome::Unchanged;
   }
-  if (commandLine && !NamedFilesOpen(record)) return RestoreOutcome::Unchanged;
+  if (commandLine && !NamedFilesOpen(record)) return RestoreOutcome::Abandoned;
   ResetToSplitView();
   ApplyRecord(record);
   for (int f = 0; f < 2; ++f) {

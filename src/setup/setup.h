@@ -25,7 +25,8 @@ int WriteSetupFile(const std::string& path);
 
 enum class RestoreOutcome {
   Restored,  // the state came from the file and both files are shown
-  Unchanged, // the file could not be read or is not a setup file: nothing changed
+  Unchanged, // the file is not a setup file, or the user retries after an error: nothing changed
+  Abandoned, // the user gave up with Esc in an error box: nothing changed
 };
 // Reads path and brings its state into force, telling the user about every
 // failure; commandLine makes a compared file that cannot be opened end the

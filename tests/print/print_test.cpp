@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/keycodes.h"
 #include "text/text_support.h"
 
 namespace dv::test {
@@ -272,6 +273,74 @@ TEST_F(PrintTest, PrintingIntoTheOtherFileShowsItsNewBytes) {
   EXPECT_TRUE(WindowMatches(0, top));
   EXPECT_TRUE(WindowMatches(1, bottom + top));
   EXPECT_EQ(g.core.ActiveFile, 0);
+}
+
+// The file dialog's path typed in its text area and chosen.
+void ChooseInDialog(plat::HeadlessConsole& con, const std::string& path) {
+  con.WhenIdle().Key(key::Tab).Key(key::Tab).Key(key::Home);
+  for (int i = 0; i < 120; ++i) con.Key(key::Del);
+  con.Keys(path).Key(key::Enter);
+}
+
+class PrintCommandTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    g.files.DialogDir = dir.path().string() + "/";
+    source = Open(0, "source.txt", bytes);
+    Open(1, "other.txt", "the other file\n");
+    g.core.ActiveFile = 0;
+    Mark(5, 12);
+  }
+  const std::string bytes = "0123456789abcdefghij\n";
+  std::string source;
+};
+
+TEST_F(PrintCommandTest, ToDiskOfAMarkedBlockGivesExactlyItsBytes) {
+  const std::string target = dir.Write("old.txt", "old contents that go");
+  ChooseInDialog(con, target);
+  con.Key('y').WhenIdle().Key('b');
+  PrintToDisk();
+  EXPECT_EQ(ReadFileBytes(target), bytes.substr(4, 8));
+  EXPECT_EQ(g.core.ActiveFile, 0);
+  EXPECT_TRUE(con.ScriptDone());
+}
+
+TEST_F(PrintCommandTest, AppendAddsAtTheEndOfTheChosenFile) {
+  const std::string target = dir.Write("log.txt", "head\n");
+  ChooseInDialog(con, target);
+  con.WhenIdle().Key('A');
+  PrintAppend();
+  EXPECT_EQ(ReadFileBytes(target), "head\n" + bytes);
+  EXPECT_TRUE(con.ScriptDone());
+}
+
+TEST_F(PrintCommandTest, PrintingToItselfIsRefusedBeforeAnythingIsEmptied) {
+  const std::string hard = dir.Path("second-name.txt");
+  std::filesystem::create_hard_link(source, hard);
+  for (const std::string& target : {source, hard}) {
+    ChooseInDialog(con, target);
+    con.idleLimit = 50;
+    EXPECT_THROW(PrintToDisk(), plat::ScriptExhausted);
+    EXPECT_EQ(con.Text(7, 30, 23), "FILENAMES ARE THE SAME!") << target;
+    EXPECT_EQ(ReadFileBytes(source), bytes);
+    con.ResumeDrawing();
+    ChooseInDialog(con, target);
+    con.WhenIdle().Key(' ');
+    PrintToDisk();
+    EXPECT_TRUE(con.ScriptDone());
+    EXPECT_EQ(ReadFileBytes(source), bytes);
+  }
+}
+
+TEST_F(PrintCommandTest, EscInTheDialogPrintsNothing) {
+  const std::string target = dir.Write("kept.txt", "kept");
+  con.WhenIdle().Key(key::Esc);
+  PrintToDisk();
+  con.WhenIdle().Key(key::Esc);
+  PrintAppend();
+  EXPECT_EQ(ReadFileBytes(target), "kept");
+  EXPECT_TRUE(con.ScriptDone());
 }
 
 } // namespace

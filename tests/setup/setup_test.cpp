@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/keycodes.h"
 #include "screen/screen.h"
 #include "text/text_support.h"
 
@@ -257,7 +258,7 @@ TEST_F(SetupTest, AFileThatCannotBeReadIsAnErrorBoxAndChangesNothing) {
   EXPECT_EQ(con.Text(11, 22, 21), "Cannot find the File:");
   con.ResumeDrawing();
   con.Key(key::Esc);
-  EXPECT_EQ(RestoreSetupFile(dir.Path("missing.set"), false), RestoreOutcome::Unchanged);
+  EXPECT_EQ(RestoreSetupFile(dir.Path("missing.set"), false), RestoreOutcome::Abandoned);
   EXPECT_EQ(g.text.slot[0].FileName, top);
   EXPECT_EQ(g.compare.History.HistoryIndex, 2);
 }
@@ -280,7 +281,7 @@ TEST_F(SetupTest, AComparedFileThatIsGoneIsDroppedInteractivelyButEndsARestoreAt
   g = State{};
   LoadColourScheme(false);
   con.Key(key::Esc);
-  EXPECT_EQ(RestoreSetupFile(path, true), RestoreOutcome::Unchanged);
+  EXPECT_EQ(RestoreSetupFile(path, true), RestoreOutcome::Abandoned);
   EXPECT_TRUE(g.text.slot[0].FileName.empty());
   EXPECT_EQ(g.compare.History.HistoryIndex, 0);
   EXPECT_TRUE(con.ScriptDone());
@@ -321,6 +322,91 @@ TEST_F(SetupStartTest, AtAMissingNameShowsTheErrorAndStartsWithNothing) {
   EXPECT_TRUE(g.text.slot[1].FileName.empty());
   EXPECT_EQ(g.compare.History.HistoryIndex, 0);
   EXPECT_TRUE(con.ScriptDone());
+}
+
+} // namespace
+} // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// The file dialog's path typed in its text area and chosen.
+void ChooseInDialog(plat::HeadlessConsole& con, const std::string& path) {
+  con.WhenIdle().Key(key::Tab).Key(key::Tab).Key(key::Home);
+  for (int i = 0; i < 120; ++i) con.Key(key::Del);
+  con.Keys(path).Key(key::Enter);
+}
+
+class SetupCommandTest : public SetupTest {
+ protected:
+  void SetUp() override {
+    SetupTest::SetUp();
+    g.files.DialogDir = dir.path().string() + "/";
+  }
+};
+
+TEST_F(SetupCommandTest, SaveToANewNameThenRestoreIt) {
+  FillState();
+  const State saved = g;
+  const std::string path = dir.Path("new.set");
+  ChooseInDialog(con, path);
+  con.Key('y');
+  con.idleLimit = 50;
+  g.core.ActiveFile = 1;
+  EXPECT_THROW(SaveSetup(), plat::ScriptExhausted);
+  EXPECT_EQ(con.Text(9, 34, 14), "SETUP IS SAVED");
+  EXPECT_EQ(con.Text(10, 31, 19), "Any key to continue");
+  EXPECT_EQ(ReadFileBytes(path), Join(ExpectedLines()));
+
+  g = State{};
+  g.files.DialogDir = dir.path().string() + "/";
+  LoadColourScheme(false);
+  g.core.ActiveFile = 1;
+  con.ResumeDrawing();
+  ChooseInDialog(con, path);
+  con.Key(' ');
+  RestoreSetup();
+  EXPECT_EQ(g.core.ActiveFile, 1);
+  EXPECT_EQ(g.text.slot[0].FileName, top);
+  EXPECT_EQ(g.compare.History.Entries, saved.compare.History.Entries);
+  EXPECT_EQ(g.compare.SkipList[3].text, saved.compare.SkipList[3].text);
+  EXPECT_TRUE(con.ScriptDone());
+}
+
+TEST_F(SetupCommandTest, EscInTheDialogChangesNothing) {
+  FillState();
+  con.WhenIdle().Key(key::Esc);
+  SaveSetup();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2); // the compared files alone
+  con.WhenIdle().Key(key::Esc);
+  RestoreSetup();
+  EXPECT_EQ(g.compare.History.HistoryIndex, 2);
+  EXPECT_EQ(g.text.slot[0].FileName, top);
+  EXPECT_TRUE(con.ScriptDone());
+}
+
+TEST_F(SetupCommandTest, NotASetupFileBringsTheDialogBack) {
+  const std::string other = dir.Write("other.txt", "just text\r\n");
+  FillState();
+  ChooseInDialog(con, other);
+  con.Key(' ');                  // the "not a setup file" box
+  con.WhenIdle().Key(key::Esc);  // the dialog again
+  RestoreSetup();
+  EXPECT_TRUE(con.ScriptDone());
+  EXPECT_EQ(g.compare.History.HistoryIndex, 2);
+}
+
+TEST_F(SetupCommandTest, SaveRefusesAnUnstorableNameBeforeTheDialog) {
+  g.text.slot[1].FileName = dir.Path("two\nlines");
+  con.idleLimit = 50;
+  EXPECT_THROW(SaveSetup(), plat::ScriptExhausted);
+  EXPECT_EQ(con.Text(11, 22, 36), "delete invalid characters from name.");
+  EXPECT_EQ(con.Text(15, 42, 16), "Error number: 64");
+  con.ResumeDrawing();
+  con.Key(key::Esc);
+  SaveSetup();
+  EXPECT_TRUE(con.ScriptDone()); // no dialog followed
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 } // namespace
