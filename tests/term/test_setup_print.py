@@ -91,14 +91,6 @@ def second_session(d, setup, again, block):
         t.wait_text("SETUP IS RESTORED")
         t.keys("Space")
         wait_offsets(t, (1, 1))    # both files from their first byte
-        if goto_last_is_built():
-            t.keys("F7")
-            wait_offsets(t, (SECOND, SECOND))
-            t.keys("C-Home")       # back to the first byte of TOP
-            t.keys("Tab", "C-Home", "Tab")
-            wait_offsets(t, (1, 1))
-        else:
-            print("Goto last is not built here: the history is checked by saving again")
         save_setup(t, again)
 
         # A block of TOP from its 5th to its 12th byte, printed to a new file.
@@ -124,6 +116,11 @@ def second_session(d, setup, again, block):
         t.keys("b")
         t.wait_for(lambda: os.path.exists(block) and os.path.getsize(block) == 8, what="the printed block")
         t.wait_for(lambda: not any("PRINT" in line for line in t.screen()), what="the print window to close")
+        if goto_last_is_built():
+            t.keys("F7")
+            wait_offsets(t, (SECOND, SECOND))
+        else:
+            print("Goto last is not built here: the history is checked by saving again")
         t.keys("Escape")
         t.wait_text("Are you sure you want to quit?")
         t.keys("q")
