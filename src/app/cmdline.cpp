@@ -283,9 +283,7 @@ Outcome Stage::Report() {
 
 bool Stage::Run(int& exitCode) {
   auto& c = g.core;
-  c.BatchExitAlways = cl_.exitAlways;
-  c.BatchExitIfSame = cl_.exitIfSame;
-  if (Batch()) plat::CatchBatchSignals();
+  // A setup start uses neither the second name nor the switches.
   if (cl_.setupStart) {
     if (!GoInteractive()) {
       exitCode = exit_;
@@ -296,6 +294,9 @@ bool Stage::Run(int& exitCode) {
     RestoreSetupAtStart(cl_.setupFile);
     return false;
   }
+  c.BatchExitAlways = cl_.exitAlways;
+  c.BatchExitIfSame = cl_.exitIfSame;
+  if (Batch()) plat::CatchBatchSignals();
   for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
   if (cl_.names[0].empty() || cl_.names[1].empty()) return false;
   Outcome o = CheckFile(0);
