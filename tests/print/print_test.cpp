@@ -168,6 +168,22 @@ TEST_F(PrintTest, OneByteAndALargeFileCopyWhole) {
   }
 }
 
+TEST_F(PrintTest, EscStopsTheCopyAfterThePieceInHand) {
+  const std::string out = dir.Path("printer.out");
+  PrinterCommand printer("cat > '" + out + "'");
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "line " + std::to_string(i) + "\n";
+  ASSERT_GT(bytes.size(), static_cast<size_t>(FilePiece));
+  Open(0, "long.txt", bytes);
+  const std::string target = dir.Path("part.txt");
+  con.Key('A').Key(key::Esc);
+  Print(target, PrintTarget::NewFile);
+  EXPECT_EQ(ReadFileBytes(target), bytes.substr(0, static_cast<size_t>(FilePiece)));
+  con.Key('A').Key(key::Esc);
+  Print("", PrintTarget::Printer);
+  EXPECT_EQ(ReadFileBytes(out), PrinterText(bytes.substr(0, 1000), false) + "\r\n"); // the last line end still comes
+}
+
 TEST_F(PrintTest, TheWindowNamesTheFileAndTheMarks) {
   const std::string path = Open(0, "window.txt", "some text\n");
   Mark(2, 7);
