@@ -111,6 +111,12 @@ struct FileDialogState {
   std::string ListPattern; // the "*" / "?" pattern that limits its list; empty lists everything
 };
 
+// Find's own settings, kept for the whole run.
+struct FindState {
+  std::string LastFindText;   // the text searched for last, which Ctrl-L searches again; empty at start
+  bool FindIgnoreCase = true; // Find folds a-z onto A-Z, whatever the comparison's Ignore Case
+};
+
 struct State {
   CoreState core;
   CompareOptions opt;
@@ -121,6 +127,7 @@ struct State {
   TextState text;              // file slots, line tables, panes, chunk buffer
   CompareState compare;        // difference history, DifferenceFound
   FileDialogState files;       // DialogDir, ListPattern
+  FindState find;              // the last Find text and Find's letter-case rule
 };
 
 // The one program state.
