@@ -55,6 +55,7 @@ constexpr Rect FileBox = {2, 1, 14, 41};
 constexpr int DirTitleCentre = 21;
 constexpr int ListTop = 3, ListBottom = 13, ListLeft = 2, ListRight = 40;
 constexpr int ListBarColumn = 41;
+constexpr Rect FileClickArea = {3, 2, 13, 41};
 constexpr int ThumbLastRow = 12;       // the thumb never reaches the bar's last row
 constexpr int ThumbSteps = 10;
 constexpr int ClickColumn = 15;        // where a click leaves the list cursor
@@ -122,6 +123,11 @@ std::string DirectoryTitle(const std::string& dir) {
   return dir.substr(0, DirTitleHead) + ".." + tail;
 }
 
+// True when a button is down with the pointer in r.
+bool Inside(const MouseCell& m, const Rect& r) {
+  return m.buttons != 0 && m.row >= r.top && m.row <= r.bottom && m.col >= r.left && m.col <= r.right;
+}
+
 class Dialog {
  public:
   explicit Dialog(DialogPurpose purpose);
@@ -151,8 +157,8 @@ class Dialog {
   void FileAreaAct();
   void PlaceAreaAct();
   void TextAreaAct();
-  void ClickPlaces();
-  void ClickHint();
+  void ClickPlaces(MouseCell m);
+  void ClickHint(const MouseCell& m);
   void Select();
   void SelectText();
   void Choose(const std::string& text);
@@ -346,13 +352,15 @@ void Dialog::Refresh() {
   Key() = 0;
 }
 
+// Until a key or a button down; a press in an area makes it the active one.
 void Dialog::WaitForEvent() {
   MouseShowPointer();
   for (;;) {
-    Key() = PollKeyOrDoubleClick();
-    if (MSBUTTON(PlaceClickArea.top, PlaceClickArea.left, PlaceClickArea.bottom, PlaceClickArea.right)) {
-      ClickPlaces();
-    } else if (MSBUTTON(TextClickArea.top, TextClickArea.left, TextClickArea.bottom, TextClickArea.right)) {
+    MouseCell m;
+    Key() = PollKeyOrDoubleClick(m);
+    if (Inside(m, PlaceClickArea)) {
+      ClickPlaces(m);
+    } else if (Inside(m, TextClickArea)) {
       if (area_ == Area::Places) {
         placeColour_ = Emphasis();
         DrawPlaces();
@@ -360,7 +368,7 @@ void Dialog::WaitForEvent() {
       area_ = Area::Text;
       textColour_ = Highlight();
       Key() = TextClick;
-    } else if (MSBUTTON(ListTop, ListLeft, ListBottom, ListBarColumn)) {
+    } else if (Inside(m, FileClickArea)) {
       if (area_ != Area::Files) {
         textColour_ = Normal();
         placeColour_ = Emphasis();
@@ -369,25 +377,25 @@ void Dialog::WaitForEvent() {
         DrawHighlightedEntry(Highlight());
         DrawPathLine();
       }
-    } else if (MSBUTTON(HintClickArea.top, HintClickArea.left, HintClickArea.bottom, HintClickArea.right)) {
-      ClickHint();
+    } else if (Inside(m, HintClickArea)) {
+      ClickHint(m);
     }
-    mouse_ = MouseGetCell();
-    if (Key() != 0 || mouse_.buttons != 0) break;
+    mouse_ = m;
+    if (Key() != 0 || m.buttons != 0) break;
   }
   MouseHidePointer();
 }
 
 // A press in the place area makes it active; while the button stays down
 // the place under the pointer is selected.
-void Dialog::ClickPlaces() {
+void Dialog::ClickPlaces(MouseCell m) {
   if (area_ != Area::Places) selectedPlace_ = CurrentPlace();
   area_ = Area::Places;
   placeColour_ = Highlight();
   textColour_ = Normal();
   DrawPlaces();
   DrawPathLine();
-  for (MouseCell m = MouseGetCell(); m.buttons != 0; m = MouseGetCell()) {
+  for (;;) {
     for (int i = 0; i < placeCount_; ++i) {
       const int row = PlaceFirstRow + i / PlacesPerRow;
       const int col = PlaceFirstColumn + PlaceColumnStep * (i % PlacesPerRow);
@@ -397,14 +405,13 @@ void Dialog::ClickPlaces() {
         DrawPlaces();
       }
     }
-    if (Key() != 0) break;
-    Key() = PollKeyOrDoubleClick();
+    if (Key() != 0 || m.buttons == 0) break;
+    Key() = PollKeyOrDoubleClick(m);
   }
 }
 
 // A click on a hint acts as its key once the button is up.
-void Dialog::ClickHint() {
-  const MouseCell m = MouseGetCell();
+void Dialog::ClickHint(const MouseCell& m) {
   for (const HintRegion& h : HintRegions) {
     if (m.row < h.area.top || m.row > h.area.bottom || m.col < h.area.left || m.col > h.area.right) continue;
     if (h.key == CtrlF && slot_ == ListSlot) continue;
@@ -424,7 +431,6 @@ void Dialog::AfterEvent() {
   if (Key() == key::F1 || Key() == HelpKey) ShowHelp();
   g.screen.PaneMode = pane::Normal;
   g.core.ActiveFile = ListSlot;
-  mouse_ = MouseGetCell();
   if (mouse_.row == TextRow && Key() == TextClick) {
     position_ = std::min(viewStart_ + mouse_.col - TextColumn, static_cast<int>(path_.size()));
   }
@@ -458,8 +464,8 @@ void Dialog::FileAreaAct() {
       current_ = PaneStep(page);
     }
   }
-  const MouseCell m = MouseGetCell();
-  if (m.buttons != 0 && m.row >= ListTop && m.row <= ListBottom && m.col >= ListLeft && m.col <= ListBarColumn) {
+  const MouseCell& m = mouse_;
+  if (Inside(m, FileClickArea)) {
     if (m.col == ListBarColumn) {
       const int thumb = g.text.pane[ListSlot].ThumbRow;
       if (m.row > thumb) page = pane::PgDn;
