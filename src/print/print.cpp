@@ -137,9 +137,10 @@ class Sink {
     }
     return Ok(plat::PrinterWrite(PrinterText(bytes, g.opt.StripHigh))) || Fail();
   }
-  // The printer's last line end, and the command's verdict.
+  // The printer's last line end and the command's verdict; for a file, its
+  // close, which may report a write the system had deferred.
   bool Finish() {
-    if (target_ != PrintTarget::Printer) return true;
+    if (target_ != PrintTarget::Printer) return Ok(plat::CloseFile(file_)) || Fail();
     open_ = false;
     const bool sent = Ok(plat::PrinterWrite(LineEnd));
     const int closed = plat::PrinterClose();

@@ -275,6 +275,18 @@ TEST_F(PrintTest, APrinterThatFailsOrCannotStartGivesThePrinterBox) {
   }
 }
 
+TEST_F(PrintTest, ADestinationThatCannotBeOpenedIsNamedInTheErrorBox) {
+  Open(0, "p.txt", "to a directory\n");
+  const std::string target = dir.path().string();
+  for (PrintTarget t : {PrintTarget::NewFile, PrintTarget::Append}) {
+    con.ResumeDrawing();
+    con.Key('A');
+    PrintAndStop(target, t);
+    EXPECT_EQ(con.Text(10, 22, 13), "Access denied");
+    EXPECT_EQ(con.Text(12, 22, static_cast<int>(target.size())), target);
+  }
+}
+
 TEST_F(PrintTest, PrintingIntoTheOtherFileShowsItsNewBytes) {
   const std::string top = "top text to copy\n";
   std::string bottom;
