@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "base/messages.h"
@@ -73,6 +74,9 @@ constexpr Rect HintBox = {10, 42, 14, 80};
 constexpr int HintFirstRow = 11, HintColumn = 43, HintFirstMessage = 74;
 constexpr int FileHintRow = 11, FileHintColumn = 60, FileHintWidth = 18; // "<Ctrl-F> - File"
 constexpr Rect HintClickArea = {11, 42, 14, 82};
+// The bracketed hints repainted: rows 11-12 from column 59, rows 12-13 from column 44, to column 73.
+constexpr Rect HintBracketsUpper = {11, 59, 12, 73};
+constexpr Rect HintBracketsLower = {12, 44, 13, 73};
 // The text entry area.
 constexpr Rect TextBox = {15, 1, 17, 80};
 constexpr int TextRow = field::FileTextRow, TextColumn = field::FileTextColumn;
@@ -85,6 +89,17 @@ constexpr int ConfirmFirstRow = 7, ConfirmLastRow = 15;
 constexpr Rect ConfirmBox = {7, 10, 12, 70};
 constexpr int ConfirmTitleColumn = 30;
 constexpr int EscRow = 11, EscColumn = 34;
+constexpr Rect ConfirmCapitals = {10, 39, 10, 49}; // the Y and the N
+constexpr int ConfirmFirstLineRow = 8;
+
+// The two help pages: runs of catalogue messages, each on consecutive rows.
+struct HelpRun {
+  int firstRow, lastRow, column;
+};
+constexpr int HelpFirstMessage = 196, HelpSecondMessage = 208;
+constexpr int HelpFirstPageLastRow = 16, HelpSecondPageLastRow = 17;
+constexpr HelpRun HelpFirstPage[] = {{6, 8, 15}, {6, 8, 55}, {10, 14, 21}, {16, 16, 33}};
+constexpr HelpRun HelpSecondPage[] = {{6, 9, 3}, {5, 8, 48}, {11, 13, 21}, {15, 17, 22}};
 constexpr int LetterMask = 0xDF; // folds y onto Y
 
 // Keys of the dialog.
@@ -122,6 +137,18 @@ std::string DirectoryTitle(const std::string& dir) {
   const std::string tail = slash == std::string::npos ? tailRoom : tailRoom.substr(slash);
   return dir.substr(0, DirTitleHead) + ".." + tail;
 }
+
+// HILITER over a rectangle of 1-based columns.
+void Hilite(const Rect& r, int mode) { HILITER(r.top, r.left - 1, r.bottom, r.right - 1, mode); }
+
+// Writes the runs of a help page from message number on.
+void ShowHelpRuns(std::span<const HelpRun> runs, int number, int attr) {
+  for (const HelpRun& r : runs) PRINTEXT(r.firstRow, r.lastRow, r.column, attr, number);
+}
+
+// Where place cell i is written.
+int PlaceCellRow(int i) { return PlaceFirstRow + i / PlacesPerRow; }
+int PlaceCellColumn(int i) { return PlaceFirstColumn + PlaceColumnStep * (i % PlacesPerRow); }
 
 // True when a button is down with the pointer in r.
 bool Inside(const MouseCell& m, const Rect& r) {
@@ -213,14 +240,18 @@ std::string Dialog::Target(const std::string& spec) const {
   return dir_ + spec;
 }
 
+// Makes path the directory shown when it is one that can be entered and read.
 int Dialog::ChangeTo(const std::string& path) {
   std::string real;
-  const int e = plat::RealDirectory(Target(path), real);
+  int e = plat::RealDirectory(Target(path), real);
+  if (e != plat::ErrNone) return e;
+  plat::DirectoryReader reader;
+  e = reader.Open(real);
   if (e == plat::ErrNone) dir_ = real;
   return e;
 }
 
-// The display name of spec with full its full path, or UnresolvedName when
+// The display name of spec, with full set to its full path; UnresolvedName when
 // its directory part leads to no directory.
 std::string Dialog::Resolve(const std::string& spec, std::string& full) const {
   const std::string target = Target(spec);
@@ -251,10 +282,8 @@ void Dialog::DrawTitle() {
 
 void Dialog::DrawPlaces() {
   for (int i = 0; i < placeCount_; ++i) {
-    const int row = PlaceFirstRow + i / PlacesPerRow;
-    const int col = PlaceFirstColumn + PlaceColumnStep * (i % PlacesPerRow);
     const int attr = places_[static_cast<size_t>(i)] == selectedPlace_ ? placeColour_ : Normal();
-    WriteAt(row, col, "< " + PlaceText(places_[static_cast<size_t>(i)]) + " >", attr);
+    WriteAt(PlaceCellRow(i), PlaceCellColumn(i), "< " + PlaceText(places_[static_cast<size_t>(i)]) + " >", attr);
   }
 }
 
@@ -262,8 +291,8 @@ void Dialog::DrawHints() {
   BORDER(HintBox.top, HintBox.left, HintBox.bottom, HintBox.right, Normal());
   int number = HintFirstMessage;
   PRINTEXT(HintFirstRow, HintFirstRow + 2, HintColumn, Normal(), number);
-  HILITER(11, 58, 12, 72, 0);
-  HILITER(12, 43, 13, 72, 0);
+  Hilite(HintBracketsUpper, 0);
+  Hilite(HintBracketsLower, 0);
   if (slot_ == ListSlot) PutRun(FileHintRow, FileHintColumn, ' ', FileHintWidth, Normal());
 }
 
@@ -397,10 +426,9 @@ void Dialog::ClickPlaces(MouseCell m) {
   DrawPathLine();
   for (;;) {
     for (int i = 0; i < placeCount_; ++i) {
-      const int row = PlaceFirstRow + i / PlacesPerRow;
-      const int col = PlaceFirstColumn + PlaceColumnStep * (i % PlacesPerRow);
+      const int col = PlaceCellColumn(i);
       const int place = places_[static_cast<size_t>(i)];
-      if (m.row == row && m.col >= col && m.col <= col + PlaceCellWidth && place != selectedPlace_) {
+      if (m.row == PlaceCellRow(i) && m.col >= col && m.col <= col + PlaceCellWidth && place != selectedPlace_) {
         selectedPlace_ = place;
         DrawPlaces();
       }
@@ -413,8 +441,7 @@ void Dialog::ClickPlaces(MouseCell m) {
 // A click on a hint acts as its key once the button is up.
 void Dialog::ClickHint(const MouseCell& m) {
   for (const HintRegion& h : HintRegions) {
-    if (m.row < h.area.top || m.row > h.area.bottom || m.col < h.area.left || m.col > h.area.right) continue;
-    if (h.key == CtrlF && slot_ == ListSlot) continue;
+    if (!Inside(m, h.area) || (h.key == CtrlF && slot_ == ListSlot)) continue;
     WaitMouseUp();
     Key() = h.key;
     return;
@@ -598,13 +625,14 @@ void Dialog::ChooseToCreate(const std::string& text) {
     const std::string first = exists ? "File: " + text : "Create the file:";
     const std::string second = exists ? " already exists." : text + " ?";
     const std::string third = exists ? "Overwrite: Y/N" : "Y/N";
-    const BoxLine lines[] = {{8, CentreOn40, first},
-                             {9, CentreOn40, second},
-                             {10, CentreOn40, third},
-                             {11, CentreOn40, "Esc to Abort"},
+    constexpr int r = ConfirmFirstLineRow;
+    const BoxLine lines[] = {{r, CentreOn40, first},
+                             {r + 1, CentreOn40, second},
+                             {r + 2, CentreOn40, third},
+                             {r + 3, CentreOn40, "Esc to Abort"},
                              {ConfirmBox.top, ConfirmTitleColumn, info_.boxTitle}};
     DrawBox(ConfirmBox, lines, Normal());
-    HILITER(10, 38, 10, 48, -1);
+    Hilite(ConfirmCapitals, -1);
     WriteAt(EscRow, EscColumn, "Esc", Emphasis());
     for (;;) {
       const int k = plat::Con().ReadKey();
@@ -672,22 +700,14 @@ void Dialog::ChooseToRead(const std::string& text) {
 void Dialog::ShowHelp() {
   const int attr = Highlight();
   {
-    DialogScope scope(1, 16, DialogScope::HidePointer);
-    int n = 196;
-    PRINTEXT(6, 8, 15, attr, n);
-    PRINTEXT(6, 8, 55, attr, n);
-    PRINTEXT(10, 14, 21, attr, n);
-    PRINTEXT(16, 16, 33, attr, n);
+    DialogScope scope(1, HelpFirstPageLastRow, DialogScope::HidePointer);
+    ShowHelpRuns(HelpFirstPage, HelpFirstMessage, attr);
     WaitKeyOrClick();
   }
   {
-    DialogScope scope(1, 17);
+    DialogScope scope(1, HelpSecondPageLastRow);
     MouseShowPointer();
-    int n = 208;
-    PRINTEXT(6, 9, 3, attr, n);
-    PRINTEXT(5, 8, 48, attr, n);
-    PRINTEXT(11, 13, 21, attr, n);
-    PRINTEXT(15, 17, 22, attr, n);
+    ShowHelpRuns(HelpSecondPage, HelpSecondMessage, attr);
     WaitKeyOrClick();
     MouseHidePointer();
   }

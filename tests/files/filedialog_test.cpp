@@ -16,6 +16,8 @@
 #include "base/state.h"
 #include "files/dirlist.h"
 #include "files/drivstuf.h"
+#include "platform/dirs.h"
+#include "platform/files.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
 #include "support/page_recorder.h"
@@ -422,13 +424,13 @@ TEST_F(FileDialogTest, ClickingEntersDirectoriesAndPlaces) {
 }
 
 TEST_F(FileDialogTest, PlaceKeys) {
-  // Right wraps from the last place to the first; ~ selects the home place.
-  Keys({key::Tab, key::Right, key::Right, '~', key::Enter, key::Down, key::Esc});
+  // Left and Right wrap round the places; ~ selects the home place.
+  Keys({key::Tab, key::Left, key::Right, '~', key::Enter, key::Down, key::Esc});
   Run(DialogPurpose::OpenTop);
   ASSERT_EQ(pages.size(), 7u);
   const int highlight = paneText_, frame = g.screen.FrameAttr;
-  EXPECT_EQ(Attr(pages[2], 4, 51), highlight); // after one Right: "~"
-  EXPECT_EQ(Attr(pages[3], 4, 44), highlight); // after two: back to "/"
+  EXPECT_EQ(Attr(pages[2], 4, 51), highlight); // Left from the first place: the last, "~"
+  EXPECT_EQ(Attr(pages[3], 4, 44), highlight); // Right from the last: the first, "/"
   EXPECT_EQ(Attr(pages[3], 4, 51), frame);
   EXPECT_EQ(Attr(pages[4], 4, 51), highlight); // after "~"
   const test::Page& home = pages[6];
@@ -546,6 +548,23 @@ TEST_F(FileDialogTest, ADirectoryThatCannotBeEnteredGivesTheErrorBox) {
     EXPECT_EQ(g.files.DialogDir, root_);
     ExpectClosed(0);
   }
+}
+
+TEST_F(FileDialogTest, ADirectoryThatCannotBeReadIsNotEntered) {
+  fs::create_directory(root_ + "locked");
+  fs::permissions(root_ + "locked", fs::perms::owner_exec);
+  plat::DirectoryReader probe;
+  if (probe.Open(root_ + "locked") == plat::ErrNone) {
+    fs::permissions(root_ + "locked", fs::perms::owner_all);
+    GTEST_SKIP() << "permission bits do not apply to this user";
+  }
+  Down(2); // "..", home, locked
+  Keys({key::Enter, key::Enter, key::Esc});
+  Run(DialogPurpose::OpenTop);
+  fs::permissions(root_ + "locked", fs::perms::owner_all);
+  EXPECT_EQ(Bytes(pages[3], 10, 22, 13), "Access denied");
+  EXPECT_EQ(g.files.DialogDir, root_);
+  ExpectClosed(0);
 }
 
 TEST_F(FileDialogTest, NamesThatCannotBeOpened) {
