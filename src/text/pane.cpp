@@ -176,7 +176,8 @@ void MoveBackward() {
 bool MoveHeldText(int key) {
   const PaneState& p = P();
   const FileSlot& slot = S();
-  if (slot.FileName.empty()) return true; // a list in the ListSlot: nothing to load
+  // The ListSlot holds a list, whatever file name it keeps for a print or a setup.
+  if (slot.FileName.empty() || Slot() == ListSlot) return true;
   const int last = slot.LastLine;
   if (key == pane::PgDn && last <= p.ViewBottomLine + g.screen.KeepLines && !slot.AtEndOfFile) {
     MoveForward();
@@ -370,6 +371,8 @@ int PaneStep(int key, int mode) {
 }
 
 int PaneStep(int key) { return PaneStep(key, g.screen.PaneMode); }
+
+void WritePaneRow(int row, int i, int attr) { WriteRow(row, i, attr); }
 
 void ShowBothMarkers() {
   PaneStep(0, pane::Marker);
