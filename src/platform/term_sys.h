@@ -55,6 +55,10 @@ int TakeEndingSignal(bool interruptsCount);
 // Stops the process as the terminal's suspend key does; returns once continued.
 void StopProcess();
 
+// True when the character set of the user's locale (LC_ALL, LC_CTYPE, LANG)
+// is UTF-8. The program's own locale is left as it is.
+bool LocaleIsUtf8();
+
 // The Linux console's live shift state as PC bits, or -1 where it cannot be read.
 int LinuxConsoleShiftState();
 

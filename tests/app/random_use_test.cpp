@@ -25,6 +25,8 @@ std::string Stripped(std::string bytes) {
 TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
   // A click may choose Dos shell: it must come straight back.
   setenv("SHELL", "true", 1);
+  // A click may print: never to a real printer.
+  setenv("DUOVIEW_PRINTER", "cat > /dev/null", 1);
   test::TempDir dir;
   // The file dialog may open other files: only those of the test's own directory.
   const std::filesystem::path cwd = std::filesystem::current_path();
@@ -76,6 +78,7 @@ TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
     plat::SetConsole(nullptr);
   }
   unsetenv("SHELL");
+  unsetenv("DUOVIEW_PRINTER");
   std::filesystem::current_path(cwd);
 }
 
