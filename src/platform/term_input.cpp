@@ -44,6 +44,7 @@ void TerminalConsole::Poll() {
     in.escapeLeftNs = inBytesSinceNs_ + EscapeWaitNs - now;
     in.buttonHeld = mouse_.Held();
     in.timedWait = now - clockAskedNs_ < TimedWaitNs;
+    in.tickUnseen = (now - startNs_) / NsPerTick > tickRead_;
     in.shiftPolled = linuxShift_ >= 0;
     in.toNextTickNs = NsPerTick - (now - startNs_) % NsPerTick;
     waitMs = IdleWaitMs(in);

@@ -13,7 +13,7 @@ int CeilMs(int64_t ns) { return static_cast<int>(std::clamp<int64_t>((ns + NsPer
 } // namespace
 
 int IdleWaitMs(const IdleWaitInputs& in) {
-  if (in.inputPending) return 0;
+  if (in.inputPending || (in.timedWait && in.tickUnseen)) return 0;
   int ms = IdleWaitCapMs;
   if (in.sequencePending) ms = std::min(ms, CeilMs(in.escapeLeftNs));
   if (in.buttonHeld || in.timedWait || in.shiftPolled) ms = std::min(ms, std::max(CeilMs(in.toNextTickNs), 1));

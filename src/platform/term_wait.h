@@ -12,6 +12,7 @@ struct IdleWaitInputs {
   int64_t escapeLeftNs = 0;     // until such a start counts as a lone Esc
   bool buttonHeld = false;      // a mouse button is down: a held button repeats once a tick
   bool timedWait = false;       // the program asked the clock lately: a box that times out, a repeat
+  bool tickUnseen = false;      // the clock has moved on since the program last read it
   bool shiftPolled = false;     // the shift state is read from the Linux console, which sends no input
   int64_t toNextTickNs = 0;     // until the tick clock moves on
 };
@@ -20,7 +21,8 @@ struct IdleWaitInputs {
 // between two looks, so it wakes up at most once a second.
 constexpr int IdleWaitCapMs = 1000;
 
-// Milliseconds to block for input (0: do not block). Input pending: 0. An
+// Milliseconds to block for input (0: do not block). Input pending, or a
+// timed wait whose program has not yet read the tick it waits for: 0. An
 // unfinished sequence: until it times out. A held button, a timed wait or a
 // polled shift state: until the next tick. Otherwise IdleWaitCapMs; input
 // and signals end every wait early.

@@ -234,7 +234,8 @@ void TerminalConsole::Invalidate() {
 int64_t TerminalConsole::Ticks() {
   const int64_t now = term::MonotonicNs();
   clockAskedNs_ = now;
-  return (now - startNs_) / NsPerTick;
+  tickRead_ = (now - startNs_) / NsPerTick;
+  return tickRead_;
 }
 
 void TerminalConsole::Pause(int ticks) {

@@ -90,6 +90,7 @@ class TerminalConsole final : public GridConsole {
   int termCols_ = 0, termRows_ = 0;
   int64_t startNs_ = 0;        // the tick clock's zero
   int64_t clockAskedNs_ = -(int64_t{1} << 62); // when the program last read the tick clock
+  int64_t tickRead_ = 0;       // the tick it read then
   int64_t dirtySinceNs_ = -1;  // when a change first waited for a frame, -1 none waits
   bool bellPending_ = false;   // a beep waits to go out with the next frame
   int64_t bellSinceNs_ = 0;

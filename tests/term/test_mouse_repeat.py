@@ -16,7 +16,8 @@ LINE = 26
 TOP = b"".join(b"line %05d of the top file\n" % i for i in range(20000))
 BOTTOM = TOP.replace(b"line 00003 of the top", b"line 00003 of the TOP")
 TICKS_PER_SECOND = 18.2
-HOLD_SECONDS = 1.0
+PAUSE_SECONDS = 6 / TICKS_PER_SECOND
+HOLD_SECONDS = 1.5
 
 
 def offset(t, row):
@@ -57,9 +58,12 @@ def main():
             # SCROLL DN on the status rows, then the TOP scroll bar's down arrow (row 12).
             for col, row in ((65, 13), (80, 12)):
                 moved, held, seen = hold(t, col, row, 13)
-                # One at the press, none in the pause, then at most one a tick.
+                # One at the press, none in the pause, then one a tick: at most
+                # that, and at least half of it (a wait for input must not hold
+                # the repeat back).
                 most = 1 + int(held * TICKS_PER_SECOND) + 1
-                assert 2 <= moved <= most, (col, row, moved, most)
+                least = (1 + int((held - PAUSE_SECONDS) * TICKS_PER_SECOND)) // 2
+                assert least <= moved <= most, (col, row, moved, least, most)
                 assert seen, "the status row did not change while the button was held"
     finally:
         shutil.rmtree(d, ignore_errors=True)
