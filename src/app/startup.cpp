@@ -9,6 +9,7 @@
 #include "app/mainloop.h"
 #include "base/state.h"
 #include "files/drivstuf.h"
+#include "platform/dirs.h"
 #include "platform/system.h"
 #include "screen/mouser.h"
 #include "text/pane.h"
@@ -76,6 +77,8 @@ int ShutDown() {
 } // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+  // Every relative name means the user's directory, so without it nothing starts.
+  if (!plat::CurrentDirectoryKept()) return 3;
   auto& con = plat::Con();
   InstallSlotAccess();
   SetUpMouse();
