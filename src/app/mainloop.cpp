@@ -36,7 +36,8 @@ void WaitForCommand() {
     MouseShowPointer();
     const ShiftFlags flags = SHIFTSTA();
     g.loop.ShiftDown = flags.shift != 0;
-    c.AltDown = flags.alt;
+    if (flags.alt == 0) g.loop.AltSpent = false;
+    c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     c.KeyCode = plat::Con().ReadKey();
     MainScreenClick();
     if (c.KeyCode == 0 && g.loop.StatusPending && g.text.slot[c.ActiveFile].FileLength != 0) {

@@ -266,6 +266,11 @@ void LoadPreviousChunk() {
   buffer.clear();
 }
 
+bool SlotHoldsFile(int s) {
+  const FileSlot& slot = g.text.slot[s];
+  return !slot.FileName.empty() && slot.DisplayName.find_first_not_of(' ') != std::string::npos;
+}
+
 void ClearSlot() {
   const int s = g.core.ActiveFile;
   FileSlot& slot = g.text.slot[s];

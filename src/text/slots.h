@@ -21,6 +21,11 @@ int LoadNextChunk();
 // after NextReadPos was raised by ChunkSize). Esc stops it early.
 void LoadPreviousChunk();
 
+// True when a file was opened into slot s and is shown: it has a name and
+// the display name its opening gave it. A name only recorded (the single
+// name of a command line) is no loaded file.
+bool SlotHoldsFile(int s);
+
 // Forgets the active slot's file and blanks its pane.
 void ClearSlot();
 

@@ -230,6 +230,7 @@ TEST_F(FileCommandTest, DeleteAsksAndDeletesOnlyOnYes) {
   for (const Case& c : cases) {
     const std::string path = dir.Write("victim.txt", "bytes\n");
     g.text.slot[0].FileName = path;
+    g.text.slot[0].DisplayName = "victim.txt    ";
     g.text.slot[0].FileLength = 6;
     g.core.ActiveFile = 0;
     for (int k : c.keys) con.Key(k);
@@ -240,8 +241,28 @@ TEST_F(FileCommandTest, DeleteAsksAndDeletesOnlyOnYes) {
   }
 }
 
+TEST_F(MainLoopTest, DeleteTouchesOnlyALoadedFile) {
+  // One name on the command line is recorded, not loaded: nothing to delete.
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key('L');
+  RunUntilWaiting({top});
+  EXPECT_TRUE(fs::exists(top));
+  EXPECT_EQ(con.Text(8, 32, 16), "                ") << "no box asked";
+
+}
+
+TEST_F(FileCommandTest, AnEmptiedSlotAsksNothing) {
+  test::OpenInSlot(1, dir.Write("gone.txt", "x\n"), 2);
+  g.text.slot[1].DisplayName = "gone.txt      ";
+  ClearSlot();
+  g.core.ActiveFile = 1;
+  DeleteActiveFile(); // a box would wait for a key the script does not give
+  EXPECT_EQ(con.Text(8, 32, 16), "                ");
+  EXPECT_TRUE(fs::exists(dir.Path("gone.txt")));
+}
+
 TEST_F(FileCommandTest, DeleteBoxText) {
   g.text.slot[1].FileName = dir.Write("doomed", "x");
+  g.text.slot[1].DisplayName = "doomed        ";
   g.core.ActiveFile = 1;
   EXPECT_THROW(DeleteActiveFile(), plat::ScriptExhausted);
   EXPECT_EQ(con.Text(8, 32, 16), "Delete the file:");
@@ -287,6 +308,20 @@ TEST_F(MenuBarTest, AnyOtherKeyLeavesTheBar) {
   con.WhenIdle().Key(key::Esc).Key('q');
   EXPECT_EQ(RunProgram({top, bottom}), 99);
   EXPECT_TRUE(g.opt.Whitespace); // F2 reached the main loop
+}
+
+TEST_F(MenuBarTest, AltWithAnotherLetterClosesTheBarAndIsDiscardedOnce) {
+  constexpr int AltX = -45;
+  con.WhenIdle().Key(AltX, plat::ShiftAlt).WhenIdle().SetShift(0);
+  RunUntilWaiting({top, bottom});
+  for (int col : {3, 6, 9}) EXPECT_EQ(con.AttrAt(1, col), g.screen.FrameAttr) << col;
+  EXPECT_TRUE(con.CursorVisible());
+
+  g = State{};
+  con.WhenIdle().Key(AltX, plat::ShiftAlt).WhenIdle().Key(key::F2);
+  con.WhenIdle().Key(key::Esc).Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+  EXPECT_TRUE(g.opt.Whitespace); // the key after Alt-X reached the main loop
 }
 
 TEST_F(MenuBarTest, LeftInAMenuSelectsTheOtherTitleWithoutOpeningIt) {
