@@ -92,9 +92,12 @@ int RunProgram(const std::vector<std::string>& args) {
   g.core.StartCursorRow = con.CursorRow();
   g.core.StartCursorCol = con.CursorCol();
   MouseHidePointer();
-  // The first toggle inverts this, so a colour display starts in colour.
-  g.screen.BlackAndWhite = IsColourClass(con.DisplayClass());
-  g.screen.FrameAttr = g.core.StartAttr;
+  // A box the command-line stage shows (a file that cannot be opened) is
+  // drawn in the scheme the program will start in, so that it is readable;
+  // the first toggle then inverts BlackAndWhite back to that scheme.
+  const bool colour = IsColourClass(con.DisplayClass());
+  LoadColourScheme(!colour);
+  g.screen.BlackAndWhite = colour;
 
   int exitCode = 0;
   if (CommandLineStage(args, exitCode)) return exitCode;
