@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "screen/mouser.h"
 #include "text/mainclick.h"
+#include "text/slots.h"
 #include "text/status.h"
 
 namespace dv {
@@ -40,7 +41,8 @@ void WaitForCommand() {
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     c.KeyCode = plat::Con().ReadKey();
     MainScreenClick();
-    if (c.KeyCode == 0 && g.loop.StatusPending && g.text.slot[c.ActiveFile].FileLength != 0) {
+    // Each file's status is shown whatever the other holds.
+    if (c.KeyCode == 0 && g.loop.StatusPending && (SlotHoldsFile(0) || SlotHoldsFile(1))) {
       g.loop.StatusPending = false;
       StatusRefresh();
     }

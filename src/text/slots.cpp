@@ -11,6 +11,7 @@
 #include "text/pane.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
+#include "text/status.h"
 
 namespace dv {
 
@@ -282,6 +283,7 @@ void ClearSlot() {
     SetCursor(13 + s, StatusNameColumn);
     PutText(slot.DisplayName, g.screen.FrameAttr);
   }
+  ClearStatus(s);
   slot.FileLength = 0;
   slot.NextReadPos = 1;
   slot.ReadAdjust = 0;

@@ -250,6 +250,31 @@ TEST_F(MainLoopTest, DeleteTouchesOnlyALoadedFile) {
 
 }
 
+// An empty TOP file beside a loaded BOTTOM: BOTTOM's status and both
+// cursors show as always.
+TEST_F(MainLoopTest, AnEmptyFileHidesNothingOfTheOther) {
+  const std::string empty = dir.Write("empty.txt", "");
+  RunUntilWaiting({empty, bottom});
+  EXPECT_EQ(con.Text(13, 17, 23), std::string(23, ' '));
+  EXPECT_EQ(con.Text(14, 17, 1), "1");
+  EXPECT_EQ(con.Text(14, 28, 6), "ASCII ");
+  EXPECT_TRUE(con.CursorVisible());
+}
+
+// A loaded file deleted from outside: the error box drops it, its status
+// row keeps only the frame and the other file takes the keys.
+TEST_F(MainLoopTest, AFileDeletedFromOutsideLeavesNoStaleFields) {
+  fs::remove(bottom);
+  con.WhenIdle().Key(key::Tab).WhenIdle().Key(key::CtrlEnd).WhenIdle().Key(key::Enter);
+  RunUntilWaiting({top, bottom});
+  EXPECT_TRUE(g.text.slot[1].FileName.empty());
+  EXPECT_EQ(con.Text(14, 1, 39), std::string(39, ' '));
+  EXPECT_EQ(con.ReadCell(15, 80).ch, ' ') << "the thumb back on top";
+  for (int row = 16; row <= 24; ++row) EXPECT_EQ(con.ReadCell(row, 80).ch, 0xB2) << row;
+  EXPECT_EQ(g.core.ActiveFile, 0);
+  EXPECT_TRUE(con.CursorVisible());
+}
+
 TEST_F(FileCommandTest, AnEmptiedSlotAsksNothing) {
   test::OpenInSlot(1, dir.Write("gone.txt", "x\n"), 2);
   g.text.slot[1].DisplayName = "gone.txt      ";
