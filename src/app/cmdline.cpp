@@ -322,6 +322,7 @@ bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
     return true;
   }
   Stage stage(cl);
+  const CommandFiles files; // the stage reads its files as one command
   return stage.Run(exitCode);
 }
 

@@ -65,6 +65,8 @@ void MainLoop() {
     } else {
       g.screen.PaneMode = -1;
     }
+    // Each file is opened at most once for the command and closed after it.
+    const CommandFiles files;
     if (Dispatch() == Next::Leave) return;
   }
 }

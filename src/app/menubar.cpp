@@ -9,6 +9,7 @@
 #include "screen/frame.h"
 #include "screen/mouser.h"
 #include "screen/screen.h"
+#include "text/slots.h"
 
 namespace dv {
 
@@ -96,7 +97,11 @@ Next MenuBarMode() {
       keyInHand = true;
       continue;
     }
-    const Next next = ChooseMenuItem(kind, result);
+    Next next = Next::Continue;
+    {
+      const CommandFiles files;
+      next = ChooseMenuItem(kind, result);
+    }
     c.KeyCode = 0;
     MouseHidePointer();
     RepaintMenuBrackets();

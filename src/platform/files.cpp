@@ -24,6 +24,8 @@ namespace {
 
 // Every descriptor the services opened and have not closed yet.
 std::set<int> openHandles;
+// Calls of CloseAllFiles so far.
+uint64_t closeAllCount = 0;
 
 struct ErrnoEntry {
   int err;
@@ -220,7 +222,10 @@ void CloseAllFiles() {
   NoteActivity();
   for (int fd : openHandles) ::close(fd);
   openHandles.clear();
+  ++closeAllCount;
 }
+
+uint64_t CloseAllCount() { return closeAllCount; }
 
 int OpenFileCount() { return static_cast<int>(openHandles.size()); }
 

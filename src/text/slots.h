@@ -36,6 +36,20 @@ void WriteBackEdits(int64_t nextReadPos);
 // 1-based file offset of the first held byte.
 int64_t WindowStart();
 
+// The span of one command: each slot's file is opened at most once and kept
+// open until the command ends, when it is closed (no file stays open between
+// commands). On entry every shown file is measured again; one whose length
+// changed since it was last read is followed: a grown file is read on, a
+// shorter one keeps only the bytes it still holds with the cursor at most on
+// its new last byte, and an emptied one leaves the slot without bytes.
+class CommandFiles {
+ public:
+  CommandFiles();
+  ~CommandFiles();
+  CommandFiles(const CommandFiles&) = delete;
+  CommandFiles& operator=(const CommandFiles&) = delete;
+};
+
 // Gives the error box its way to the slots (drop a file that vanished).
 // Called once at start-up; the hooks survive a fresh State{}.
 void InstallSlotAccess();

@@ -16,6 +16,7 @@
 #include "support/fixture.h"
 #include "text/offsets.h"
 #include "text/text_support.h"
+#include "platform/files.h"
 
 namespace dv {
 namespace {
@@ -273,6 +274,50 @@ TEST_F(MainLoopTest, AFileDeletedFromOutsideLeavesNoStaleFields) {
   for (int row = 16; row <= 24; ++row) EXPECT_EQ(con.ReadCell(row, 80).ch, 0xB2) << row;
   EXPECT_EQ(g.core.ActiveFile, 0);
   EXPECT_TRUE(con.CursorVisible());
+}
+
+// A file changed while it is loaded: the next command measures it again,
+// keeps the cursor inside it and shows only bytes it holds.
+TEST_F(MainLoopTest, AFileChangedWhileLoadedIsFollowed) {
+  std::string longer;
+  for (int i = 0; longer.size() < 20000; ++i) longer += "row " + std::to_string(i) + " of a longer file\n";
+  const std::string shorter = longer.substr(0, longer.find('\n', 7000) + 1);
+  const int64_t shorterEnd = static_cast<int64_t>(shorter.size());
+  struct Case {
+    const char* what;
+    std::string before, after; // TOP's bytes at the start and when the key comes
+    std::vector<int> first;    // keys before the change
+    int key;                   // the key after it
+    int64_t cursor;            // TOP's cursor afterwards
+  } cases[] = {
+      {"grown", Lines('X', 40), Lines('X', 40) + Lines('Z', 300), {}, key::CtrlEnd,
+       static_cast<int64_t>(Lines('X', 40).size() + Lines('Z', 300).size())},
+      {"shorter, Ctrl-End", longer, shorter, {key::CtrlEnd}, key::CtrlEnd, shorterEnd},
+      {"shorter, cursor past the end", longer, shorter, {key::CtrlEnd}, key::Right, shorterEnd},
+      {"shorter, cursor before the end", Lines('X', 40), Lines('X', 40).substr(0, 100), {}, key::Right, 40},
+      {"emptied", longer, "", {key::CtrlEnd}, key::CtrlEnd, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = State{};
+    top = dir.Write("top.txt", c.before);
+    for (int k : c.first) con.WhenIdle().Key(k);
+    RunUntilWaiting({top, bottom});
+    dir.Write("top.txt", c.after);
+    con.WhenIdle().Key(c.key);
+    EXPECT_THROW(MainLoop(), plat::ScriptExhausted);
+    const FileSlot& slot = g.text.slot[0];
+    EXPECT_EQ(slot.FileLength, static_cast<int64_t>(c.after.size()));
+    EXPECT_EQ(CursorOffsetOf(0), c.cursor);
+    EXPECT_TRUE(test::WindowMatches(0, c.after));
+    EXPECT_TRUE(test::ViewMatches(0, con));
+    if (c.after.empty()) {
+      EXPECT_EQ(con.Text(13, 17, 23), std::string(23, ' '));
+    } else {
+      EXPECT_EQ(con.Text(13, 17, std::to_string(c.cursor).size()), std::to_string(c.cursor));
+    }
+    EXPECT_EQ(plat::OpenFileCount(), 0) << "no file stays open between commands";
+  }
 }
 
 TEST_F(FileCommandTest, AnEmptiedSlotAsksNothing) {
