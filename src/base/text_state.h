@@ -52,6 +52,7 @@ struct KeptFile {
   std::string Name;          // the name it was opened by
   uint64_t CloseAllMark = 0; // the close-all count at the open: a later close-all closed it
   int64_t Length = 0;        // its length, measured at the open
+  int64_t Position = 0;      // 0-based position the file stands at, -1 unknown
 };
 
 using LineRow = std::vector<std::string>; // the display lines of one slot, LineTableSize of them

@@ -46,15 +46,21 @@ void EmptyLines(LineRow& lines, int from, int to) {
 }
 
 // Reads count bytes at a 0-based position; a failure is left in ErrorNumber.
-std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count) {
+// at, when given, is where the file stands now (-1 unknown): a read that
+// goes on where the last one ended needs no positioning; it is updated.
+std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t* at = nullptr) {
   std::string bytes;
   if (count <= 0) return bytes;
-  g.core.ErrorNumber = plat::SeekTo(h, position);
-  if (Failed()) return bytes;
+  if (at == nullptr || *at != position) {
+    if (at != nullptr) *at = -1;
+    g.core.ErrorNumber = plat::SeekTo(h, position);
+    if (Failed()) return bytes;
+  }
   bytes.resize(static_cast<size_t>(count));
   int64_t got = 0;
   g.core.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
   bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+  if (at != nullptr) *at = Failed() ? -1 : position + got;
   return bytes;
 }
 
@@ -233,7 +239,8 @@ bool ReadChunk(std::string& text) {
       n = std::max<int64_t>(n, 0);
     }
     slot.LastReadLength = n;
-    std::string bytes = ReadAt(h, position - 1, n);
+    KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
+    std::string bytes = ReadAt(h, position - 1, n, kept.Handle == h ? &kept.Position : nullptr);
     if (Failed()) {
       DropKept(s);
       plat::CloseFile(h);
