@@ -86,6 +86,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (const std::string& arg : args) {
     if (IsUsageArgument(arg)) cl.usage = true;
+    if (arg == "--version") cl.version = true;
   }
   if (!args.empty() && !args[0].empty() && args[0][0] == '@') {
     cl.setupStart = true;
@@ -95,6 +96,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 2; i < args.size(); ++i) ApplySwitches(args[i], cl);
   return cl;
 }
+
+std::string VersionText() { return std::string("duoview ") + DUOVIEW_VERSION + "\n"; }
 
 std::string UsageText() {
   std::string text = "\n";
@@ -316,6 +319,11 @@ bool Stage::Run(int& exitCode) {
 
 bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
   const CommandLine cl = ParseCommandLine(args);
+  if (cl.version) {
+    plat::WriteStdout(VersionText());
+    exitCode = 0;
+    return true;
+  }
   if (cl.usage) {
     plat::WriteStdout(UsageText());
     exitCode = 0;

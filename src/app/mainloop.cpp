@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/menubar.h"
 #include "base/state.h"
+#include "edit/quickedit.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
 #include "text/mainclick.h"
@@ -40,7 +41,9 @@ void WaitForCommand() {
     if (flags.alt == 0) g.loop.AltSpent = false;
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     c.KeyCode = plat::Con().ReadKey();
-    MainScreenClick();
+    // While quick edit runs, a click on its edit bar is the key it names.
+    if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
+    if (c.KeyCode == 0) MainScreenClick();
     // Each file's status is shown whatever the other holds.
     if (c.KeyCode == 0 && g.loop.StatusPending && (SlotHoldsFile(0) || SlotHoldsFile(1))) {
       g.loop.StatusPending = false;
@@ -59,6 +62,7 @@ void MainLoop() {
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
+    if (g.core.EditMode) QuickEditStep();
     if (g.core.AltDown != 0) {
       g.core.AltDown = 0;
       if (MenuBarMode() == Next::Leave) return;
