@@ -164,6 +164,21 @@ TEST_F(BatchTest, TheReportClaimsOnlyTheDeletionsThatHappened) {
   EXPECT_TRUE(fs::exists(b) && fs::exists(dir.Path("link")));
 }
 
+TEST_F(BatchTest, AFailedDeletionIsReportedAsNotDeleted) {
+  const std::string a = dir.Write("a", "x\n");
+  const std::string b = dir.Write("b", "x\n");
+  // An immutable file cannot be deleted, not even by root.
+  if (std::system(("chattr +i '" + a + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr +i is not available";
+  std::string out;
+  const int code = Run({a, b, "/E", "/D1", "/D2"}, out);
+  std::system(("chattr -i '" + a + "'").c_str());
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(out.find("0  - Files are the same. - Not deleted " + Full("a") + " - Deleting " + Full("b") + "\n"),
+            std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(a));
+  EXPECT_FALSE(fs::exists(b));
+}
+
 TEST_F(BatchTest, NamesGoIntoAPipeAsTheyAre) {
   const std::string name = "esc\x1b[31mred\x7f";
   const std::string a = dir.Write(name, "x\n");
