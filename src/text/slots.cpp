@@ -203,8 +203,8 @@ bool ReadChunk(std::string& text, int64_t size) {
     KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
     std::string bytes = ReadAt(h, position - 1, n, kept.Handle == h ? &kept.Position : nullptr);
     if (Failed()) {
-      DropKept(s);
-      plat::CloseFile(h);
+      if (kept.Handle == h) DropKept(s); // a failed read opens the file afresh
+      else plat::CloseFile(h);
       Report(slot.FileName);
       if (g.core.KeyCode == key::Esc) return false;
       continue;
