@@ -150,6 +150,12 @@ void FollowLength(int64_t length) {
   if (length == 0) return EmptyWindow(s);
   const int64_t lastHeld = slot.NextReadPos + slot.ReadAdjust - 1;
   slot.FileLength = length;
+  if (lastHeld < 1) { // nothing was held: the file is read from its start
+    slot.NextReadPos = 1;
+    LoadPreviousChunk();
+    PaneStep(0, pane::Redraw);
+    return;
+  }
   if (lastHeld <= length) {
     slot.AtEndOfFile = lastHeld == length; // a grown file is read on as far as it goes now
     return;
@@ -160,6 +166,24 @@ void FollowLength(int64_t length) {
   LoadPreviousChunk();
   PaneStep(0, pane::Redraw);
   GoToOffset(offset);
+}
+
+// The same for a file the full view does not show: only what is known
+// changes now; when it is shown, its window is rebuilt at its cursor, which
+// then keeps only bytes the file holds.
+void NoteLength(int s, int64_t length) {
+  FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
+  const int64_t lastHeld = slot.NextReadPos + slot.ReadAdjust - 1;
+  slot.FileLength = length;
+  if (lastHeld < length) slot.AtEndOfFile = false;
+  if (length != 0) return;
+  slot.NextReadPos = 1;
+  slot.ReadAdjust = 0;
+  slot.AtEndOfFile = true;
+  slot.LastLine = 0;
+  EmptyLines(g.text.LineTable[static_cast<size_t>(s)], 0, LineTableSize - 1);
+  PaneState& p = g.text.pane[static_cast<size_t>(s)];
+  p.CursorLine = p.ViewTopLine = p.ViewBottomLine = 0;
 }
 
 // A failed backward move leaves the window as it was.
@@ -356,12 +380,15 @@ CommandFiles::CommandFiles() {
     const FileSlot& slot = t.slot[static_cast<size_t>(s)];
     // Quick edit changes its file's length itself.
     if (!SlotHoldsFile(s) || g.core.EditMode || (t.EditSlot == s && t.EditDirty)) continue;
-    // The full view shows one file; the other follows when it is shown.
-    if (g.screen.FullView && s != active) continue;
     plat::FileHandle h = -1;
     int64_t length = 0;
     // A file that cannot be opened now is reported by the read that needs it.
     if (plat::Failed(OpenSlotFile(s, h, length)) || length == slot.FileLength) continue;
+    // The full view shows one file; the other follows when it is shown.
+    if (g.screen.FullView && s != active) {
+      NoteLength(s, length);
+      continue;
+    }
     g.core.ActiveFile = s;
     FollowLength(length);
     g.core.KeyCode = keyCode;

@@ -297,6 +297,7 @@ TEST_F(MainLoopTest, AFileChangedWhileLoadedIsFollowed) {
       {"shorter, cursor past the end", longer, shorter, {key::CtrlEnd}, key::Right, shorterEnd},
       {"shorter, cursor before the end", Lines('X', 40), Lines('X', 40).substr(0, 100), {}, key::Right, 40},
       {"emptied", longer, "", {key::CtrlEnd}, key::CtrlEnd, 1},
+      {"empty, then grown", "", Lines('X', 40), {}, key::Right, 1}, // the start leaves BOTTOM ACTIVE
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,6 +319,28 @@ TEST_F(MainLoopTest, AFileChangedWhileLoadedIsFollowed) {
       EXPECT_EQ(con.Text(13, 17, std::to_string(c.cursor).size()), std::to_string(c.cursor));
     }
     EXPECT_EQ(plat::OpenFileCount(), 0) << "no file stays open between commands";
+  }
+}
+
+// In the full view the file not shown follows its change when Tab shows it.
+TEST_F(MainLoopTest, TheFileTheFullViewHidesFollowsWhenShown) {
+  for (const std::string& after : {std::string(), Lines('Y', 40).substr(0, 60)}) {
+    SCOPED_TRACE(after.size());
+    g = State{};
+    bottom = dir.Write("bottom.txt", Lines('Y', 40));
+    con.WhenIdle().Key('v');
+    RunUntilWaiting({top, bottom});
+    ASSERT_TRUE(g.screen.FullView);
+    dir.Write("bottom.txt", after);
+    con.WhenIdle().Key(key::Tab);
+    EXPECT_THROW(MainLoop(), plat::ScriptExhausted);
+    EXPECT_EQ(g.core.ActiveFile, 1);
+    EXPECT_EQ(g.text.slot[1].FileLength, static_cast<int64_t>(after.size()));
+    EXPECT_TRUE(test::WindowMatches(1, after));
+    EXPECT_LE(CursorOffsetOf(1), std::max<int64_t>(static_cast<int64_t>(after.size()), 1));
+    if (after.empty()) {
+      EXPECT_EQ(con.Text(2, 1, 79), std::string(79, ' '));
+    }
   }
 }
 
