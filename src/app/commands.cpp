@@ -12,10 +12,13 @@
 #include "compare/options.h"
 #include "edit/quickedit.h"
 #include "files/delete.h"
+#include "files/openfile.h"
 #include "print/blocks.h"
+#include "print/print.h"
 #include "screen/help.h"
 #include "screen/prnascii.h"
 #include "screen/screen.h"
+#include "setup/setup.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -35,14 +38,15 @@ using namespace cmd;
 constexpr Command Table[] = {
     {.name = "Begin block", .keys = {key::Ctrl('B')}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
     {.name = "End block", .keys = {key::Ctrl('E')}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},
-    {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter},
-    {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk},
-    {.name = "Print append", .menu = menu::Print, .item = menu::Append},
+    {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter, .run = PrintToPrinter},
+    {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk, .run = PrintToDisk},
+    {.name = "Print append", .menu = menu::Print, .item = menu::Append, .run = PrintAppend},
     {.name = "Print menu", .keys = {key::F10}, .menu = menu::File, .item = menu::PrintFile, .run = PrintMenu,
      .when = NotInEdit},
-    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .when = NotInEdit},
-    {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .when = NotInEdit},
-    {.name = "Save setup", .menu = menu::File, .item = menu::SaveSetup, .when = NotInEdit},
+    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .run = OpenFileCommand, .when = NotInEdit},
+    {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .run = RestoreSetup,
+     .when = NotInEdit},
+    {.name = "Save setup", .menu = menu::File, .item = menu::SaveSetup, .run = SaveSetup, .when = NotInEdit},
     {.name = "Dos shell", .menu = menu::File, .item = menu::DosShell, .run = DosShell, .when = NotInEdit},
     {.name = "deLete file", .menu = menu::File, .item = menu::DeleteFile, .run = DeleteActiveFile,
      .when = NotInEdit},
