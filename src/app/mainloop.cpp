@@ -43,7 +43,10 @@ void WaitForCommand() {
     c.KeyCode = plat::Con().ReadKey();
     // While quick edit runs, a click on its edit bar is the key it names.
     if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
-    if (c.KeyCode == 0) MainScreenClick();
+    if (c.KeyCode == 0) {
+      const CommandFiles files(false); // a click's reads open each file once
+      MainScreenClick();
+    }
     // Each file's status is shown whatever the other holds.
     if (c.KeyCode == 0 && g.loop.StatusPending && (SlotHoldsFile(0) || SlotHoldsFile(1))) {
       g.loop.StatusPending = false;

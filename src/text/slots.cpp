@@ -370,9 +370,10 @@ int64_t WindowStart() {
   return slot.NextReadPos + slot.ReadAdjust - HeldBytes(g.core.ActiveFile);
 }
 
-CommandFiles::CommandFiles() {
+CommandFiles::CommandFiles(bool measure) {
   auto& t = g.text;
   t.KeepFilesOpen = true;
+  if (!measure) return;
   // Following a file polls the keyboard; the command's own key and pane
   // mode are what it runs with afterwards.
   const int active = g.core.ActiveFile, keyCode = g.core.KeyCode, paneMode = g.screen.PaneMode;

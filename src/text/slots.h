@@ -46,7 +46,10 @@ int64_t WindowStart();
 // its new last byte, and an emptied one leaves the slot without bytes.
 class CommandFiles {
  public:
-  CommandFiles();
+  // measure false: only the keeping open, for the mouse actions the main
+  // loop's every poll may carry out (measuring there would open the files
+  // at every poll of an idle program).
+  explicit CommandFiles(bool measure = true);
   ~CommandFiles();
   CommandFiles(const CommandFiles&) = delete;
   CommandFiles& operator=(const CommandFiles&) = delete;
