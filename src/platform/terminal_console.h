@@ -92,7 +92,7 @@ class TerminalConsole final : public Console {
   bool tooSmall_ = false;      // the terminal is smaller than 80 x 25: only the message shows
   int termCols_ = 0, termRows_ = 0;
   int64_t startNs_ = 0;        // the tick clock's zero
-  int64_t lastFlushNs_ = 0;
+  int64_t dirtySinceNs_ = -1;  // when a change first waited for a frame, -1 none waits
 
   // input
   std::string inBytes_;        // undecoded bytes: the start of an unfinished sequence
