@@ -9,7 +9,8 @@ namespace dv::plat {
 
 class OffscreenConsole final : public GridConsole {
  public:
-  int DisplayClass() const override { return 9; }
+  // The class of the terminal the program moves to.
+  int DisplayClass() const override;
   uint8_t StartAttribute() const override { return 0x07; }
   void Invalidate() override {}
   int ReadKey() override;

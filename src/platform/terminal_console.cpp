@@ -35,6 +35,8 @@ TerminalConsole* liveConsole = nullptr;    // for the exit hook
 bool exitHookInstalled = false;
 std::unique_ptr<TerminalConsole> installed; // the one StartTerminalConsole made
 
+constexpr int MonochromeClass = 1, ColourClass = 9;
+
 void RestoreAtExit() {
   if (liveConsole != nullptr) liveConsole->Stop();
 }
@@ -63,6 +65,11 @@ std::string RestoreSequence(bool kitty) {
 
 } // namespace
 
+int TerminalDisplayClass() {
+  const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
+  return mono ? MonochromeClass : ColourClass;
+}
+
 TerminalConsole::TerminalConsole() = default;
 
 TerminalConsole::~TerminalConsole() { Stop(); }
@@ -80,8 +87,8 @@ bool TerminalConsole::Start(std::string& error) {
     return false;
   }
   const std::string colourTerm = EnvText("COLORTERM");
-  const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
-  displayClass_ = mono ? 1 : 9;
+  displayClass_ = TerminalDisplayClass();
+  const bool mono = displayClass_ == MonochromeClass;
   SetTerminalAbilities(view_, EnvText("TERM"), !EnvText("STY").empty(), term::LocaleIsUtf8());
   colourMode_ = mono ? ColourMode::Mono
                      : (colourTerm == "truecolor" || colourTerm == "24bit") ? ColourMode::TrueColour

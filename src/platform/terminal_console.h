@@ -125,4 +125,10 @@ class TerminalConsole final : public GridConsole {
 // SetInteractiveStarter; false with a message when there is no terminal.
 bool StartTerminalConsole(std::string& error);
 
+// The display class of the terminal from its environment: 1 (monochrome)
+// when NO_COLOR is set or TERM names a terminal without colours, 9 otherwise.
+// Known before the terminal is taken over, so the program can choose its
+// scheme from it at any time.
+int TerminalDisplayClass();
+
 } // namespace dv::plat
