@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/headless_console.h"
-#include "screen/pane.h"
+#include "text/pane.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
 #include "text/slots.h"

@@ -1,6 +1,6 @@
 // The program's entry point: the command-line stage runs off-screen; the
 // terminal is taken over only when the interactive program starts.
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/offscreen_console.h"
 #include "platform/terminal_console.h"
 

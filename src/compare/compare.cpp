@@ -8,14 +8,16 @@
 #include <string_view>
 
 #include "compare/blockcompare.h"
-#include "core/errorbox.h"
-#include "core/state.h"
+#include "screen/errorbox.h"
+#include "base/state.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
-#include "screen/pane.h"
+#include "text/pane.h"
 #include "screen/screen.h"
+#include "screen/dialog.h"
 #include "text/offsets.h"
 #include "text/slots.h"
+#include "text/status.h"
 
 namespace dv {
 
@@ -32,7 +34,7 @@ constexpr int DiffToneHz = 2000;
 constexpr int DiffToneTicks = 3;         // times SoundOn
 constexpr unsigned char CaseBit = 0xDF;  // Ignore Case clears bit 5
 
-// The design's texts.
+// The comparison's own texts.
 constexpr std::string_view CheckingText = "Checking";
 constexpr std::string_view CancelText = "Press Esc to cancel.";
 constexpr std::string_view FilesSameText = "Files are the same!";
@@ -47,6 +49,8 @@ constexpr int CheckTextRow = 10, CheckTextCol = 30, CancelRow = 11, FigureCol = 
 
 // The end box: centred on column 40.
 constexpr int EndFirst = 9, EndLast = 12, EndTextRow = 10, AnyKeyRow = 11, AnyKeyCol = 34;
+
+constexpr int NeedBothFilesMessage = 81; // "You must open a TOP and BOTTOM" and the three lines after it
 
 // The state of one run.
 struct Run {
@@ -153,17 +157,13 @@ void ShowEndMessage(std::string_view text) {
   const int attr = g.screen.FrameAttr;
   const int h = static_cast<int>(text.size()) / 2;
   g.text.EndSeen = false;
-  SaveRows(EndFirst, EndLast);
-  BORDER(EndFirst, 38 - h, EndLast, 42 + h, attr);
-  SetCursor(EndTextRow, 40 - h);
-  PutText(text, attr);
-  SetCursor(AnyKeyRow, AnyKeyCol);
-  PutText(AnyKeyText, attr);
+  DialogScope scope(EndFirst, EndLast);
+  const BoxLine lines[] = {{EndTextRow, 40 - h, text}, {AnyKeyRow, AnyKeyCol, AnyKeyText}};
+  DrawBox({EndFirst, 38 - h, EndLast, 42 + h}, lines, attr);
   WaitKeyOrClick();
-  RestoreRows(EndFirst, EndLast);
 }
 
-// Step E: tells how the files ended, at most once per end reached.
+// Tells how the files ended, at most once per end reached.
 void EndCheck() {
   const auto& t = g.text;
   const FileSlot& top = t.slot[Top];
@@ -192,7 +192,8 @@ void EndRun() {
   EndCheck();
 }
 
-// Step R.
+// Records the difference both cursors stand on, rings, and shows the ends
+// of the last lines when either file's text ends there.
 void RecordRun(const Run& r) {
   auto& c = g.core;
   c.ActiveFile = Bottom;
@@ -214,7 +215,7 @@ void RecordRun(const Run& r) {
 
 bool IsWhite(int b) { return b == ' ' || b == '\n' || b == '\r' || b == '\t'; }
 
-// Steps 7 to 13: two unequal bytes under the compare columns.
+// Two unequal bytes under the compare columns.
 Flow AtDifference(Run& r) {
   r.runStart = CursorOffsetOf(Top);
   r.diffSeen = true;
@@ -353,12 +354,9 @@ FastCompareOutcome FastCompare() {
   auto& c = g.core;
   const int attr = g.screen.FrameAttr;
   FastCompareOutcome out;
-  SaveRows(CheckSaveFirst, CheckSaveLast);
-  BORDER(CheckTop, CheckLeft, CheckBottom, CheckRight, attr);
-  SetCursor(CheckTextRow, CheckTextCol);
-  PutText(CheckingText, attr);
-  SetCursor(CancelRow, CheckTextCol);
-  PutText(CancelText, attr);
+  DialogScope scope(CheckSaveFirst, CheckSaveLast);
+  const BoxLine lines[] = {{CheckTextRow, CheckTextCol, CheckingText}, {CancelRow, CheckTextCol, CancelText}};
+  DrawBox({CheckTop, CheckLeft, CheckBottom, CheckRight}, lines, attr);
 
   const int64_t topStart = CursorOffsetOf(Top), bottomStart = CursorOffsetOf(Bottom);
   ShowFigure(topStart);
@@ -375,10 +373,7 @@ FastCompareOutcome FastCompare() {
   out.Noted = {r.notedTop, r.notedBottom};
   c.ErrorNumber = r.error;
   if (r.error != 0) {
-    if (r.openFailed && c.BatchExitAlways) {
-      RestoreRows(CheckSaveFirst, CheckSaveLast);
-      return out;
-    }
+    if (r.openFailed && c.BatchExitAlways) return out;
     if (r.openFailed) {
       std::string name = g.text.slot[r.errorFile].FileName;
       ErrorBox(name);
@@ -386,7 +381,7 @@ FastCompareOutcome FastCompare() {
     ShowFigure(r.error);
   }
   if (r.unequal) c.ExitCode = 1;
-  RestoreRows(CheckSaveFirst, CheckSaveLast);
+  scope.Restore();
   if (ExitsAfterBlocks()) return out;
 
   // An Esc in the box ends only the block comparison.
@@ -411,6 +406,22 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
   }
   topLine = r.line[Top];
   bottomLine = r.line[Bottom];
+}
+
+void CompareCommand() {
+  if (g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty()) {
+    MessageBox({8, 22, 13, 58}, 9, 12, 25, NeedBothFilesMessage);
+    return;
+  }
+  if (g.screen.FullView) {
+    g.screen.FullView = false;
+    SwitchView();
+  }
+  g.core.ActiveFile = Top;
+  int top = PaneStep(g.core.KeyCode);
+  g.core.ActiveFile = Bottom;
+  int bottom = PaneStep(g.core.KeyCode);
+  RunComparison(top, bottom);
 }
 
 } // namespace dv

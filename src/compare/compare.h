@@ -9,11 +9,6 @@
 
 namespace dv {
 
-struct CompareState {
-  DiffHistory History;          // the differences recorded so far
-  bool DifferenceFound = false; // the current run recorded a difference; cleared at every pass
-};
-
 // Walks both files forward from just after the two cursors and stops at the
 // first difference no option excuses: both cursors on the two bytes, the
 // difference recorded, ExitCode 1 and a beep. When the text runs out the
@@ -23,6 +18,11 @@ struct CompareState {
 // split view. fromCursors compares the bytes under the cursors too: for a
 // start at two file beginnings, where nothing is known to agree yet.
 void RunComparison(int& topLine, int& bottomLine, bool fromCursors = false);
+
+// C, c and Space: both cursors to the next difference after them. Without
+// both files it only says that both are needed; the full view gives way to
+// the split view first.
+void CompareCommand();
 
 struct FastCompareOutcome {
   bool Repositioned = false;      // the cursors were moved to the last block found equal

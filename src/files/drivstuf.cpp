@@ -2,7 +2,7 @@
 // display names. The directory services themselves live in platform/dirs.cpp.
 #include "files/drivstuf.h"
 
-#include "core/errorbox.h"
+#include "screen/errorbox.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 

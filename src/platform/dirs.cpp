@@ -137,6 +137,63 @@ int SearchDirectory(const std::string& dir, const std::string& pattern, bool inc
   return ErrNone;
 }
 
+struct DirectoryReader::Handle {
+  std::unique_ptr<DIR, DirCloser> dir;
+  bool root = false;
+};
+
+DirectoryReader::DirectoryReader() = default;
+DirectoryReader::~DirectoryReader() = default;
+
+int DirectoryReader::Open(const std::string& dir) {
+  NoteActivity();
+  handle_.reset();
+  const std::string where = dir.empty() ? "." : dir;
+  std::unique_ptr<DIR, DirCloser> d(::opendir(where.c_str()));
+  if (!d) return errno == ENOENT ? ErrPathNotFound : ErrorFromErrno(errno);
+  handle_ = std::make_unique<Handle>(Handle{std::move(d), IsRoot(where)});
+  return ErrNone;
+}
+
+bool DirectoryReader::Next(DirName& out) {
+  if (!handle_) return false;
+  for (;;) {
+    const dirent* ent = ::readdir(handle_->dir.get());
+    if (ent == nullptr) return false;
+    const std::string_view name = ent->d_name;
+    if (name == "." || (name == ".." && handle_->root)) continue;
+    out.name.assign(name);
+    out.kind = ent->d_type == DT_DIR                               ? NameKind::Directory
+               : ent->d_type == DT_LNK || ent->d_type == DT_UNKNOWN ? NameKind::Unknown
+                                                                    : NameKind::Other;
+    return true;
+  }
+}
+
+void DirectoryReader::Rewind() {
+  if (handle_) ::rewinddir(handle_->dir.get());
+}
+
+int DirectoryReader::Describe(const DirName& entry, DirEntry& e) const {
+  if (!handle_ || entry.name.empty()) return ErrFileNotFound;
+  NoteActivity();
+  const int fd = ::dirfd(handle_->dir.get());
+  struct stat st {};
+  const bool known = ::fstatat(fd, entry.name.c_str(), &st, 0) == 0 ||
+                     ::fstatat(fd, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!known && errno == ENOENT) return ErrFileNotFound;
+  e = DirEntry{};
+  e.name = entry.name;
+  e.examined = known;
+  const bool directory = known ? S_ISDIR(st.st_mode) : entry.kind == NameKind::Directory;
+  if (directory) e.attr |= AttrDirectory;
+  if (entry.name[0] == '.' && entry.name != "..") e.attr |= AttrHidden;
+  if (!known) return ErrNone;
+  e.size = directory ? 0 : static_cast<int64_t>(st.st_size);
+  SetDateTime(st.st_mtime, e);
+  return ErrNone;
+}
+
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0' || !DirectoryExists(home) || IsRoot(home)) return "";

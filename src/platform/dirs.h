@@ -3,13 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dv::plat {
 
-// Attribute bits of a directory entry, as the design's directory search uses.
+// Attribute bits of a directory entry, as the directory listing uses them.
 constexpr int AttrReadOnly = 0x01;
 constexpr int AttrHidden = 0x02;
 constexpr int AttrSystem = 0x04;
@@ -24,6 +25,43 @@ struct DirEntry {
   uint16_t time = 0;    // DOS time word: hour << 11 | minute << 5 | second / 2
   int year = 1980;      // the full local date and time of the modification
   int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  bool examined = true; // false: only the name and the directory bit are known
+};
+
+// What the directory itself says of an entry's type, before it is examined.
+enum class NameKind { Directory, Other, Unknown }; // Unknown: a link, or a type not reported
+
+struct DirName {
+  std::string name;
+  NameKind kind = NameKind::Unknown;
+};
+
+// An open directory, read one name at a time, so that a directory of any
+// size costs only the entries a caller keeps.
+class DirectoryReader {
+ public:
+  DirectoryReader();
+  ~DirectoryReader();
+  DirectoryReader(const DirectoryReader&) = delete;
+  DirectoryReader& operator=(const DirectoryReader&) = delete;
+  // Opens dir ("" is the current directory); a missing directory is 76.
+  int Open(const std::string& dir);
+  // The next name in the system's order; false at the end, on a read error
+  // or when nothing is open. "." is never given, ".." is given except in "/".
+  bool Next(DirName& out);
+  // Starts again from the first name.
+  void Rewind();
+  // Examines one entry: the directory bit and the size and date of what a
+  // link points to, AttrHidden for a name starting with "." other than "..",
+  // never AttrReadOnly. A dangling link is a file with the link's own size
+  // and date. An entry that exists but cannot be examined comes back with
+  // examined false and the directory bit taken from its kind. An entry that
+  // vanished is 53, and e is then left alone.
+  int Describe(const DirName& entry, DirEntry& e) const;
+
+ private:
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
 };
 
 // The absolute current directory with a trailing "/" ("/" for the root).

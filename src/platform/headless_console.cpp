@@ -12,8 +12,18 @@ constexpr int64_t MaxPollsAfterScript = 5'000'000;
 
 HeadlessConsole::HeadlessConsole() { lastActivity_ = ActivityCount(); }
 
+void HeadlessConsole::Add(const ScriptItem& item) {
+  frozen_ = false;
+  script_.push_back(item);
+}
+
+void HeadlessConsole::Exhausted(const char* what) {
+  frozen_ = true;
+  throw ScriptExhausted(what);
+}
+
 HeadlessConsole& HeadlessConsole::Key(int code, int shift) {
-  script_.push_back({ScriptItem::Key, code, shift});
+  Add({ScriptItem::Key, code, shift});
   return *this;
 }
 
@@ -23,22 +33,22 @@ HeadlessConsole& HeadlessConsole::Keys(const std::string& text) {
 }
 
 HeadlessConsole& HeadlessConsole::SetShift(int shift) {
-  script_.push_back({ScriptItem::Shift, shift});
+  Add({ScriptItem::Shift, shift});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::MoveTo(int row, int col) {
-  script_.push_back({ScriptItem::Move, 0, 0, (col - 1) * 8, (row - 1) * 8});
+  Add({ScriptItem::Move, 0, 0, (col - 1) * 8, (row - 1) * 8});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::Press(int row, int col, int button) {
-  script_.push_back({ScriptItem::Press, button, 0, (col - 1) * 8, (row - 1) * 8});
+  Add({ScriptItem::Press, button, 0, (col - 1) * 8, (row - 1) * 8});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::Release(int row, int col, int button) {
-  script_.push_back({ScriptItem::Release, button, 0, (col - 1) * 8, (row - 1) * 8});
+  Add({ScriptItem::Release, button, 0, (col - 1) * 8, (row - 1) * 8});
   return *this;
 }
 
@@ -47,18 +57,19 @@ HeadlessConsole& HeadlessConsole::Click(int row, int col, int button) {
 }
 
 HeadlessConsole& HeadlessConsole::WaitTicks(int ticks) {
-  script_.push_back({ScriptItem::Wait, ticks});
+  Add({ScriptItem::Wait, ticks});
   return *this;
 }
 
 HeadlessConsole& HeadlessConsole::WhenIdle() {
-  script_.push_back({ScriptItem::Idle});
+  Add({ScriptItem::Idle});
   return *this;
 }
 
 bool HeadlessConsole::ScriptDone() const { return script_.empty() && pendingKey_ == 0; }
 
 void HeadlessConsole::WriteCells(int row, int col, const Cell* cells, int n) {
+  if (frozen_) return;
   NoteActivity();
   grid_.Write(row, col, cells, n);
 }
@@ -68,19 +79,24 @@ Cell HeadlessConsole::ReadCell(int row, int col) const { return grid_.Read(row, 
 void HeadlessConsole::ReadRow(int row, Cell out[ScreenCols]) const { grid_.ReadRow(row, out); }
 
 void HeadlessConsole::MoveRect(int top, int bottom, int left, int right, bool up) {
+  if (frozen_) return;
   NoteActivity();
   grid_.MoveRect(top, bottom, left, right, up);
 }
 
 void HeadlessConsole::SetCursorPos(int row, int col) {
+  if (frozen_) return;
   NoteActivity(); // moving the cursor is screen work, as writing cells is
   grid_.cursorRow = row;
   grid_.cursorCol = col;
 }
 
-void HeadlessConsole::SetCursorVisible(bool visible) { grid_.cursorVisible = visible; }
+void HeadlessConsole::SetCursorVisible(bool visible) {
+  if (!frozen_) grid_.cursorVisible = visible;
+}
 
 void HeadlessConsole::SetCursorShape(int firstLine, int lastLine) {
+  if (frozen_) return;
   grid_.cursorFirst = firstLine;
   grid_.cursorLast = lastLine;
 }
@@ -107,10 +123,10 @@ void HeadlessConsole::Poll() {
     if (pendingKey_ != 0) return;
     ++pollsAfterScript_;
     if (idlePolls_ > idleLimit) {
-      throw ScriptExhausted("headless console: the script ran out while the program waited for input");
+      Exhausted("headless console: the script ran out while the program waited for input");
     }
     if (pollsAfterScript_ > MaxPollsAfterScript) {
-      throw ScriptExhausted("headless console: the script ran out and the program kept busy without waiting");
+      Exhausted("headless console: the script ran out and the program kept busy without waiting");
     }
     return;
   }

@@ -16,6 +16,8 @@ namespace dv::plat {
 
 // Thrown when the program waits for input and the script has nothing left,
 // or keeps busy long after it ran out (what() says which): a test never hangs.
+// The screen then stays as the program left it when it waited: what the
+// unwinding program restores is not drawn, until the script is given more.
 class ScriptExhausted : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -47,6 +49,8 @@ class HeadlessConsole final : public Console {
   HeadlessConsole& WhenIdle();
   static constexpr int IdlePollsBeforeInput = 30;
   bool ScriptDone() const;
+  // Draws again after a ScriptExhausted without adding to the script.
+  void ResumeDrawing() { frozen_ = false; }
   // Idle polls with an empty script before ScriptExhausted is thrown.
   int idleLimit = 2000;
 
@@ -100,6 +104,9 @@ class HeadlessConsole final : public Console {
   void Resume() override { ++resumes; }
 
  private:
+  void Add(const ScriptItem& item);
+  [[noreturn]] void Exhausted(const char* what);
+  bool frozen_ = false; // the script ran out: the screen keeps the picture the program waited on
   void Poll();
   void Apply(const ScriptItem& item);
 

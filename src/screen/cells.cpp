@@ -1,7 +1,8 @@
-// Text at the cursor and the text cursor itself.
+// Text at the cursor, the text cursor itself, and the speaker.
 #include <string_view>
 #include <vector>
 
+#include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
 
@@ -15,6 +16,11 @@ void PutText(std::string_view text, int attr) {
     cells[i] = {static_cast<uint8_t>(text[i]), static_cast<uint8_t>(attr)};
   }
   con.WriteCells(con.CursorRow(), con.CursorCol(), cells.data(), static_cast<int>(cells.size()));
+}
+
+void WriteAt(int row, int col, std::string_view text, int attr) {
+  SetCursor(row, col, false);
+  PutText(text, attr);
 }
 
 void PutCell(int row, int col, unsigned char ch, int attr) {
@@ -50,5 +56,7 @@ int CursorCol() { return plat::Con().CursorCol(); }
 void Beep(int frequency, int ticks) {
   if (ticks > 0) plat::Con().Tone(frequency, ticks);
 }
+
+void ToggleSound() { g.core.SoundOn = g.core.SoundOn != 0 ? 0 : 1; }
 
 } // namespace dv

@@ -1,5 +1,5 @@
 // HILITER: repaints the key hints of text already on the screen.
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
 

@@ -1,7 +1,7 @@
 // MOUSER and MSBUTTON: the mouse driver as the program uses it.
 #include "screen/mouser.h"
 
-#include "core/state.h"
+#include "base/state.h"
 
 namespace dv {
 

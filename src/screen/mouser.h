@@ -43,13 +43,4 @@ void WaitKeyOrClick();
 int PollKeyOrDoubleClick();
 constexpr int DoubleClickTicks = 10;
 
-// Mouse bookkeeping that lives for the whole run.
-struct InputState {
-  int HoldCount = 0;            // consecutive main-screen polls with a button down
-  int64_t ClickDeadline = 0;    // tick until which releases count towards a double click
-  int ReleaseCount = 0;         // left-button releases seen before the deadline
-  int LastReleaseX = -1, LastReleaseY = -1; // position of the last release seen
-  int LastPollX = -1, LastPollY = -1;       // position seen by the last ordinary poll
-};
-
 } // namespace dv

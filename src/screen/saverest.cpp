@@ -1,5 +1,5 @@
 // SAVEREST: the two-deep stack of screen rows saved under pop-ups.
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
 

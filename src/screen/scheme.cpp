@@ -1,11 +1,8 @@
-// The colour scheme: its two variants and the switch between them.
-#include "core/startup.h"
-#include "core/state.h"
+// The colour scheme: its two variants. The switch that redraws the screen
+// in the other one lives with the status rows (text/status.cpp).
+#include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
-#include "screen/pane.h"
-#include "screen/status.h"
-#include "text/offsets.h"
 
 namespace dv {
 
@@ -31,21 +28,6 @@ void LoadColourScheme(bool blackAndWhite) {
   s.MenuTitleAttr = c.menuTitle;
   s.HintAttr = c.hint;
   if (g.core.MousePresent) plat::Con().MouseSetTextPointer(c.pointerScreenMask, c.pointerCursorMask);
-}
-
-void ToggleColourScheme() {
-  LoadColourScheme(!g.screen.BlackAndWhite);
-  DrawFrame();
-  ShowAllOnOff();
-  if (g.core.ActiveFile == 1) ShowBothMarkers();
-  // Each pane drawn anew in the new colours, its cursor on the same byte.
-  const int panes = g.screen.FullView ? 1 : 2;
-  for (int i = 0; i < panes; ++i) {
-    const int64_t offset = CursorOffset();
-    PaneStep(0, pane::Redraw);
-    if (offset > 1) GoToOffset(offset);
-    ShowBothMarkers();
-  }
 }
 
 } // namespace dv

@@ -15,6 +15,8 @@ void SetCursor(int row, int col, bool visible);
 void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);
 int CursorRow();
 int CursorCol();
+// Writes text at (row, col) with the text cursor hidden there.
+void WriteAt(int row, int col, std::string_view text, int attr);
 // Writes one cell at (row, col).
 void PutCell(int row, int col, unsigned char ch, int attr);
 // Writes count copies of ch from (row, col) on.
@@ -37,10 +39,10 @@ void HILITER(int firstRow, int firstCell, int lastRow, int lastCell, int mode);
 
 // Loads the colour or black-and-white attributes into the scheme.
 void LoadColourScheme(bool blackAndWhite);
-// Switches the scheme and redraws the main screen.
-void ToggleColourScheme();
 
 // The speaker, obeying nothing: callers apply the sound setting.
 void Beep(int frequency, int ticks);
+// The Options menu's sound switch: the difference beep obeys it.
+void ToggleSound();
 
 } // namespace dv

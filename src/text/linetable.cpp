@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-#include "core/errorbox.h"
-#include "core/startup.h"
-#include "core/state.h"
-#include "screen/pane.h"
+#include "screen/errorbox.h"
+#include "base/layout.h"
+#include "screen/frame.h"
+#include "base/state.h"
+#include "text/pane.h"
 #include "text/offsets.h"
 #include "text/slots.h"
 
@@ -83,7 +84,7 @@ bool SplitChunk(int& index) {
 void ReloadForStripHigh() {
   auto& opt = g.opt;
   opt.StripHigh = !opt.StripHigh;
-  ShowOnOff(opt.StripHigh, StripHighColumn);
+  ShowOnOff(opt.StripHigh, layout::StripHighColumn);
   if (g.screen.FullView) {
     // Only the ACTIVE file is on screen, and the marker step does not switch
     // files: the hidden one is read anew first, the shown one drawn over it.

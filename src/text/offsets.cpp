@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "screen/mouser.h"
-#include "screen/pane.h"
+#include "text/pane.h"
 #include "text/slots.h"
 
 namespace dv {
@@ -145,5 +145,9 @@ void RebuildAtCursor() {
   PaneStep(0, pane::Redraw);
   GoToOffset(offset);
 }
+
+void GoToFirstByte() { GoToOffset(1); }
+
+void GoToLastByte() { GoToOffset(g.text.slot[g.core.ActiveFile].FileLength); }
 
 } // namespace dv

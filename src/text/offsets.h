@@ -19,6 +19,10 @@ int64_t CursorOffsetOf(int slot);
 // near as the file allows. Esc, read once per step, stops it where it is.
 void GoToOffset(int64_t target);
 
+// Ctrl-Home and Ctrl-End: the ACTIVE file's first and last byte.
+void GoToFirstByte();
+void GoToLastByte();
+
 // Reads the ACTIVE file's window anew around the byte under its cursor
 // (after a change of view or of Strip High), redraws its pane and puts the
 // cursor back on that byte. Does nothing for a slot without a file.

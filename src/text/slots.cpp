@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "core/errorbox.h"
-#include "core/state.h"
+#include "screen/errorbox.h"
+#include "base/state.h"
 #include "platform/files.h"
-#include "screen/pane.h"
+#include "text/pane.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "compare/blockcompare.h"
-#include "core/state.h"
-#include "screen/pane.h"
+#include "base/state.h"
+#include "text/pane.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
 #include "support/forwarding_console.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/errorbox.h"
+#include "screen/errorbox.h"
 #include "support/fixture.h"
 
 namespace dv {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/system.h"
 #include "support/fixture.h"
 
@@ -265,6 +266,90 @@ TEST_F(Search, EmptyDirectoryTextIsTheCurrentDirectory) {
   const auto names = Names(Find("", "*.*", true, false));
   fs::current_path(saved);
   EXPECT_EQ(names, (std::vector<std::string>{"..", "inner.txt"}));
+}
+
+TEST_F(Search, ReaderGivesNamesKindsAndDescriptions) {
+  fs::create_symlink("loop", dir.Path("loop"));
+  DirectoryReader reader;
+  DirName none;
+  EXPECT_FALSE(reader.Next(none)); // nothing open
+  ASSERT_EQ(reader.Open(dir.path().string()), 0);
+  struct Case {
+    const char* name;
+    int attr;
+    int64_t size; // -1: not checked
+  } cases[] = {
+      {"..", AttrDirectory, 0},       {"a.txt", 0, 3},
+      {".hidden", AttrHidden, 1},     {".hdir", AttrDirectory | AttrHidden, 0},
+      {"link", 0, 3},                 {"dirlink", AttrDirectory, 0},
+      {"dangling", 0, -1},            {"loop", 0, 4},
+      {"sub", AttrDirectory, 0},      {"B.TXT", 0, 5},
+      {"noext", 0, 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    std::vector<DirName> names;
+    DirName n;
+    while (reader.Next(n)) names.push_back(n);
+    ASSERT_EQ(names.size(), std::size(cases)) << "round " << round;
+    for (const auto& c : cases) {
+      const auto it = std::find_if(names.begin(), names.end(), [&](const DirName& x) { return x.name == c.name; });
+      ASSERT_NE(it, names.end()) << c.name;
+      DirEntry e;
+      ASSERT_EQ(reader.Describe(*it, e), 0) << c.name;
+      EXPECT_TRUE(e.examined) << c.name;
+      EXPECT_EQ(e.name, c.name);
+      EXPECT_EQ(e.attr, c.attr) << c.name;
+      if (c.size >= 0) {
+        EXPECT_EQ(e.size, c.size) << c.name;
+      }
+      // What the directory says of a type agrees with what examining finds.
+      if (it->kind != NameKind::Unknown) {
+        EXPECT_EQ(it->kind == NameKind::Directory, (e.attr & AttrDirectory) != 0) << c.name;
+      }
+    }
+    reader.Rewind();
+  }
+  // An entry that went away is 53 and leaves e alone.
+  DirEntry e;
+  e.name = "kept";
+  fs::remove(dir.Path("a.txt"));
+  EXPECT_EQ(reader.Describe(DirName{"a.txt", NameKind::Other}, e), ErrFileNotFound);
+  EXPECT_EQ(e.name, "kept");
+
+  ASSERT_EQ(reader.Open("/"), 0);
+  DirName n;
+  while (reader.Next(n)) EXPECT_NE(n.name, "..");
+  EXPECT_EQ(reader.Open(dir.Path("missing")), 76);
+  EXPECT_FALSE(reader.Next(n));
+}
+
+TEST_F(Search, ReaderListsWhatItCannotExamine) {
+  // A directory that can be read but not searched: names, no details.
+  dir.Write("sub/inside", "x");
+  fs::create_directory(dir.Path("sub/deeper"));
+  fs::permissions(dir.Path("sub"), fs::perms::owner_read);
+  struct Unlock {
+    std::string path;
+    ~Unlock() { fs::permissions(path, fs::perms::owner_all); }
+  } unlock{dir.Path("sub")};
+  DirectoryReader reader;
+  ASSERT_EQ(reader.Open(dir.Path("sub")), 0);
+  DirName n;
+  std::vector<DirName> names;
+  while (reader.Next(n)) names.push_back(n);
+  std::sort(names.begin(), names.end(), [](const DirName& x, const DirName& y) { return x.name < y.name; });
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].name, "..");
+  DirEntry e;
+  ASSERT_EQ(reader.Describe(names[2], e), 0);
+  if (e.examined) GTEST_SKIP() << "permission bits do not apply to this user";
+  EXPECT_EQ(e.name, "inside");
+  EXPECT_EQ(e.attr, 0);
+  EXPECT_EQ(e.size, 0);
+  ASSERT_EQ(names[1].name, "deeper");
+  ASSERT_EQ(reader.Describe(names[1], e), 0);
+  EXPECT_FALSE(e.examined);
+  EXPECT_EQ(e.attr & AttrDirectory, names[1].kind == NameKind::Directory ? AttrDirectory : 0);
 }
 
 } // namespace

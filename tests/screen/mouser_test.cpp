@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "screen/mouser.h"
 #include "support/fixture.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screen/screen.h"
+#include "text/status.h"
 #include "support/fixture.h"
 
 namespace dv {

@@ -11,6 +11,7 @@ namespace dv::test {
 
 void ScreenTest::SetUp() {
   g = State{};
+  con.ResumeDrawing();
   plat::SetConsole(&con);
   LoadColourScheme(false);
 }

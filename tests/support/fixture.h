@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "platform/headless_console.h"
 
 namespace dv::test {

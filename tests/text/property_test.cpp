@@ -11,9 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "screen/pane.h"
+#include "text/pane.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
+#include "text/status.h"
 #include "text_support.h"
 
 namespace dv::test {
@@ -67,29 +68,6 @@ class Gen {
 
 class PropertyTest : public TextTest {
  protected:
-  // The split and the full view as the view switch sets them up; the files
-  // are rebuilt at their cursors.
-  void SetView(bool full) {
-    auto& s = g.screen;
-    s.FullView = full;
-    s.KeepLines = full ? 23 : 10;
-    g.text.pane[0].PaneTop = 2;
-    g.text.pane[0].PaneBottom = full ? 25 : 12;
-    g.text.pane[1].PaneTop = full ? 2 : 15;
-    g.text.pane[1].PaneBottom = 25;
-    for (int pass = 0; pass < (full ? 1 : 2); ++pass) {
-      Rebuild();
-      if (!full) ShowBothMarkers();
-    }
-  }
-  void Rebuild() {
-    const int64_t offset = CursorOffset();
-    g.text.slot[g.core.ActiveFile].NextReadPos += ChunkSize;
-    LoadPreviousChunk();
-    PaneStep(0, pane::Redraw);
-    GoToOffset(offset);
-  }
-
   // A fresh program state without building the line tables anew, which
   // would cost more than the case itself.
   void Reset(const std::array<PaneState, SlotCount>& panes, const ScreenState& screen) {
@@ -174,11 +152,11 @@ TEST_F(PropertyTest, CursorWindowAndViewStayConsistent) {
       } else if (kind <= 95) {
         const int64_t before = CursorOffset();
         log << " rebuild";
-        Rebuild();
+        RebuildAtCursor();
         ASSERT_EQ(CursorOffset(), before) << "case " << c << log.str();
       } else {
         log << " view";
-        SetView(!g.screen.FullView);
+        ToggleView();
         PaneStep(0); // the next key's step takes the markers away
       }
       ASSERT_TRUE(Holds(files, screen)) << "case " << c << ", active " << g.core.ActiveFile << ":" << log.str();

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/state.h"
-#include "screen/pane.h"
+#include "base/state.h"
+#include "text/pane.h"
 #include "support/fixture.h"
 #include "text/slots.h"
 

@@ -1,0 +1,312 @@
+// The command-line stage: arguments, usage, batch comparison and its report.
+#include "app/cmdline.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "compare/compare.h"
+#include "screen/errorbox.h"
+#include "base/state.h"
+#include "files/drivstuf.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "text/pane.h"
+#include "screen/screen.h"
+#include "text/slots.h"
+#include "text/status.h"
+
+namespace dv {
+
+namespace {
+
+constexpr std::string_view UsageLines[] = {
+    "DUOVIEW! File comparison utility - command line syntax  ( [] = optional )",
+    "DUOVIEW! [drive:][path]fname1 [drive:][path]fname2 [/E][/C][/NP][/D1][/D2]",
+    "/E Exits and returns DOS error code.",
+    "/C Exits and returns error code UNLESS the files are different.",
+    "Error code 0 - Files are the same",
+    "Error code 1 - Files are different",
+    "Error code 2 - File not found/Bad path/Drive not ready",
+    "Error code 3 - Other DOS error/Esc Key pressed",
+    "Use with /E and /C:",
+    "/NP Turns off printing.",
+    "/D1 Deletes the FIRST file if both files are the same.",
+    "/D2 Deletes the SECOND file if both files are the same.",
+};
+
+bool IsUsageArgument(const std::string& arg) {
+  return arg == "/?" || arg == "-?" || arg == "-h" || arg == "--help";
+}
+
+std::string Upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Applies arg as a run of switches; false (and nothing applied) when any
+// part of it is not a switch.
+bool ApplySwitches(const std::string& arg, CommandLine& cl) {
+  struct Switch {
+    std::string_view text;
+    bool CommandLine::*flag;
+  };
+  // Longer texts first, so "/NP" is not read as "/N" + "P".
+  static constexpr Switch Switches[] = {
+      {"NP", &CommandLine::noReport}, {"D1", &CommandLine::deleteTop}, {"D2", &CommandLine::deleteBottom},
+      {"E", &CommandLine::exitAlways}, {"C", &CommandLine::exitIfSame},
+  };
+  const std::string up = Upper(arg);
+  std::vector<bool CommandLine::*> found;
+  size_t i = 0;
+  while (i < up.size()) {
+    if (up[i] != '/' && up[i] != '-') return false;
+    ++i;
+    const Switch* match = nullptr;
+    for (const Switch& s : Switches) {
+      if (up.compare(i, s.text.size(), s.text) == 0) {
+        match = &s;
+        break;
+      }
+    }
+    if (match == nullptr) return false;
+    found.push_back(match->flag);
+    i += match->text.size();
+    // What follows must be the next switch's "/" or "-", or the end.
+    if (i < up.size() && up[i] != '/' && up[i] != '-') return false;
+  }
+  if (found.empty()) return false;
+  for (auto flag : found) cl.*flag = true;
+  return true;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (const std::string& arg : args) {
+    if (IsUsageArgument(arg)) cl.usage = true;
+  }
+  if (!args.empty() && !args[0].empty() && args[0][0] == '@') {
+    cl.setupStart = true;
+    cl.setupFile = args[0].substr(1);
+  }
+  for (size_t i = 0; i < args.size() && i < 2; ++i) cl.names[i] = args[i];
+  for (size_t i = 2; i < args.size(); ++i) ApplySwitches(args[i], cl);
+  return cl;
+}
+
+std::string UsageText() {
+  std::string text = "\n";
+  for (std::string_view line : UsageLines) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+} // namespace dv
+
+namespace dv {
+
+namespace {
+
+// Error numbers the report turns into exit code 2.
+bool IsNotFound(int e) {
+  return e == plat::ErrFileNotFound || e == plat::ErrPathNotFound || e == plat::ErrDiskNotReady;
+}
+
+// How the stage goes on after a step.
+enum class Outcome {
+  GoOn,        // the next step follows
+  Interactive, // the stage returns and the interactive program starts
+  End,         // the process ends with the stage's exit code
+};
+
+class Stage {
+ public:
+  explicit Stage(const CommandLine& cl) : cl_(cl) {}
+  // True when the process is to end, with exitCode.
+  bool Run(int& exitCode);
+
+ private:
+  bool Batch() const { return cl_.exitAlways || cl_.exitIfSame; }
+  Outcome CheckFile(int slot);
+  Outcome OpenAndMeasure();
+  Outcome CompareBoth();
+  Outcome Report();
+  bool GoInteractive();
+
+  const CommandLine& cl_;
+  int exit_ = 0;
+};
+
+// The user is needed from here on; false (exit code 3) without a terminal.
+bool Stage::GoInteractive() {
+  std::string error;
+  if (plat::EnsureInteractive(error)) return true;
+  plat::WriteStdout(error + "\n");
+  exit_ = 3;
+  return false;
+}
+
+// Opens the ACTIVE file to measure it and resolve its name.
+Outcome Stage::OpenAndMeasure() {
+  FileSlot& slot = g.text.slot[g.core.ActiveFile];
+  plat::FileHandle h = -1;
+  g.core.ExitCode = plat::OpenRead(slot.FileName, h);
+  if (g.core.ExitCode >= 5) {
+    if (Batch()) return Report();
+    if (!GoInteractive()) return Outcome::End;
+    g.core.ErrorNumber = g.core.ExitCode;
+    ErrorBox(slot.FileName);
+    return Outcome::Interactive;
+  }
+  int64_t length = 0;
+  plat::FileLengthOf(h, length);
+  plat::CloseFile(h);
+  std::string full;
+  slot.DisplayName = ResolveFileName(slot.FileName, full);
+  if (slot.DisplayName != UnresolvedName) slot.FileName = full;
+  slot.FileLength = length;
+  slot.NextReadPos = 1;
+  return Outcome::GoOn;
+}
+
+// The per-file check of one name, TOP first.
+Outcome Stage::CheckFile(int slot) {
+  g.core.ActiveFile = slot;
+  InstallCriticalErrorHandler();
+  FileSlot& file = g.text.slot[slot];
+  if (plat::FileExists(file.FileName)) {
+    const Outcome o = OpenAndMeasure();
+    RemoveCriticalErrorHandler();
+    return o;
+  }
+  plat::FileHandle h = -1;
+  g.core.ExitCode = plat::OpenRead(file.FileName, h);
+  plat::CloseFile(h);
+  if (g.core.ExitCode < 5) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  if (Batch()) return Report();
+  if (!GoInteractive()) return Outcome::End;
+  g.core.ErrorNumber = g.core.ExitCode;
+  ErrorBox(file.FileName);
+  if (g.core.KeyCode == key::Esc) {
+    plat::CloseAllFiles();
+    exit_ = 0;
+    return Outcome::End;
+  }
+  file.FileName.clear();
+  const int other = 1 - slot;
+  g.core.ActiveFile = other;
+  if (plat::FileExists(g.text.slot[other].FileName)) {
+    g.core.ErrorFlag = false;
+    if (OpenAndMeasure() == Outcome::GoOn) LoadNextChunk();
+  }
+  return Outcome::Interactive;
+}
+
+// Both files measured: the block comparison from their starts, then the
+// report or the interactive program at the first difference.
+Outcome Stage::CompareBoth() {
+  auto& c = g.core;
+  if (!Batch() && !GoInteractive()) return Outcome::End;
+  c.ActiveFile = 0;
+  c.KeyCode = 0;
+  const FastCompareOutcome fast = FastCompare();
+  if (c.ErrorNumber >= 5 && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
+  const bool escaped = fast.Cancelled;
+  // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
+  // interactive program it leaves the cursors where the comparison stopped.
+  if (escaped && Batch()) c.ExitCode = 99;
+  plat::CloseAllFiles();
+  if (cl_.exitAlways || (cl_.exitIfSame && c.ExitCode == 0) || (escaped && Batch())) return Report();
+  if (!GoInteractive()) return Outcome::End;
+  ClearScreen(g.screen.PaneTextAttr);
+  c.ActiveFile = 0;
+  c.ScreenReady = true;
+  ToggleColourScheme();
+  if (c.ExitCode >= 5) {
+    c.ErrorNumber = c.ExitCode;
+    ErrorBox(g.text.slot[0].FileName);
+  } else if (!escaped) {
+    c.ActiveFile = 0;
+    int top = PaneStep(0);
+    c.ActiveFile = 1;
+    int bottom = PaneStep(0);
+    // The block comparison leaves the cursors on bytes that may already
+    // differ (both on byte 1 when the first block does).
+    RunComparison(top, bottom, true);
+  }
+  return Outcome::Interactive;
+}
+
+Outcome Stage::Report() {
+  RemoveCriticalErrorHandler();
+  const std::string& top = g.text.slot[0].FileName;
+  const std::string& bottom = g.text.slot[1].FileName;
+  int& code = g.core.ExitCode;
+  std::string message;
+  std::string out;
+  if (code == 0) {
+    message = "Files are the same.";
+    // Two names of one file: deleting either would lose the only copy.
+    const bool oneFile = plat::SameFile(top, bottom);
+    for (int slot : {0, 1}) {
+      if (!(slot == 0 ? cl_.deleteTop : cl_.deleteBottom)) continue;
+      const std::string& name = g.text.slot[slot].FileName;
+      if (!oneFile) plat::DeleteFile(name);
+      message += " - Deleting " + name;
+    }
+  } else if (code == 1) {
+    message = "Files are different.";
+  } else if (IsNotFound(code)) {
+    code = 2;
+    out += g.text.slot[g.core.ActiveFile].FileName + "\n";
+    message = "File not found/Bad path/Drive not ready";
+  } else {
+    code = 3;
+    message = "Other DOS error/Esc Key pressed";
+  }
+  if (!cl_.noReport) {
+    out += top + "  - " + bottom + "\n";
+    out += std::to_string(code) + "  - " + message + "\n";
+  }
+  plat::WriteStdout(out);
+  exit_ = code;
+  return Outcome::End;
+}
+
+bool Stage::Run(int& exitCode) {
+  auto& c = g.core;
+  c.BatchExitAlways = cl_.exitAlways;
+  c.BatchExitIfSame = cl_.exitIfSame;
+  if (Batch()) plat::CatchBatchSignals();
+  if (cl_.setupStart) {
+    c.ScreenReady = true;
+    ToggleColourScheme();
+    return false;
+  }
+  for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
+  if (cl_.names[0].empty() || cl_.names[1].empty()) return false;
+  Outcome o = CheckFile(0);
+  if (o == Outcome::GoOn) o = CheckFile(1);
+  if (o == Outcome::GoOn) o = CompareBoth();
+  exitCode = exit_;
+  return o == Outcome::End;
+}
+
+} // namespace
+
+bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
+  const CommandLine cl = ParseCommandLine(args);
+  if (cl.usage) {
+    plat::WriteStdout(UsageText());
+    exitCode = 0;
+    return true;
+  }
+  Stage stage(cl);
+  return stage.Run(exitCode);
+}
+
+} // namespace dv

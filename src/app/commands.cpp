@@ -1,0 +1,140 @@
+// The command table and the dispatch that every key and menu item goes through.
+#include "app/commands.h"
+
+#include <algorithm>
+
+#include "app/menubar.h"
+#include "app/menus.h"
+#include "base/state.h"
+#include "compare/compare.h"
+#include "compare/options.h"
+#include "files/delete.h"
+#include "print/blocks.h"
+#include "screen/help.h"
+#include "screen/prnascii.h"
+#include "screen/screen.h"
+#include "text/linetable.h"
+#include "text/offsets.h"
+#include "text/pane.h"
+#include "text/status.h"
+#include "tools/dosshell.h"
+
+namespace dv {
+
+namespace {
+
+using namespace cmd;
+
+// Rows without a body are the commands still to come; their keys and items do nothing.
+constexpr Command Table[] = {
+    {.name = "Begin block", .keys = {key::Ctrl('B')}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
+    {.name = "End block", .keys = {key::Ctrl('E')}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},
+    {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter},
+    {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk},
+    {.name = "Print append", .menu = menu::Print, .item = menu::Append},
+    {.name = "Print menu", .keys = {key::F10}, .menu = menu::File, .item = menu::PrintFile, .run = PrintMenu,
+     .when = NotInEdit},
+    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .when = NotInEdit},
+    {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .when = NotInEdit},
+    {.name = "Save setup", .menu = menu::File, .item = menu::SaveSetup, .when = NotInEdit},
+    {.name = "Dos shell", .menu = menu::File, .item = menu::DosShell, .run = DosShell, .when = NotInEdit},
+    {.name = "deLete file", .menu = menu::File, .item = menu::DeleteFile, .run = DeleteActiveFile,
+     .when = NotInEdit},
+    {.name = "Edit", .menu = menu::File, .item = menu::EditFile, .when = NotInEdit},
+    {.name = "eXit", .menu = menu::File, .item = menu::ExitProgram, .run = ExitProgram, .when = Leaves},
+    {.name = "Whitespace", .keys = {key::F2}, .menu = menu::Options, .item = menu::Whitespace,
+     .run = ToggleWhitespace},
+    {.name = "strip High", .keys = {key::F3}, .menu = menu::Options, .item = menu::StripHigh,
+     .run = ReloadForStripHigh},
+    {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .run = GotoMenu, .when = NotInEdit},
+    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .when = NotInEdit},
+    {.name = "Find again", .keys = {key::Ctrl('L')}, .when = NotInEdit},
+    {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
+     .run = ToggleIgnoreCase},
+    {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .when = NotInEdit},
+    {.name = "Colour scheme", .menu = menu::Options, .item = menu::ColourItem, .run = ToggleColourScheme},
+    {.name = "Sound", .menu = menu::Options, .item = menu::SoundItem, .run = ToggleSound},
+    {.name = "View", .keys = {'V', 'v'}, .menu = menu::Options, .item = menu::ViewItem, .run = ToggleView},
+    {.name = "Goto previous", .keys = {key::F6}, .menu = menu::Goto, .item = menu::Previous, .when = NotInEdit},
+    {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .when = NotInEdit},
+    {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .when = NotInEdit},
+    {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
+    {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
+    {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
+    {.name = "Align", .keys = {'A', 'a'}, .when = NotInEdit | NeedsBothFiles},
+    {.name = "First byte", .keys = {key::CtrlHome}, .run = GoToFirstByte, .when = BothWithShift},
+    {.name = "Last byte", .keys = {key::CtrlEnd}, .run = GoToLastByte, .when = BothWithShift},
+    {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},
+    {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
+    {.name = "Quit", .keys = {key::Esc}, .when = Leaves},
+};
+
+bool BothFilesLoaded() { return !g.text.slot[0].FileName.empty() && !g.text.slot[1].FileName.empty(); }
+
+// Runs action on the ACTIVE file and, with Shift held, on the other file
+// too; in the full view the second run moves nothing, only the marker shows.
+template <typename Action>
+void OnActiveAndWithShiftOnOther(Action action) {
+  action();
+  if (!g.loop.ShiftDown) return;
+  ShowBothMarkers();
+  if (g.screen.FullView) {
+    PaneStep(0);
+  } else {
+    action();
+  }
+  ShowBothMarkers();
+}
+
+} // namespace
+
+std::span<const Command> CommandTable() { return Table; }
+
+const Command* CommandForKey(int key) {
+  if (key == 0) return nullptr;
+  const auto* it = std::find_if(std::begin(Table), std::end(Table), [key](const Command& c) {
+    return std::find(c.keys.begin(), c.keys.end(), key) != c.keys.end();
+  });
+  return it == std::end(Table) ? nullptr : it;
+}
+
+const Command* CommandForItem(int menuKind, int item) {
+  if (menuKind == 0 || item < 0) return nullptr;
+  const auto* it = std::find_if(std::begin(Table), std::end(Table),
+                                [&](const Command& c) { return c.menu == menuKind && c.item == item; });
+  return it == std::end(Table) ? nullptr : it;
+}
+
+Next RunCommand(const Command& c) {
+  if ((c.when & NotInEdit) && g.core.EditMode) return Next::Continue;
+  if ((c.when & SplitViewOnly) && g.screen.FullView) return Next::Continue;
+  if ((c.when & NeedsBothFiles) && !BothFilesLoaded()) return Next::Continue;
+  if (c.run != nullptr) {
+    if (c.when & BothWithShift) {
+      OnActiveAndWithShiftOnOther(c.run);
+    } else {
+      c.run();
+    }
+  }
+  if (c.when & Leaves) return Next::Leave;
+  if ((c.when & ThenDispatch) && g.core.KeyCode != 0) return Dispatch();
+  return Next::Continue;
+}
+
+Next Dispatch() {
+  const int k = g.core.KeyCode;
+  if (const Command* c = CommandForKey(k)) return RunCommand(*c);
+  if (k < 0 && k != key::MouseHandled) {
+    const int scan = -k;
+    g.core.KeyCode = scan;
+    OnActiveAndWithShiftOnOther([scan] { PaneStep(scan); });
+  }
+  return Next::Continue;
+}
+
+Next ChooseMenuItem(int menuKind, int item) {
+  const Command* c = CommandForItem(menuKind, item);
+  return c == nullptr ? Next::Continue : RunCommand(*c);
+}
+
+} // namespace dv

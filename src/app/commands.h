@@ -1,0 +1,45 @@
+// The command table: every command of the main screen is one row, found by
+// its key or by its menu item, with the conditions it runs under.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace dv {
+
+// What the main loop does after a command.
+enum class Next { Continue, Leave };
+
+namespace cmd {
+constexpr unsigned NeedsBothFiles = 1u << 0; // does nothing unless TOP and BOTTOM both hold a file
+constexpr unsigned SplitViewOnly = 1u << 1;  // does nothing in the full view
+constexpr unsigned BothWithShift = 1u << 2;  // with Shift held, acts on the other file too
+constexpr unsigned NotInEdit = 1u << 3;      // not available while quick edit runs
+constexpr unsigned Leaves = 1u << 4;         // the main loop returns after it
+constexpr unsigned ThenDispatch = 1u << 5;   // a key it leaves in KeyCode is dispatched next
+} // namespace cmd
+
+struct Command {
+  std::string_view name;
+  std::array<int, 3> keys{}; // the key codes that run it; 0 is no key
+  int menu = 0;              // the menu kind that lists it (menu::File ...), 0 for none
+  int item = -1;             // its index in that menu
+  void (*run)() = nullptr;   // nullptr: a command still to come, which does nothing
+  unsigned when = 0;         // cmd:: conditions
+};
+
+std::span<const Command> CommandTable();
+// The row a key or a menu item runs, or nullptr.
+const Command* CommandForKey(int key);
+const Command* CommandForItem(int menuKind, int item);
+
+// Runs a row under its conditions.
+Next RunCommand(const Command& command);
+// Runs the command of KeyCode; an extended key no row claims moves the
+// ACTIVE pane (with Shift both panes).
+Next Dispatch();
+// Runs the command of a menu's item; nothing for a result that is no item.
+Next ChooseMenuItem(int menuKind, int item);
+
+} // namespace dv

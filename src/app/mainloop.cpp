@@ -1,0 +1,69 @@
+// The main loop: the wait for a key, an Alt press or a click, and one
+// command per pass through the command table.
+#include "app/mainloop.h"
+
+#include "app/commands.h"
+#include "app/menubar.h"
+#include "base/state.h"
+#include "platform/console.h"
+#include "screen/mouser.h"
+#include "text/mainclick.h"
+#include "text/status.h"
+
+namespace dv {
+
+namespace {
+
+// Shift with a keypad digit: NumLock gave a digit, the user meant the cursor key.
+int TranslateShiftedDigit(int k) {
+  switch (k) {
+    case '1': return key::End;
+    case '2': return key::Down;
+    case '3': return key::PgDn;
+    case '4': return key::Left;
+    case '6': return key::Right;
+    case '7': return key::Home;
+    case '8': return key::Up;
+    case '9': return key::PgUp;
+    default: return k;
+  }
+}
+
+void WaitForCommand() {
+  auto& c = g.core;
+  c.KeyCode = 0;
+  while (c.KeyCode == 0 && c.AltDown != 1) {
+    MouseShowPointer();
+    const ShiftFlags flags = SHIFTSTA();
+    g.loop.ShiftDown = flags.shift != 0;
+    c.AltDown = flags.alt;
+    c.KeyCode = plat::Con().ReadKey();
+    MainScreenClick();
+    if (c.KeyCode == 0 && g.loop.StatusPending && g.text.slot[c.ActiveFile].FileLength != 0) {
+      g.loop.StatusPending = false;
+      StatusRefresh();
+    }
+  }
+  MouseHidePointer();
+}
+
+} // namespace
+
+void MainLoop() {
+  g.loop = LoopState{};
+  for (;;) {
+    g.core.ErrorFlag = false;
+    g.loop.StatusPending = true;
+    WaitForCommand();
+    if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
+    if (g.core.AltDown != 0) {
+      g.core.AltDown = 0;
+      if (MenuBarMode() == Next::Leave) return;
+    } else {
+      g.screen.PaneMode = -1;
+    }
+    if (Dispatch() == Next::Leave) return;
+  }
+}
+
+} // namespace dv

@@ -1,0 +1,122 @@
+// The program-wide state record. Each subsystem owns one sub-record; a fresh
+// State{} is the state in force when the command line is examined.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/text_state.h"
+#include "platform/console.h"
+#include "platform/keycodes.h"
+
+namespace dv {
+
+struct CoreState {
+  int KeyCode = 0;          // the key last read, or one a command stores for the next handler
+  int ActiveFile = 0;       // 0 TOP, 1 BOTTOM, 2 while a menu or the file dialog uses slot 2
+  int ExitCode = 0;         // 0 same, 1 different, or an error number before the report
+  int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
+  uint8_t StartAttr = 0x07; // attribute on the screen at start, restored at exit
+  bool MousePresent = false;
+  std::string StartupDir;   // the current directory at start, with a trailing "/"
+  bool ScreenReady = false; // the command-line stage already drew the screen
+  bool BatchExitAlways = false; // /E
+  bool BatchExitIfSame = false; // /C
+  bool ErrorFlag = false;   // an error box was answered with Esc or dropped its file
+  bool EditMode = false;    // quick edit is in progress
+  int AltDown = 0;          // 1 while Alt is held or a menu title was clicked
+  int ErrorNumber = 0;      // outcome of the last file or device operation; 4 and below is success
+  int StartCursorRow = 1, StartCursorCol = 1; // text cursor saved at start
+  int StartCursorFirst = 6, StartCursorLast = 7;
+};
+
+struct CompareOptions {
+  bool Whitespace = false;  // blanks, tabs, CR and LF are passed over
+  bool StripHigh = false;   // every byte loses its high bit
+  bool IgnoreCase = false;
+  bool SkipOn = false;      // apply the skip list
+};
+
+// One pop-up's saved rows.
+struct SavedRows {
+  int first = 0, last = -1;               // rows saved; last < first when empty
+  std::vector<plat::Cell> cells;          // 80 cells per row
+};
+
+struct ScreenState {
+  int FrameAttr = 0;        // row 1, status rows, scroll bars, boxes and messages
+  int PaneTextAttr = 0;     // file text in the panes
+  int CursorLineAttr = 0;   // the line that holds a file's cursor (| 0x80 for the marker)
+  int MenuTitleAttr = 0;    // menu-bar titles selected from the keyboard
+  int HintAttr = 0;         // characters repainted by HILITER
+  bool BlackAndWhite = false;
+  SavedRows SaveArea[2];    // the two-deep save stack: A, then B
+  bool SaveSelector = false; // clear: the next save uses A
+  bool FullView = false;    // one pane fills the screen
+  int KeepLines = 10;       // page step of a pane, lines kept when the window moves forward
+  int PaneMode = 0;         // how much PaneStep redraws
+};
+
+// Whether the critical-error handler is in place.
+struct CriticalErrorState {
+  bool Installed = false; // set between InstallCriticalErrorHandler and RemoveCriticalErrorHandler
+};
+
+// Mouse bookkeeping that lives for the whole run.
+struct InputState {
+  int HoldCount = 0;            // consecutive main-screen polls with a button down
+  int64_t ClickDeadline = 0;    // tick until which releases count towards a double click
+  int ReleaseCount = 0;         // left-button releases seen before the deadline
+  int LastReleaseX = -1, LastReleaseY = -1; // position of the last release seen
+  int LastPollX = -1, LastPollY = -1;       // position seen by the last ordinary poll
+};
+
+// State of one run of the main loop; a new run starts from LoopState{}.
+struct LoopState {
+  int64_t BlockBegin[2] = {0, 0}; // first byte of the print block per file, 0 when not marked
+  int64_t BlockEnd[2] = {0, 0};   // last byte of the print block per file, 0 when not marked
+  bool ShiftDown = false;         // a Shift key was down at the last poll
+  bool StatusPending = false;     // the status rows still have to be refreshed in this wait
+  int Selected = 70;              // the menu-bar title Up or Down would open: 70 File, 79 Options
+};
+
+constexpr int HistorySize = 50; // entries in the ring, numbered 1 to HistorySize
+
+struct DiffHistory {
+  std::array<std::array<int64_t, 2>, HistorySize + 1> Entries{}; // [entry 1-50][0 TOP, 1 BOTTOM]: 1-based offsets, 0 empty; [0] unused
+  int HistoryIndex = 0;                      // the entry written (or shown) last, 1 to 50; 0 before the first
+  std::array<int64_t, 2> LastDifference{};   // [0 TOP, 1 BOTTOM]: offsets of the latest difference, 0 until one
+};
+
+constexpr int SkipListSize = 50; // entries of the skip list, numbered 1 to SkipListSize
+
+// One expected difference: a TOP text and a BOTTOM text (either may be
+// empty; both empty is an unused entry).
+struct SkipRule {
+  std::array<std::string, 2> text; // [0 TOP, 1 BOTTOM]
+};
+
+// The comparison engine's record.
+struct CompareState {
+  DiffHistory History;          // the differences recorded so far
+  bool DifferenceFound = false; // the current run recorded a difference; cleared at every pass
+  std::array<SkipRule, SkipListSize + 1> SkipList{}; // [entry 1-50]; [0] unused
+};
+
+struct State {
+  CoreState core;
+  CompareOptions opt;
+  ScreenState screen;
+  CriticalErrorState critical; // the critical-error handler
+  InputState input;            // mouse hold counter and double-click state
+  LoopState loop;              // one run of the main loop
+  TextState text;              // file slots, line tables, panes, chunk buffer
+  CompareState compare;        // difference history, DifferenceFound
+};
+
+// The one program state.
+extern State g;
+
+} // namespace dv

@@ -1,0 +1,71 @@
+// The text model's state: the three file slots, their line tables, the pane
+// of each slot, and the chunk buffer shared by the window moves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/layout.h"
+
+namespace dv {
+
+constexpr int ChunkSize = 5000;          // bytes read per chunk, and the block size of the window moves
+constexpr int LineCapacity = 5100;       // display lines a slot can hold: indexes 0 to LineCapacity - 1
+constexpr int LineTableSize = LineCapacity + 2; // two more lines that always stay empty
+constexpr int MaxLineLength = 79;        // bytes in one display line
+constexpr int LookBackBlocks = 20;       // blocks the backward move searches for a line end
+constexpr int SlotCount = 3;             // TOP, BOTTOM and the ListSlot
+constexpr int ListSlot = 2;
+
+// One file of the program and the window of it that is held in memory.
+struct FileSlot {
+  std::string FileName;                        // full path; empty when the slot holds no file
+  std::string DisplayName = std::string(14, ' '); // 14 characters shown in the status rows
+  int64_t FileLength = 0;                      // bytes, measured at every chunk read; 0 after ClearSlot
+  int64_t NextReadPos = 1;                     // 1-based offset of the first byte after the held text
+  int64_t ReadAdjust = 0;                      // bytes quick edit added (+) or removed (-), not yet re-read
+  int64_t LastReadLength = 0;                  // bytes the last chunk read asked for, 0 to ChunkSize
+  bool AtEndOfFile = false;                    // the last chunk read reached the end of the file
+  int LastLine = 0;                            // index of the held text's last line; -1 while rebuilt
+  int SplitEnd = 0;                            // last index written by the latest split
+};
+
+// A pane: the screen rectangle of a slot, its cursor and its view.
+struct PaneState {
+  int PaneTop = 0, PaneBottom = 0;   // first and last screen row, 1-based
+  int PaneLeft = 1, PaneRight = 79;  // first and last screen column
+  int ThumbRow = 0;                  // row of the scroll-bar thumb in column 80
+  int CursorRow = 0;                 // screen row of the cursor; 0 until the pane is first drawn
+  int CursorLine = 0;                // line-table index of the cursor's line
+  int CursorColumn = 1;              // screen column of the cursor
+  int WantedColumn = 1;              // the column vertical moves try to keep
+  int ViewTopLine = 0;               // line shown on the pane's top row
+  int ViewBottomLine = 0;            // line shown on the pane's last text row
+  int LastTextRow = 0;               // last row that received a line at the last full redraw
+};
+
+using LineRow = std::vector<std::string>; // the display lines of one slot, LineTableSize of them
+
+struct TextState {
+  std::array<FileSlot, SlotCount> slot;   // 0 TOP, 1 BOTTOM, 2 ListSlot
+  std::array<PaneState, SlotCount> pane = {
+      PaneState{.PaneTop = layout::TopPaneTop, .PaneBottom = layout::TopPaneBottom,
+                .ThumbRow = layout::TopPaneTop, .LastTextRow = layout::TopPaneTop},
+      PaneState{.PaneTop = layout::BottomPaneTop, .PaneBottom = layout::BottomPaneBottom,
+                .ThumbRow = layout::BottomPaneTop, .LastTextRow = layout::BottomPaneTop},
+      PaneState{}};                       // slot 2's rectangle is set by whoever borrows it
+  std::array<LineRow, SlotCount> LineTable = {LineRow(LineTableSize), LineRow(LineTableSize),
+                                              LineRow(LineTableSize)}; // the display lines of each slot
+  std::vector<std::string> ListNames;     // full names of the entries listed in slot 2, by line index
+  std::string ChunkBuffer;                // a chunk on its way into the line table; empty between moves
+  bool EndSeen = false;                   // a chunk read reached the end of its file
+  bool PositioningActive = false;         // GoToOffset is bringing an offset into view
+  int EditSlot = -1;                      // slot quick edit has changed, -1 none
+  std::string EditFileName;               // the file quick edit has changed
+  bool EditDirty = false;                 // quick edit's changes still have to be written
+  int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)
+};
+
+} // namespace dv

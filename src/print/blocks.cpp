@@ -1,0 +1,50 @@
+// Marking the print block; printing it lives in the print window.
+#include "print/blocks.h"
+
+#include "base/state.h"
+#include "screen/dialog.h"
+#include "screen/frame.h"
+#include "screen/mouser.h"
+#include "screen/printext.h"
+#include "text/offsets.h"
+
+namespace dv {
+
+namespace {
+
+constexpr int BeginMarkedMessage = 78;
+constexpr int EndMarkedMessage = 77;
+constexpr int AnyKeyMessage = 80;
+
+void ShowBlockMessage(int message) {
+  {
+    DialogScope scope(10, 13);
+    const int attr = g.screen.FrameAttr;
+    DrawBox({10, 23, 13, 57}, {}, attr);
+    int number = message;
+    PRINTEXT(11, 11, 25, attr, number);
+    number = AnyKeyMessage;
+    PRINTEXT(12, 12, 25, attr, number);
+    WaitKeyOrClick();
+  }
+  RepaintMenuBrackets();
+}
+
+// The block belongs to a file; a menu's borrowed slot has none.
+bool ActiveIsAFile() { return g.core.ActiveFile <= 1; }
+
+} // namespace
+
+void MarkBlockBegin() {
+  if (!ActiveIsAFile()) return;
+  g.loop.BlockBegin[g.core.ActiveFile] = CursorOffset();
+  ShowBlockMessage(BeginMarkedMessage);
+}
+
+void MarkBlockEnd() {
+  if (!ActiveIsAFile()) return;
+  g.loop.BlockEnd[g.core.ActiveFile] = CursorOffset();
+  ShowBlockMessage(EndMarkedMessage);
+}
+
+} // namespace dv

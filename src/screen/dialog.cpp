@@ -1,0 +1,65 @@
+// The dialog kit: saved rows and pointer as a scope, boxes of lines, and the
+// key-or-click loop boxes wait in.
+#include "screen/dialog.h"
+
+#include "base/state.h"
+#include "platform/console.h"
+#include "screen/mouser.h"
+#include "screen/printext.h"
+#include "screen/screen.h"
+
+namespace dv {
+
+DialogScope::DialogScope(int firstRow, int lastRow, Pointer pointer)
+    : first_(firstRow), last_(lastRow), saved_(SaveRows(firstRow, lastRow)),
+      pointerHidden_(pointer == HidePointer) {
+  if (pointerHidden_) MouseHidePointer();
+}
+
+DialogScope::~DialogScope() { Restore(); }
+
+void DialogScope::Restore() {
+  if (saved_) RestoreRows(first_, last_);
+  saved_ = false;
+  if (pointerHidden_) MouseShowPointer();
+  pointerHidden_ = false;
+}
+
+void DrawBox(Rect frame, std::span<const BoxLine> lines, int attr) {
+  BORDER(frame.top, frame.left, frame.bottom, frame.right, attr);
+  for (const BoxLine& line : lines) {
+    int col = line.col;
+    std::string_view text = line.text;
+    if (col == CentreOn40) {
+      col = 40 - static_cast<int>(text.size() / 2);
+      if (col < 1) {
+        // A text too long for the row is cut at its end.
+        col = 1;
+        text = text.substr(0, plat::ScreenCols);
+      }
+    }
+    WriteAt(line.row, col, text, line.attr == -1 ? attr : line.attr);
+  }
+}
+
+int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask) {
+  int& key = g.core.KeyCode;
+  for (;;) {
+    key = plat::Con().ReadKey() & keyMask;
+    for (const ClickRegion& r : regions) {
+      if (MSBUTTON(r.area.top, r.area.left, r.area.bottom, r.area.right)) key = r.key;
+    }
+    if (answers(key)) return key;
+  }
+}
+
+void MessageBox(Rect frame, int firstRow, int lastRow, int col, int firstMessage) {
+  DialogScope scope(frame.top, frame.bottom);
+  const int attr = g.screen.FrameAttr;
+  DrawBox(frame, {}, attr);
+  int number = firstMessage;
+  PRINTEXT(firstRow, lastRow, col, attr, number);
+  WaitKeyOrClick();
+}
+
+} // namespace dv

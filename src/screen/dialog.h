@@ -1,0 +1,65 @@
+// The dialog kit: how every box and window of the program holds the screen,
+// writes its lines and waits for its answer.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace dv {
+
+// A pop-up's hold on the screen rows it covers: saved when it is made and put
+// back when it goes, whichever way the pop-up ends. With HidePointer the
+// mouse pointer is hidden for the same time. A third nested pop-up gets no
+// save area; it then restores nothing rather than another pop-up's rows.
+class DialogScope {
+ public:
+  enum Pointer { KeepPointer, HidePointer };
+  DialogScope(int firstRow, int lastRow, Pointer pointer = KeepPointer);
+  ~DialogScope();
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+
+  // Puts the rows back now (and shows a hidden pointer); later calls and the
+  // destructor do nothing more.
+  void Restore();
+  bool Saved() const { return saved_; }
+
+ private:
+  int first_, last_;
+  bool saved_;
+  bool pointerHidden_;
+};
+
+struct Rect {
+  int top, left, bottom, right; // 1-based, bounds included
+};
+
+// One line of a box: text at (row, col) in the box's attribute, or in attr
+// when attr is not -1. col CentreOn40 centres the text on column 40.
+struct BoxLine {
+  int row;
+  int col;
+  std::string_view text;
+  int attr = -1;
+};
+constexpr int CentreOn40 = 0;
+
+// A box: its frame (interior cleared) and its lines, written with the text
+// cursor hidden.
+void DrawBox(Rect frame, std::span<const BoxLine> lines, int attr);
+
+// A place on the screen that stands for a key while a button is down on it.
+struct ClickRegion {
+  Rect area;
+  int key;
+};
+
+// The loop of a box that waits for its answer: reads a key without waiting
+// (ANDed with keyMask), takes a button down in a region as that region's key,
+// and returns the first key that answers says is an answer. KeyCode holds it.
+int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask = -1);
+
+// A box of catalogue messages that waits for any key or click.
+void MessageBox(Rect frame, int firstRow, int lastRow, int col, int firstMessage);
+
+} // namespace dv

@@ -1,0 +1,126 @@
+// HELP: the help pages, drawn from the message catalogue, and the key loop
+// that turns them. The ASCII chart is in prnascii.cpp.
+#include "screen/help.h"
+
+#include <string_view>
+
+#include "base/layout.h"
+#include "base/messages.h"
+#include "base/state.h"
+#include "platform/console.h"
+#include "screen/dialog.h"
+#include "screen/frame.h"
+#include "screen/printext.h"
+#include "screen/screen.h"
+
+namespace dv {
+
+namespace {
+
+// Page 1: the main screen with sample values in its status rows.
+constexpr int MainPageFirstMessage = 96;
+constexpr int SampleThumbRow = 8;
+constexpr std::string_view SampleTopStatus = "D:TOPFILE.NAM   9999      ASCII  123";
+constexpr std::string_view SampleBottomStatus = "E:BOTMFILE.NAM  9998      ASCII  234";
+constexpr std::string_view BothCallout = "\xB3" "ABOVE + Shift Key controls BOTH Files";
+constexpr int BothCalloutRow = 20;
+
+// Pages 2 to 5: text in a box the size of the screen.
+constexpr int TextColumn = 3;
+constexpr std::string_view Title = " DUOVIEW! ";
+constexpr int TitleColumn = 37;
+constexpr std::string_view MoreOrExit = " F1 for more or Any Key to Exit ";
+constexpr int MoreOrExitColumn = 23;
+constexpr std::string_view AnyKeyToExit = "          Any Key to Exit          ";
+constexpr int AnyKeyToExitColumn = 22;
+constexpr int UsingTitleMessage = 166; // "... USING DUOVIEW! " over the box's top edge
+
+static_assert(MoreOrExit.size() == 32 && AnyKeyToExit.size() == 35 && BothCallout.size() == 38);
+
+// Messages number, number + 1, ... on rows first to last; a number the
+// catalogue has no text for leaves its row as it was.
+void WriteMessages(int first, int last, int column, int attr, int number) {
+  PRINTEXT(first, last, column, attr, number);
+}
+
+void DrawMainScreenPage(int textAttr, int frameAttr) {
+  // The frame of the split view, whichever view is on: its status rows are part of the picture.
+  const bool fullView = g.screen.FullView;
+  g.screen.FullView = false;
+  DrawFrame();
+  g.screen.FullView = fullView;
+  WriteMessages(2, 25, 1, textAttr, MainPageFirstMessage);
+  PutCell(SampleThumbRow, layout::ScrollBarColumn, ' ', frameAttr);
+  WriteAt(13, 2, SampleTopStatus, frameAttr);
+  WriteAt(14, 2, SampleBottomStatus, frameAttr);
+  WriteAt(BothCalloutRow, 1, BothCallout, frameAttr);
+  WriteAt(25, MoreOrExitColumn, MoreOrExit, frameAttr);
+}
+
+void DrawTextBox(int textAttr) {
+  BORDER(1, 1, 25, 80, textAttr);
+  WriteAt(1, TitleColumn, Title, textAttr);
+}
+
+void DrawFeaturesPage(int textAttr, int frameAttr) {
+  DrawTextBox(textAttr);
+  WriteMessages(3, 23, TextColumn, textAttr, 121);
+  WriteAt(25, MoreOrExitColumn, MoreOrExit, frameAttr);
+}
+
+void DrawMoreFeaturesPage(int textAttr, int frameAttr) {
+  DrawTextBox(textAttr);
+  WriteMessages(2, 24, TextColumn, textAttr, 142);
+  WriteAt(25, MoreOrExitColumn, MoreOrExit, frameAttr);
+}
+
+void DrawUsingPage(int textAttr, int frameAttr) {
+  DrawTextBox(textAttr);
+  WriteMessages(1, 24, TextColumn, textAttr, UsingTitleMessage);
+  WriteAt(25, MoreOrExitColumn, MoreOrExit, frameAttr);
+  // The two <...> sentences and "<Ctrl-L>" in the frame colour, the sample H as a hint.
+  const int hint = g.screen.HintAttr;
+  g.screen.HintAttr = frameAttr;
+  HILITER(6, 2, 7, 79, -2);
+  HILITER(23, 2, 23, 10, -2);
+  g.screen.HintAttr = hint;
+  HILITER(21, 55, 21, 60, -1);
+}
+
+void DrawHighlightPage(int textAttr, int frameAttr) {
+  BORDER(1, 1, 25, 80, textAttr);
+  WriteAt(1, TextColumn, GetMessage(UsingTitleMessage), textAttr);
+  WriteMessages(2, 8, TextColumn, textAttr, 190);
+  HILITER(6, 38, 6, 44, -2);
+  WriteAt(25, AnyKeyToExitColumn, AnyKeyToExit, frameAttr);
+}
+
+using PageDrawer = void (*)(int textAttr, int frameAttr);
+constexpr PageDrawer PageDrawers[HelpPages] = {DrawMainScreenPage, DrawFeaturesPage, DrawMoreFeaturesPage,
+                                               DrawUsingPage, DrawHighlightPage};
+
+// The help reads keys only; the mouse is not asked.
+int WaitForKey() {
+  int k = 0;
+  while (k == 0) k = plat::Con().ReadKey();
+  return k;
+}
+
+} // namespace
+
+void DrawHelpPage(int page, int textAttr, int frameAttr) {
+  if (page >= 1 && page <= HelpPages) PageDrawers[page - 1](textAttr, frameAttr);
+}
+
+void ShowHelp(int textAttr, int frameAttr) {
+  DialogScope scope(1, 25);
+  if (!scope.Saved()) return; // both save areas taken: nothing could be put back
+  for (int page = 1; page <= HelpPages; ++page) {
+    DrawHelpPage(page, textAttr, frameAttr);
+    if (WaitForKey() != key::F1) break;
+  }
+}
+
+void HelpCommand() { ShowHelp(g.screen.PaneTextAttr, g.screen.FrameAttr); }
+
+} // namespace dv

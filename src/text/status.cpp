@@ -1,0 +1,145 @@
+// The status fields and thumbs of the main screen, the switch between the
+// split and the full view, and the colour switch that redraws everything.
+#include "text/status.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/layout.h"
+#include "base/state.h"
+#include "platform/console.h"
+#include "screen/dialog.h"
+#include "screen/frame.h"
+#include "screen/mouser.h"
+#include "screen/screen.h"
+#include "text/offsets.h"
+#include "text/pane.h"
+#include "text/slots.h"
+
+namespace dv {
+
+namespace {
+
+using layout::StatusRow;
+constexpr int NameColumn = layout::StatusNameColumn;
+constexpr int OffsetColumn = 17;
+constexpr int OffsetWidth = 9;
+constexpr int CodeColumn = 28;
+
+// One file's status fields and thumb: the first pass of the refresh for the
+// ACTIVE file, the second for the other.
+void RefreshActiveFile() {
+  const int slot = g.core.ActiveFile;
+  const FileSlot& file = g.text.slot[slot];
+  PaneState& p = g.text.pane[slot];
+  const int frame = g.screen.FrameAttr;
+  if (file.FileLength != 0) {
+    const int64_t b = CursorOffset();
+    if (!g.screen.FullView) {
+      const int row = StatusRow(slot);
+      PutRun(row, OffsetColumn, ' ', OffsetWidth, frame);
+      WriteAt(row, OffsetColumn, std::to_string(b), frame);
+      const std::string& line = g.text.LineTable[slot][p.CursorLine];
+      const int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
+      const int code = col >= 1 && col <= static_cast<int>(line.size())
+                           ? static_cast<unsigned char>(line[col - 1]) : 0;
+      WriteAt(row, CodeColumn, "ASCII " + std::to_string(code) + "  ", frame);
+      WriteAt(row, NameColumn, file.DisplayName, frame);
+      WriteAt(StatusRow(1 - slot), NameColumn, g.text.slot[1 - slot].DisplayName, g.screen.HintAttr);
+    }
+    PutCell(p.ThumbRow, layout::ScrollBarColumn, layout::TrackChar, frame);
+    int64_t thumb = p.PaneTop + (b * g.screen.KeepLines) / file.FileLength;
+    if (thumb >= p.PaneBottom) thumb = p.PaneBottom - 1;
+    p.ThumbRow = static_cast<int>(thumb);
+    PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
+  }
+  ShowBothMarkers();
+}
+
+void SetSplitGeometry() {
+  g.screen.KeepLines = layout::SplitKeepLines;
+  g.text.pane[0].PaneTop = layout::TopPaneTop;
+  g.text.pane[0].PaneBottom = layout::TopPaneBottom;
+  g.text.pane[1].PaneTop = layout::BottomPaneTop;
+  g.text.pane[1].PaneBottom = layout::BottomPaneBottom;
+}
+
+void SetFullGeometry() {
+  g.screen.KeepLines = layout::FullKeepLines;
+  for (int slot = 0; slot < 2; ++slot) {
+    g.text.pane[slot].PaneTop = layout::FullPaneTop;
+    g.text.pane[slot].PaneBottom = layout::FullPaneBottom;
+  }
+}
+
+} // namespace
+
+void StatusRefresh() {
+  RefreshActiveFile();
+  RefreshActiveFile();
+  const PaneState& p = g.text.pane[g.core.ActiveFile];
+  const std::string& line = g.text.LineTable[g.core.ActiveFile][p.CursorLine];
+  const int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
+  SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
+}
+
+void SwitchView() {
+  if (g.screen.FullView) {
+    SetFullGeometry();
+    PutScrollTracks(g.screen.FrameAttr);
+    RebuildAtCursor();
+    return;
+  }
+  SetSplitGeometry();
+  DrawFrame();
+  ShowAllOnOff();
+  for (int pass = 0; pass < 2; ++pass) {
+    RebuildAtCursor();
+    ShowBothMarkers();
+  }
+}
+
+void ToggleColourScheme() {
+  LoadColourScheme(!g.screen.BlackAndWhite);
+  DrawFrame();
+  ShowAllOnOff();
+  if (g.core.ActiveFile == 1) ShowBothMarkers();
+  // Each pane drawn anew in the new colours, its cursor on the same byte.
+  const int panes = g.screen.FullView ? 1 : 2;
+  for (int i = 0; i < panes; ++i) {
+    const int64_t offset = CursorOffset();
+    PaneStep(0, pane::Redraw);
+    if (offset > 1) GoToOffset(offset);
+    ShowBothMarkers();
+  }
+}
+
+void ToggleView() {
+  g.screen.FullView = !g.screen.FullView;
+  SwitchView();
+}
+
+void ShowFullNames() {
+  if (g.screen.FullView) return;
+  DialogScope scope(StatusRow(0), StatusRow(1));
+  for (int slot = 0; slot < 2; ++slot) {
+    // A long path is cut at the end of its row.
+    std::string text = g.text.slot[slot].FileName + "    ";
+    if (text.size() > plat::ScreenCols) text.resize(plat::ScreenCols);
+    WriteAt(StatusRow(slot), 1, text, g.screen.FrameAttr);
+  }
+  WaitKeyOrClick();
+}
+
+void SwitchActiveFile() {
+  if (!g.screen.FullView) {
+    ShowBothMarkers();
+    return;
+  }
+  g.core.ActiveFile = 1 - g.core.ActiveFile;
+  g.screen.PaneMode = pane::Redraw;
+  RebuildAtCursor();
+  ShowBothMarkers();
+}
+
+} // namespace dv

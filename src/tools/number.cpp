@@ -1,0 +1,24 @@
+// ParseNumber: typed digits to a value; what a non-digit counts is part of
+// the reading, not an error.
+#include "tools/number.h"
+
+#include <limits>
+
+namespace dv {
+
+int64_t ParseNumber(std::string& text) {
+  if (text.size() > static_cast<size_t>(NumberDigits)) text.resize(NumberDigits);
+  if (text.empty()) return -1;
+  constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+  int64_t value = 0;
+  int64_t place = 1;
+  for (auto it = text.rbegin(); it != text.rend(); ++it) {
+    const int64_t weight = static_cast<unsigned char>(*it) ^ 0x30;
+    if (weight != 0 && (place > Largest / weight || value > Largest - weight * place)) return Largest;
+    value += weight * place;
+    place *= 10; // at most 10^18 after the eighteenth character
+  }
+  return value;
+}
+
+} // namespace dv

@@ -1,0 +1,203 @@
+// The command-line stage: usage, the batch report and its exit codes, the
+// deletions, and the interactive start at the first difference.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/state.h"
+#include "support/fixture.h"
+#include "text/offsets.h"
+
+namespace dv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    g = State{};
+  }
+  // Runs the program with args; returns the exit code, the output in out.
+  int Run(const std::vector<std::string>& args, std::string& out) {
+    testing::internal::CaptureStdout();
+    int code = -1;
+    try {
+      code = RunProgram(args);
+    } catch (const plat::ScriptExhausted& e) {
+      ADD_FAILURE() << e.what();
+    }
+    out = testing::internal::GetCapturedStdout();
+    return code;
+  }
+  std::string Full(const std::string& name) { return fs::canonical(dir.path()).string() + "/" + name; }
+  test::TempDir dir;
+};
+
+TEST_F(BatchTest, UsageText) {
+  std::string out;
+  EXPECT_EQ(Run({"a", "b", "/E", "/?"}, out), 0);
+  EXPECT_EQ(out.substr(0, 10), "\nDUOVIEW! ");
+}
+
+TEST_F(BatchTest, ReportLinesAndExitCodes) {
+  const std::string same1 = dir.Write("same1.txt", "one\ntwo\n");
+  const std::string same2 = dir.Write("same2.txt", "one\ntwo\n");
+  const std::string other = dir.Write("other.txt", "one\nTwo\n");
+  const std::string missing = dir.Path("missing.txt");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{same1, same2, "/E"}, 0, Full("same1.txt") + "  - " + Full("same2.txt") + "\n0  - Files are the same.\n"},
+      {{same1, other, "/E"}, 1, Full("same1.txt") + "  - " + Full("other.txt") + "\n1  - Files are different.\n"},
+      {{same1, other, "/e/np"}, 1, ""},
+      {{same1, same2, "-C"}, 0, Full("same1.txt") + "  - " + Full("same2.txt") + "\n0  - Files are the same.\n"},
+      {{missing, same2, "/E"}, 2, missing + "\n" + missing + "  - " + same2 + "\n2  - File not found/Bad path/Drive not ready\n"},
+      {{missing, same2, "/E", "/NP"}, 2, missing + "\n"},
+      {{same1, dir.Path("nodir/x"), "/C"}, 2,
+       dir.Path("nodir/x") + "\n" + Full("same1.txt") + "  - " + dir.Path("nodir/x") + "\n2  - File not found/Bad path/Drive not ready\n"},
+      {{same1, dir.path().string(), "/E"}, 3,
+       Full("same1.txt") + "  - " + dir.path().string() + "\n3  - Other DOS error/Esc Key pressed\n"},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    std::string out;
+    EXPECT_EQ(Run(c.args, out), c.code) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(out, c.out);
+  }
+}
+
+TEST_F(BatchTest, SameOnlyWithTheSameLengthAndBytes) {
+  // A stale buffer would make the second half of BOTTOM compare equal.
+  const std::string half(5000, 'a');
+  const std::string top = dir.Write("top", half);
+  const std::string bottom = dir.Write("bottom", half + half);
+  const std::string zeros = dir.Write("zeros", std::string(7000, '\0'));
+  const std::string shorter = dir.Write("shorter", std::string(6999, '\0'));
+  std::string out;
+  EXPECT_EQ(Run({top, bottom, "/E", "/NP"}, out), 1);
+  g = State{};
+  EXPECT_EQ(Run({zeros, shorter, "/E", "/NP"}, out), 1);
+  g = State{};
+  EXPECT_EQ(Run({shorter, zeros, "/E", "/NP"}, out), 1);
+}
+
+TEST_F(BatchTest, DeletionsOnlyForEqualFiles) {
+  struct Case {
+    std::string top, bottom, sw;
+    bool topGone, bottomGone;
+  } cases[] = {
+      {"x\n", "x\n", "/D1", true, false},
+      {"x\n", "x\n", "/d2", false, true},
+      {"x\n", "x\n", "/D1/D2", true, true},
+      {"x\n", "y\n", "/D1/D2", false, false},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    const std::string a = dir.Write("a", c.top);
+    const std::string b = dir.Write("b", c.bottom);
+    std::string out;
+    Run({a, b, "/E", c.sw}, out);
+    EXPECT_EQ(!fs::exists(a), c.topGone) << c.sw;
+    EXPECT_EQ(!fs::exists(b), c.bottomGone) << c.sw;
+  }
+  g = State{};
+  const std::string a = dir.Write("a", "x\n");
+  const std::string b = dir.Write("b", "x\n");
+  std::string out;
+  Run({a, b, "/E", "/D1", "/D2"}, out);
+  EXPECT_NE(out.find("0  - Files are the same. - Deleting " + Full("a") + " - Deleting " + Full("b") + "\n"),
+            std::string::npos);
+}
+
+TEST_F(BatchTest, OneFileNamedTwiceIsNeverDeleted) {
+  const std::string a = dir.Write("a", "x\n");
+  fs::create_hard_link(a, dir.Path("link"));
+  std::string out;
+  EXPECT_EQ(Run({a, a, "/E", "/D1", "/D2"}, out), 0);
+  EXPECT_TRUE(fs::exists(a));
+  g = State{};
+  EXPECT_EQ(Run({a, dir.Path("link"), "/E", "/D2"}, out), 0);
+  EXPECT_TRUE(fs::exists(dir.Path("link")));
+}
+
+TEST_F(BatchTest, AgreesWithCmpOnAGeneratedCorpus) {
+  std::mt19937 rng(20261222);
+  for (int i = 0; i < 40; ++i) {
+    const size_t n = std::uniform_int_distribution<size_t>(0, 30000)(rng);
+    std::string a(n, '\0');
+    for (char& ch : a) ch = static_cast<char>(rng() % 4 == 0 ? '\n' : 'a' + rng() % 3);
+    std::string b = a;
+    switch (rng() % 5) {
+      case 0: break;
+      case 1: if (!b.empty()) b[rng() % b.size()] ^= 1; break;
+      case 2: b.push_back('\0'); break;
+      case 3: if (!b.empty()) b.pop_back(); break;
+      case 4: b = b.substr(0, b.size() / 2) + b; break;
+    }
+    const std::string pa = dir.Write("ca", a), pb = dir.Write("cb", b);
+    const int cmp = std::system(("cmp -s '" + pa + "' '" + pb + "'").c_str()) == 0 ? 0 : 1;
+    g = State{};
+    std::string out;
+    EXPECT_EQ(Run({pa, pb, "/E", "/NP"}, out), cmp) << "case " << i;
+  }
+}
+
+TEST_F(BatchTest, FewerThanTwoNamesStartTheProgramWithNothingLoaded) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"only-one"}}) {
+    g = State{};
+    con.Key(key::Esc).Key('q');
+    std::string out;
+    EXPECT_EQ(Run(args, out), 99);
+    EXPECT_EQ(g.text.slot[0].FileLength, 0);
+    EXPECT_TRUE(g.text.slot[1].FileName.empty());
+    EXPECT_EQ(out, "");
+  }
+}
+
+TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
+  const std::string a = dir.Write("a", "same line\nthe cat sat\n");
+  const std::string b = dir.Write("b", "same line\nthe bat sat\n");
+  con.WhenIdle().Key(key::Esc).Key('q');
+  std::string out;
+  EXPECT_EQ(Run({a, b, "/C"}, out), 99);
+  EXPECT_EQ(out, "");
+  for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 15) << slot; // the "c" and the "b"
+  EXPECT_EQ(g.core.ExitCode, 1);
+}
+
+TEST_F(BatchTest, TheInteractiveStartFindsADifferenceInTheFirstByte) {
+  const std::string a = dir.Write("a", "Xsame\nrest\n");
+  const std::string b = dir.Write("b", "Ysame\nrest\n");
+  con.WhenIdle().Key(key::Esc).Key('q');
+  std::string out;
+  EXPECT_EQ(Run({a, b}, out), 99);
+  for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 1) << slot;
+  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.compare.History.HistoryIndex, 1);
+}
+
+TEST_F(BatchTest, AMissingFileInTheInteractiveStartShowsTheBoxAndLoadsTheOther) {
+  const std::string b = dir.Write("b", "bottom\n");
+  con.Key(key::Enter).Key(key::Esc).Key('q');
+  std::string out;
+  EXPECT_EQ(Run({dir.Path("gone"), b}, out), 99);
+  EXPECT_TRUE(g.text.slot[0].FileName.empty());
+  EXPECT_EQ(g.text.slot[1].FileName, Full("b"));
+  EXPECT_EQ(g.core.ActiveFile, 1);
+
+  g = State{};
+  con.Key(key::Esc); // Esc in the box ends the program at once
+  EXPECT_EQ(Run({dir.Path("gone"), b}, out), 0);
+}
+
+} // namespace
+} // namespace dv

@@ -1,0 +1,348 @@
+// The main loop driven through the headless console: key bindings, Shift on
+// both files, the boxes, the view, and the shell and delete commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/mainloop.h"
+#include "files/delete.h"
+#include "tools/dosshell.h"
+#include "app/startup.h"
+#include "base/state.h"
+#include "screen/screen.h"
+#include "support/fixture.h"
+#include "text/offsets.h"
+#include "text/text_support.h"
+
+namespace dv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Forty lines; the first byte of line 2 is changeable.
+std::string Lines(char mark, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += (i == 2 ? std::string(1, mark) : "l") + "ine " + std::to_string(i) + " of the file\n";
+  return text;
+}
+
+class MainLoopTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    g = State{};
+    top = dir.Write("top.txt", Lines('X', 40));
+    bottom = dir.Write("bottom.txt", Lines('Y', 40));
+  }
+  // Starts the program on the two files (both cursors on the first byte of
+  // line 2, where they differ), runs the keys, then Esc and Q.
+  int RunKeys(const std::vector<int>& keys, int shift = 0) {
+    for (int k : keys) con.WhenIdle().Key(k, shift);
+    con.WhenIdle().Key(key::Esc).Key('q');
+    return RunProgram({top, bottom});
+  }
+  // Runs until the program waits for input the script does not give.
+  void RunUntilWaiting(const std::vector<std::string>& args) {
+    EXPECT_THROW(RunProgram(args), plat::ScriptExhausted);
+  }
+  int LineOf(int slot) { return g.text.pane[slot].CursorLine; }
+  test::TempDir dir;
+  std::string top, bottom;
+};
+
+TEST_F(MainLoopTest, StartsOnTheFirstDifference) {
+  EXPECT_EQ(RunKeys({}), 99);
+  EXPECT_EQ(CursorOffsetOf(0), 39);
+  EXPECT_EQ(CursorOffsetOf(1), 39);
+  EXPECT_EQ(g.core.ExitCode, 1);
+}
+
+TEST_F(MainLoopTest, CompareNeedsTwoFiles) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {top}}) {
+    g = State{};
+    con.WhenIdle().Key(args.empty() ? 'C' : ' ');
+    RunUntilWaiting(args);
+    EXPECT_EQ(con.Text(9, 25, 30), "You must open a TOP and BOTTOM");
+    EXPECT_EQ(con.Text(10, 25, 29), "file to begin the comparison.");
+    EXPECT_EQ(con.Text(11, 25, 31), "Press Alt-F, O  to Open a file.");
+    EXPECT_EQ(con.Text(8, 22, 1), "\xDA");
+  }
+}
+
+TEST_F(MainLoopTest, ShiftMovesBothFiles) {
+  struct Case {
+    std::vector<int> keys;
+    int shift;
+    int topLine, bottomLine;
+  } cases[] = {
+      {{key::Down, key::Down}, 0, 4, 2},               // only the ACTIVE file (TOP after the comparison)
+      {{key::Down, key::Down}, plat::ShiftLeft, 4, 4},
+      {{'2', '2', '2', '8'}, plat::ShiftRight, 4, 4},  // keypad digits with Shift are cursor keys
+      {{'2'}, 0, 2, 2},                                // without Shift a digit is no key
+      {{key::Up, key::Up}, plat::ShiftLeft, 0, 0},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    EXPECT_EQ(RunKeys(c.keys, c.shift), 99);
+    EXPECT_EQ(LineOf(0), c.topLine) << c.keys.size() << " shift " << c.shift;
+    EXPECT_EQ(LineOf(1), c.bottomLine) << c.keys.size() << " shift " << c.shift;
+  }
+}
+
+TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
+  const int64_t length = static_cast<int64_t>(Lines('X', 40).size());
+  EXPECT_EQ(RunKeys({key::CtrlEnd}), 99);
+  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), length);
+  EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), 39);
+  g = State{};
+  EXPECT_EQ(RunKeys({key::CtrlEnd}, plat::ShiftLeft), 99);
+  EXPECT_EQ(CursorOffsetOf(0), length);
+  EXPECT_EQ(CursorOffsetOf(1), length);
+  g = State{};
+  con.WhenIdle().Key(key::CtrlEnd, plat::ShiftLeft);
+  EXPECT_EQ(RunKeys({key::CtrlHome}), 99);
+  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), 1);
+  EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), length);
+}
+
+TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
+  EXPECT_EQ(RunKeys({}), 99);
+  const int first = g.core.ActiveFile;
+  g = State{};
+  EXPECT_EQ(RunKeys({key::Tab}), 99);
+  EXPECT_EQ(g.core.ActiveFile, 1 - first);
+  g = State{};
+  EXPECT_EQ(RunKeys({key::Tab, key::Enter}), 99);
+  EXPECT_EQ(g.core.ActiveFile, first);
+}
+
+TEST_F(MainLoopTest, FullViewShowsOneFileAndTabShowsTheOtherAtItsCursor) {
+  EXPECT_EQ(RunKeys({key::Down, 'V', key::Tab, key::Down, key::Down}), 99);
+  EXPECT_TRUE(g.screen.FullView);
+  EXPECT_EQ(g.screen.KeepLines, 23);
+  const int active = g.core.ActiveFile;
+  EXPECT_EQ(LineOf(active) - LineOf(1 - active), 1);
+  g = State{};
+  con.WhenIdle().Key('V');
+  RunUntilWaiting({top, bottom});
+  EXPECT_NE(con.Text(13, 40, 1), "\xB3"); // no status rows in the full view
+  EXPECT_EQ(con.Text(14, 1, 4), "line");
+  g = State{};
+  con.WhenIdle().Key('v').WhenIdle().Key('v');
+  RunUntilWaiting({top, bottom});
+  EXPECT_FALSE(g.screen.FullView);
+  EXPECT_EQ(con.Text(14, 40, 10), "\xB3SCROLL UP");
+}
+
+TEST_F(MainLoopTest, StripHighInTheFullViewReloadsTheHiddenFileToo) {
+  std::string high;
+  for (int i = 0; i < 400; ++i) high += "caf\xE9 line " + std::to_string(i) + "\n";
+  top = dir.Write("top.txt", high);
+  bottom = dir.Write("bottom.txt", high + "\xC1");
+  std::string stripped = high;
+  for (char& ch : stripped) ch = static_cast<char>(ch & 0x7F);
+  EXPECT_EQ(RunKeys({key::PgDn, 'V', key::F3}), 99);
+  ASSERT_TRUE(g.opt.StripHigh);
+  EXPECT_TRUE(test::WindowMatches(0, stripped));
+  EXPECT_TRUE(test::WindowMatches(1, stripped + "A"));
+}
+
+TEST_F(MainLoopTest, FShowsTheFullNamesInTheSplitViewOnly) {
+  con.WhenIdle().Key('F');
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(13, 1, static_cast<int>(top.size()) + 4), fs::canonical(top).string() + "    ");
+  g = State{};
+  con.WhenIdle().Key('V').WhenIdle().Key('f');
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(13, 1, 4), "line"); // nothing drawn over the pane
+}
+
+TEST_F(MainLoopTest, OptionKeysShowTheirStates) {
+  EXPECT_EQ(RunKeys({key::F2, key::F3, key::F4, key::F4}), 99);
+  EXPECT_TRUE(g.opt.Whitespace);
+  EXPECT_TRUE(g.opt.StripHigh);
+  EXPECT_FALSE(g.opt.IgnoreCase);
+}
+
+TEST_F(MainLoopTest, BlockMarksAndTheirBoxes) {
+  con.WhenIdle().Key(key::Down).WhenIdle().Key(2);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(11, 25, 30), "The block BEGINNING is marked.");
+  EXPECT_EQ(con.Text(12, 25, 24), "     Any key to continue");
+  const int active = g.core.ActiveFile;
+  EXPECT_EQ(g.loop.BlockBegin[active], CursorOffsetOf(active));
+  EXPECT_EQ(g.loop.BlockEnd[active], 0);
+
+  g = State{};
+  con.WhenIdle().Key(5);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(11, 25, 27), "   The block END is marked.");
+}
+
+TEST_F(MainLoopTest, ContinueInTheQuitBoxKeepsFilesAndOptionsAndForgetsTheBlock) {
+  con.WhenIdle().Key(2).Key(' ').WhenIdle().Key(key::F2).WhenIdle().Key(key::Esc).Key('c');
+  RunUntilWaiting({top, bottom});
+  EXPECT_TRUE(g.opt.Whitespace);
+  EXPECT_FALSE(g.text.slot[0].FileName.empty());
+  EXPECT_EQ(g.loop.BlockBegin[0], 0);
+  EXPECT_EQ(g.loop.BlockBegin[1], 0);
+  EXPECT_EQ(con.Text(1, 35, 3), "ON ");
+}
+
+TEST_F(MainLoopTest, LaterCommandsDoNothingYet) {
+  EXPECT_EQ(RunKeys({key::F1, '?', key::F5, key::F6, key::F7, key::F8, key::F9, key::F10, 12, 22, 'A'}), 99);
+  EXPECT_EQ(LineOf(0), 2);
+  EXPECT_EQ(LineOf(1), 2);
+  EXPECT_EQ(CursorOffsetOf(0), 39);
+}
+
+class FileCommandTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    setenv("SHELL", "true", 1);
+  }
+  void TearDown() override {
+    unsetenv("SHELL");
+    ScreenTest::TearDown();
+  }
+  test::TempDir dir;
+};
+
+TEST_F(FileCommandTest, DosShellGivesTheTerminalAwayAndRestoresTheScreen) {
+  SetCursor(1, 1);
+  PutText("before the shell", 0x1F);
+  DosShell();
+  EXPECT_EQ(con.suspends, 1);
+  EXPECT_EQ(con.resumes, 1);
+  EXPECT_EQ(con.Text(1, 1, 16), "before the shell");
+  EXPECT_EQ(con.AttrAt(1, 1), 0x1F);
+}
+
+TEST_F(FileCommandTest, DeleteAsksAndDeletesOnlyOnYes) {
+  struct Case {
+    std::vector<int> keys;
+    bool deleted;
+  } cases[] = {{{'x', key::Enter, 'y'}, true}, {{'Y'}, true}, {{'n'}, false}, {{key::Esc}, false}};
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("victim.txt", "bytes\n");
+    g.text.slot[0].FileName = path;
+    g.text.slot[0].FileLength = 6;
+    g.core.ActiveFile = 0;
+    for (int k : c.keys) con.Key(k);
+    DeleteActiveFile();
+    EXPECT_EQ(!fs::exists(path), c.deleted) << c.keys.front();
+    EXPECT_EQ(g.text.slot[0].FileName.empty(), c.deleted);
+    EXPECT_TRUE(con.ScriptDone());
+  }
+}
+
+TEST_F(FileCommandTest, DeleteBoxText) {
+  g.text.slot[1].FileName = dir.Write("doomed", "x");
+  g.core.ActiveFile = 1;
+  EXPECT_THROW(DeleteActiveFile(), plat::ScriptExhausted);
+  EXPECT_EQ(con.Text(8, 32, 16), "Delete the file:");
+  const std::string line = g.text.slot[1].FileName + " ?";
+  EXPECT_EQ(con.Text(9, 40 - static_cast<int>(line.size() / 2), static_cast<int>(line.size())), line);
+  EXPECT_EQ(con.Text(10, 39, 3), "Y/N");
+  EXPECT_EQ(con.AttrAt(10, 39), g.screen.HintAttr);
+  EXPECT_EQ(con.Text(11, 34, 12), "Esc to Abort");
+  EXPECT_EQ(con.AttrAt(11, 34), g.screen.HintAttr);
+}
+
+} // namespace
+} // namespace dv
+
+namespace dv {
+namespace {
+
+class MenuBarTest : public MainLoopTest {};
+
+TEST_F(MenuBarTest, AltAloneSelectsFileAndTheArrowsMoveAndOpen) {
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.AttrAt(1, 3), g.screen.MenuTitleAttr); // "File"
+  EXPECT_EQ(con.AttrAt(1, 6), g.screen.MenuTitleAttr);
+  EXPECT_EQ(con.AttrAt(1, 9), g.screen.MenuTitleAttr); // the O of Options
+  EXPECT_EQ(con.AttrAt(1, 10), g.screen.FrameAttr);
+
+  g = State{};
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0).Key(key::Right);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.AttrAt(1, 3), g.screen.MenuTitleAttr); // the F
+  EXPECT_EQ(con.AttrAt(1, 4), g.screen.FrameAttr);
+  EXPECT_EQ(con.AttrAt(1, 15), g.screen.MenuTitleAttr); // all of "Options"
+
+  g = State{};
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0).Key(key::Right).WhenIdle().Key(key::Down);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(3, 9, 17), " Whitespace   F2 "); // the Options menu is open
+}
+
+TEST_F(MenuBarTest, AnyOtherKeyLeavesTheBar) {
+  con.WhenIdle().SetShift(plat::ShiftAlt).WhenIdle().SetShift(0).Key(key::Enter).WhenIdle().Key(key::F2);
+  con.WhenIdle().Key(key::Esc).Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+  EXPECT_TRUE(g.opt.Whitespace); // F2 reached the main loop
+}
+
+TEST_F(MenuBarTest, LeftInAMenuSelectsTheOtherTitleWithoutOpeningIt) {
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key(key::Left);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.AttrAt(1, 15), g.screen.MenuTitleAttr);
+  EXPECT_NE(con.Text(3, 2, 15), " Open file     ");
+}
+
+TEST_F(MenuBarTest, MenuChoicesCarryOutTheirCommands) {
+  struct Case {
+    int menuKey;
+    int item;  // the hot letter
+    bool (*check)();
+    const char* what;
+  } cases[] = {
+      {key::AltO, 'W', [] { return g.opt.Whitespace; }, "Whitespace"},
+      {key::AltO, 'H', [] { return g.opt.StripHigh; }, "strip High"},
+      {key::AltO, 'I', [] { return g.opt.IgnoreCase; }, "Ignore case"},
+      {key::AltO, 'B', [] { return g.screen.BlackAndWhite; }, "Black/white"},
+      {key::AltO, 'O', [] { return g.core.SoundOn == 0; }, "sound Off"},
+      {key::AltO, 'V', [] { return g.screen.FullView; }, "View all"},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    con.WhenIdle().Key(c.menuKey, plat::ShiftAlt).WhenIdle().Key(c.item);
+    con.WhenIdle().Key(key::Esc).Key('q');
+    EXPECT_EQ(RunProgram({top, bottom}), 99) << c.what;
+    EXPECT_TRUE(c.check()) << c.what;
+  }
+}
+
+TEST_F(MenuBarTest, ExitInTheFileMenuEndsTheLoop) {
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key('X').WhenIdle().Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+}
+
+TEST_F(MenuBarTest, ThePrintMenuMarksTheBlock) {
+  con.WhenIdle().Key(key::F10).WhenIdle().Key('B');
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(11, 25, 30), "The block BEGINNING is marked.");
+  g = State{};
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key('P').WhenIdle().Key('E');
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(11, 25, 27), "   The block END is marked.");
+}
+
+TEST_F(MenuBarTest, ClickingATitleOpensItsMenu) {
+  con.WhenIdle().Press(1, 4).WaitTicks(6).Release(1, 4);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(3, 2, 15), " Open file     ");
+  g = State{};
+  con.WhenIdle().Press(1, 12).WaitTicks(6).Release(1, 12);
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(con.Text(4, 9, 17), " strip High   F3 ");
+}
+
+} // namespace
+} // namespace dv
