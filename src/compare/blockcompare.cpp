@@ -25,6 +25,8 @@ namespace {
 constexpr int64_t NoPosition = std::numeric_limits<int64_t>::max();
 // Bytes compared at a time once a piece is known to differ somewhere.
 constexpr int64_t MismatchStep = 4096;
+// Pieces handed out ahead of the first one not yet taken back, per reader.
+constexpr int PiecesAheadPerReader = 2;
 
 // An open file that is closed on every way out.
 struct OpenFile {
@@ -51,11 +53,10 @@ int64_t FirstDifference(const char* a, const char* b, int64_t n) {
 struct Piece {
   int64_t at = 0;
   int64_t size = 0;
-  bool skip = false;        // a hole in both files: equal without being read
-  bool done = false;        // read and compared, or dropped unread
-  bool compared = false;    // done, and its bytes were compared
-  int64_t unequalAt = -1;   // the first byte that differs, or where a file ended early
-  int error = 0;            // a read that failed
+  bool skip = false;      // a hole in both files: equal without being read
+  bool done = false;      // compared (or skipped); guarded by the readers' mutex
+  int64_t unequalAt = -1; // the first byte that differs, or where a file ended early
+  int error = 0;          // a read that failed
   int errorFile = -1;
 };
 
@@ -77,7 +78,6 @@ void ComparePiece(const Job& job, Piece& p, char* a, char* b) {
     if (e != plat::ErrNone) {
       p.error = e;
       p.errorFile = f;
-      p.compared = true;
       return;
     }
   }
@@ -86,27 +86,26 @@ void ComparePiece(const Job& job, Piece& p, char* a, char* b) {
   // A file that ends early has been cut since it was measured: it is no longer the same.
   if (diff >= 0) p.unequalAt = p.at + diff;
   else if (n < p.size) p.unequalAt = p.at + n;
-  p.compared = true;
 }
 
-// Where each file has data and holes, asked of the file system as the
-// pieces reach new ranges.
+// Cuts the compared range into pieces, asking the file system where each
+// file has data and holes as the pieces reach new ranges.
 class Planner {
  public:
   explicit Planner(const Job& job) : job_(job) {}
 
-  // The piece that starts at `at` (below job.common).
+  // The piece that starts at `at` (below job.common); never empty.
   Piece Next(int64_t at) {
     const Extent& e0 = ExtentFor(0, at);
     const Extent& e1 = ExtentFor(1, at);
     Piece p;
     p.at = at;
     int64_t end = at + std::min(job_.pieceBytes, job_.common - at);
-    if (false && e0.hole && e1.hole) {
+    if (e0.hole && e1.hole) {
       p.skip = true;
       end = std::min({e0.end, e1.end, job_.common});
     } else {
-      // Both files can be holes together only once the data of each has ended.
+      // Up to where the data of both has ended one of them has data at every byte.
       end = std::min(end, std::max(e0.hole ? at : e0.end, e1.hole ? at : e1.end));
     }
     p.size = end - at;
@@ -140,6 +139,7 @@ class Readers {
   Readers(const Job& job, int most) : job_(job), most_(most) {}
   Readers(const Readers&) = delete;
   Readers& operator=(const Readers&) = delete;
+  // Pieces still queued are dropped; those being read are finished first.
   ~Readers() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -171,12 +171,6 @@ class Readers {
   void Wait(const Piece& p) {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return p.done; });
-  }
-
-  // True when p is done, without waiting.
-  bool Done(const Piece& p) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return p.done;
   }
 
  private:
@@ -211,7 +205,7 @@ class Readers {
 };
 
 int ThreadsFor(const BlockCompareTuning& tuning, int64_t common, int64_t pieceBytes) {
-  int n = tuning.threads > 0 ? tuning.threads : std::min(plat::ProcessorCount(), MaxCompareThreads);
+  const int n = tuning.threads > 0 ? tuning.threads : std::min(plat::ProcessorCount(), MaxCompareThreads);
   const int64_t pieces = (common + pieceBytes - 1) / pieceBytes;
   return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(n, pieces)));
 }
@@ -220,7 +214,7 @@ int64_t BlockStart(int64_t at) { return at - at % CompareBlockSize; }
 
 // How the walk over the pieces ended.
 struct Walk {
-  int64_t equal = 0;          // everything before is equal
+  int64_t equal = 0; // everything before is equal
   int64_t unequalAt = NoPosition;
   int error = 0;
   int errorFile = -1;
@@ -228,43 +222,40 @@ struct Walk {
   int64_t skipped = 0;
 };
 
-// Hands out the pieces in order, at most a few ahead of the first one not
-// yet done, and takes them back in order, so that the first difference
-// found is the first in the files.
+// Hands out the pieces in order, a few ahead of the first one not yet taken
+// back, and takes them back in order, so that the first difference found is
+// the first in the files whichever reader finds it.
 Walk WalkPieces(const Job& job, int threads, const BlockComparePoll& poll, int64_t topStart) {
   Walk w;
-  std::deque<Piece> pending; // handed out, not yet taken back, in file order
+  std::deque<Piece> pending; // handed out, not yet taken back, in file order; outlives the readers
   Planner planner(job);
   Readers readers(job, threads);
-  const size_t ahead = static_cast<size_t>(threads > 1 ? 2 * threads : 1);
+  const size_t ahead = static_cast<size_t>(threads > 1 ? PiecesAheadPerReader * threads : 1);
   int64_t next = 0, polledAt = 0;
   for (;;) {
     while (next < job.common && pending.size() < ahead) {
       pending.push_back(planner.Next(next));
       Piece& p = pending.back();
       next += p.size;
-      if (p.skip) p.done = p.compared = true;
+      if (p.skip) p.done = true;
       else readers.Hand(p);
     }
     if (pending.empty()) return w;
-    readers.Wait(pending.front());
-    // Take back every piece that is done, the first one at least.
-    while (!pending.empty() && (pending.front().skip || readers.Done(pending.front()))) {
-      const Piece& p = pending.front();
-      if (p.error != 0) {
-        w.error = p.error;
-        w.errorFile = p.errorFile;
-        return w;
-      }
-      if (p.unequalAt >= 0) {
-        w.unequalAt = p.unequalAt;
-        return w;
-      }
-      w.equal = p.at + p.size;
-      if (p.skip) w.skipped += p.size;
-      pending.pop_front();
-    }
+    const Piece& p = pending.front();
+    if (!p.skip) readers.Wait(p);
     plat::NoteActivity();
+    if (p.error != 0) {
+      w.error = p.error;
+      w.errorFile = p.errorFile;
+      return w;
+    }
+    if (p.unequalAt >= 0) {
+      w.unequalAt = p.unequalAt;
+      return w;
+    }
+    w.equal = p.at + p.size;
+    if (p.skip) w.skipped += p.size;
+    pending.pop_front();
     if (poll && w.equal - polledAt >= job.pieceBytes) {
       polledAt = w.equal;
       // Once everything is compared a request to stop comes too late.

@@ -173,7 +173,15 @@ void CatchBatchSignals() {
   sa.sa_handler = OnBatchSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(sig, &sa, nullptr);
+    sigaddset(&caught, sig);
+  }
+  // A run started with them blocked must still be stoppable; one already
+  // pending arrives now and stops the comparison at its first poll.
+  sigprocmask(SIG_UNBLOCK, &caught, nullptr);
 }
 
 bool BatchInterrupted() {
