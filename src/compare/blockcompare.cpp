@@ -67,6 +67,7 @@ struct Job {
   int64_t length[2] = {0, 0}; // the file lengths at the open
   int64_t common = 0;         // bytes present after both starts
   int64_t pieceBytes = 0;
+  int64_t bufferBytes = 0;    // the most a piece holds of each file: less than a piece for small files
 };
 
 // Reads a piece of both files into a and b and compares it.
@@ -156,8 +157,8 @@ class Readers {
       if (plat::StartThread(t, [this] { Work(); })) threads_.push_back(std::move(t));
     }
     if (threads_.empty()) {
-      if (!own_) own_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(2 * job_.pieceBytes));
-      ComparePiece(job_, p, own_.get(), own_.get() + job_.pieceBytes);
+      if (!own_) own_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(2 * job_.bufferBytes));
+      ComparePiece(job_, p, own_.get(), own_.get() + job_.bufferBytes);
       p.done = true;
       return;
     }
@@ -175,7 +176,7 @@ class Readers {
 
  private:
   void Work() {
-    const auto buf = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(2 * job_.pieceBytes));
+    const auto buf = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(2 * job_.bufferBytes));
     for (;;) {
       Piece* p = nullptr;
       {
@@ -185,7 +186,7 @@ class Readers {
         p = queue_.front();
         queue_.pop_front();
       }
-      ComparePiece(job_, *p, buf.get(), buf.get() + job_.pieceBytes);
+      ComparePiece(job_, *p, buf.get(), buf.get() + job_.bufferBytes);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         p->done = true;
@@ -205,8 +206,9 @@ class Readers {
 };
 
 int ThreadsFor(const BlockCompareTuning& tuning, int64_t common, int64_t pieceBytes) {
-  const int n = tuning.threads > 0 ? tuning.threads : std::min(plat::ProcessorCount(), MaxCompareThreads);
   const int64_t pieces = (common + pieceBytes - 1) / pieceBytes;
+  if (pieces <= 1) return 1;
+  const int n = tuning.threads > 0 ? tuning.threads : std::min(plat::ProcessorCount(), MaxCompareThreads);
   return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(n, pieces)));
 }
 
@@ -298,6 +300,7 @@ BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const
   }
   job.common = std::min(rest[0], rest[1]);
   job.pieceBytes = std::max<int64_t>(tuning.pieceBlocks, 1) * CompareBlockSize;
+  job.bufferBytes = std::min(job.pieceBytes, job.common);
 
   const int threads = ThreadsFor(tuning, job.common, job.pieceBytes);
   const Walk w = WalkPieces(job, threads, poll, topStart);
