@@ -215,27 +215,31 @@ TEST_F(BlockCompareTest, KnownPositions) {
 TEST_F(BlockCompareTest, PollSeesTheTopPositionAfterEachPieceAndCanStop) {
   const std::string x = RandomBytes(50000, 5);
   const std::string a = dir.Write("a", "..." + x), b = dir.Write("b", x);
-  std::vector<int64_t> seen;
-  auto r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
-    seen.push_back(pos);
-    return false;
-  }, {1, 2});
-  EXPECT_FALSE(r.cancelled);
-  EXPECT_FALSE(r.unequal);
-  EXPECT_EQ(seen, (std::vector<int64_t>{10004, 20004, 30004, 40004, 50004}));
+  // Readers running ahead change neither what the poll sees nor where a stop leaves the positions.
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    std::vector<int64_t> seen;
+    auto r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
+      seen.push_back(pos);
+      return false;
+    }, {threads, 2});
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_FALSE(r.unequal);
+    EXPECT_EQ(seen, (std::vector<int64_t>{10004, 20004, 30004, 40004, 50004}));
 
-  seen.clear();
-  r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
-    seen.push_back(pos);
-    return seen.size() == 2;
-  }, {1, 2});
-  EXPECT_TRUE(r.cancelled);
-  EXPECT_FALSE(r.unequal);
-  EXPECT_EQ(r.error, 0);
-  EXPECT_EQ(r.notedTop, 20004);
-  EXPECT_EQ(r.notedBottom, 20001);
-  EXPECT_EQ(seen.size(), 2u);
-  EXPECT_EQ(plat::OpenFileCount(), 0);
+    seen.clear();
+    r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
+      seen.push_back(pos);
+      return seen.size() == 2;
+    }, {threads, 2});
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.unequal);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.notedTop, 20004);
+    EXPECT_EQ(r.notedBottom, 20001);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+  }
 }
 
 TEST_F(BlockCompareTest, OpenFailuresNameTheFileAndKeepTheStarts) {
