@@ -1,7 +1,8 @@
 // The interactive start against the batch comparison, run on demand: the
 // program opened on TOP and BOTTOM on the headless console (the block
 // comparison in the "Checking" box, then the cursors brought to the first
-// difference) and the same pair with /E /NP, in one process. Prints the
+// difference, up to where it waits for the user) and the same pair with
+// /E /NP, in one process. Prints the
 // median of RUNS runs of each.
 //
 //   interactive_bench TOP BOTTOM [RUNS]
@@ -18,7 +19,6 @@
 #include "app/startup.h"
 #include "base/state.h"
 #include "platform/headless_console.h"
-#include "platform/keycodes.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
 
@@ -26,10 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Runs the program once on a fresh console; the time in ms, the exit code in code.
-double Once(const std::vector<std::string>& args, bool interactive, int& code) {
+// Runs the program once on a fresh console, until it ends or waits for the
+// user; the time in ms, the exit code in code (-1 while it waits).
+double Once(const std::vector<std::string>& args, int& code) {
   dv::plat::HeadlessConsole con;
-  if (interactive) con.WhenIdle().Key(dv::key::Esc).Key('q');
   dv::g = dv::State{};
   dv::plat::SetConsole(&con);
   dv::LoadColourScheme(false);
@@ -39,7 +39,11 @@ double Once(const std::vector<std::string>& args, bool interactive, int& code) {
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, STDOUT_FILENO);
   const auto t0 = Clock::now();
-  code = dv::RunProgram(args);
+  try {
+    code = dv::RunProgram(args);
+  } catch (const dv::plat::ScriptExhausted&) {
+    code = -1;
+  }
   const auto t1 = Clock::now();
   dup2(out, STDOUT_FILENO);
   close(null);
@@ -66,13 +70,13 @@ int main(int argc, char** argv) {
   int batchCode = 0, openCode = 0;
   int64_t cursor = 0;
   for (int i = 0; i < runs; ++i) {
-    batch.push_back(Once({top, bottom, "/E", "/NP"}, false, batchCode));
-    open.push_back(Once({top, bottom}, true, openCode));
+    batch.push_back(Once({top, bottom, "/E", "/NP"}, batchCode));
+    open.push_back(Once({top, bottom}, openCode));
     cursor = dv::CursorOffsetOf(0);
   }
   const double b = Median(batch), o = Median(open);
   std::printf("batch /E /NP: median %.1f ms (exit %d); interactive start to the first difference (byte %lld): "
-              "median %.1f ms (exit %d); %.2f x batch\n",
-              b, batchCode, static_cast<long long>(cursor), o, openCode, o / b);
+              "median %.1f ms (%s); %.2f x batch\n",
+              b, batchCode, static_cast<long long>(cursor), o, openCode < 0 ? "then waits for the user" : "it ended", o / b);
   return 0;
 }
