@@ -86,6 +86,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   for (const std::string& arg : args) {
     if (IsUsageArgument(arg)) cl.usage = true;
+    if (arg == "--version") cl.version = true;
   }
   if (!args.empty() && !args[0].empty() && args[0][0] == '@') {
     cl.setupStart = true;
@@ -95,6 +96,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 2; i < args.size(); ++i) ApplySwitches(args[i], cl);
   return cl;
 }
+
+std::string VersionText() { return std::string("duoview ") + DUOVIEW_VERSION + "\n"; }
 
 std::string UsageText() {
   std::string text = "\n";
@@ -155,7 +158,7 @@ Outcome Stage::OpenAndMeasure() {
   FileSlot& slot = g.text.slot[g.core.ActiveFile];
   plat::FileHandle h = -1;
   g.core.ExitCode = plat::OpenRead(slot.FileName, h);
-  if (g.core.ExitCode >= 5) {
+  if (plat::Failed(g.core.ExitCode)) {
     if (Batch()) return Report();
     if (!GoInteractive()) return Outcome::End;
     g.core.ErrorNumber = g.core.ExitCode;
@@ -186,7 +189,7 @@ Outcome Stage::CheckFile(int slot) {
   plat::FileHandle h = -1;
   g.core.ExitCode = plat::OpenRead(file.FileName, h);
   plat::CloseFile(h);
-  if (g.core.ExitCode < 5) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  if (!plat::Failed(g.core.ExitCode)) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
   if (Batch()) return Report();
   if (!GoInteractive()) return Outcome::End;
   g.core.ErrorNumber = g.core.ExitCode;
@@ -214,7 +217,7 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
-  if (c.ErrorNumber >= 5 && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
+  if (plat::Failed(c.ErrorNumber) && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
   const bool escaped = fast.Cancelled;
   // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
   // interactive program it leaves the cursors where the comparison stopped.
@@ -226,7 +229,7 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.ScreenReady = true;
   ToggleColourScheme();
-  if (c.ExitCode >= 5) {
+  if (plat::Failed(c.ExitCode)) {
     c.ErrorNumber = c.ExitCode;
     ErrorBox(g.text.slot[0].FileName);
   } else if (!escaped) {
@@ -300,6 +303,11 @@ bool Stage::Run(int& exitCode) {
 
 bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
   const CommandLine cl = ParseCommandLine(args);
+  if (cl.version) {
+    plat::WriteStdout(VersionText());
+    exitCode = 0;
+    return true;
+  }
   if (cl.usage) {
     plat::WriteStdout(UsageText());
     exitCode = 0;

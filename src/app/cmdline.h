@@ -9,6 +9,7 @@ namespace dv {
 
 struct CommandLine {
   bool usage = false;          // /?, -?, -h or --help anywhere
+  bool version = false;        // --version anywhere
   std::string setupFile;       // the rest of a first argument that begins with "@"
   bool setupStart = false;     // the first argument began with "@"
   std::string names[2];        // TOP and BOTTOM names, "" when missing
@@ -23,6 +24,9 @@ struct CommandLine {
 // as switches only when it is made entirely of switch texts, each led by "/"
 // or "-", in any letter case ("/E/NP", "-e").
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "duoview " and the program's version, with its line end.
+std::string VersionText();
 
 // The usage text, each line ended by a line feed.
 std::string UsageText();

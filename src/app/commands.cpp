@@ -8,6 +8,7 @@
 #include "base/state.h"
 #include "compare/compare.h"
 #include "compare/options.h"
+#include "edit/quickedit.h"
 #include "files/delete.h"
 #include "print/blocks.h"
 #include "screen/help.h"
@@ -18,6 +19,8 @@
 #include "text/pane.h"
 #include "text/status.h"
 #include "tools/dosshell.h"
+#include "tools/find.h"
+#include "tools/goto.h"
 
 namespace dv {
 
@@ -40,15 +43,15 @@ constexpr Command Table[] = {
     {.name = "Dos shell", .menu = menu::File, .item = menu::DosShell, .run = DosShell, .when = NotInEdit},
     {.name = "deLete file", .menu = menu::File, .item = menu::DeleteFile, .run = DeleteActiveFile,
      .when = NotInEdit},
-    {.name = "Edit", .menu = menu::File, .item = menu::EditFile, .when = NotInEdit},
+    {.name = "Edit", .menu = menu::File, .item = menu::EditFile, .run = QuickEditCommand, .when = NotInEdit},
     {.name = "eXit", .menu = menu::File, .item = menu::ExitProgram, .run = ExitProgram, .when = Leaves},
     {.name = "Whitespace", .keys = {key::F2}, .menu = menu::Options, .item = menu::Whitespace,
      .run = ToggleWhitespace},
     {.name = "strip High", .keys = {key::F3}, .menu = menu::Options, .item = menu::StripHigh,
      .run = ReloadForStripHigh},
     {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .run = GotoMenu, .when = NotInEdit},
-    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .when = NotInEdit},
-    {.name = "Find again", .keys = {key::Ctrl('L')}, .when = NotInEdit},
+    {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .run = Find},
+    {.name = "Find again", .keys = {key::Ctrl('L')}, .run = Find, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
     {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .when = NotInEdit},
@@ -57,7 +60,8 @@ constexpr Command Table[] = {
     {.name = "View", .keys = {'V', 'v'}, .menu = menu::Options, .item = menu::ViewItem, .run = ToggleView},
     {.name = "Goto previous", .keys = {key::F6}, .menu = menu::Goto, .item = menu::Previous, .when = NotInEdit},
     {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .when = NotInEdit},
-    {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .when = NotInEdit},
+    {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .run = GotoByte,
+     .when = NotInEdit},
     {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
     {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/menubar.h"
 #include "base/state.h"
+#include "edit/quickedit.h"
 #include "platform/console.h"
 #include "screen/mouser.h"
 #include "text/mainclick.h"
@@ -38,7 +39,9 @@ void WaitForCommand() {
     g.loop.ShiftDown = flags.shift != 0;
     c.AltDown = flags.alt;
     c.KeyCode = plat::Con().ReadKey();
-    MainScreenClick();
+    // While quick edit runs, a click on its edit bar is the key it names.
+    if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
+    if (c.KeyCode == 0) MainScreenClick();
     if (c.KeyCode == 0 && g.loop.StatusPending && g.text.slot[c.ActiveFile].FileLength != 0) {
       g.loop.StatusPending = false;
       StatusRefresh();
@@ -56,6 +59,7 @@ void MainLoop() {
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
+    if (g.core.EditMode) QuickEditStep();
     if (g.core.AltDown != 0) {
       g.core.AltDown = 0;
       if (MenuBarMode() == Next::Leave) return;

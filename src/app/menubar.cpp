@@ -3,6 +3,7 @@
 #include "app/menubar.h"
 
 #include "app/menus.h"
+#include "base/layout.h"
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/frame.h"
@@ -51,9 +52,10 @@ void WaitOnBar(int& selected, bool keyInHand) {
   do {
     if (!keyInHand) c.KeyCode = plat::Con().ReadKey();
     keyInHand = false;
-    if (MSBUTTON(1, 2, 1, 7)) {
+    if (MSBUTTON(layout::MenuBarRow, layout::FileTitleFirst, layout::MenuBarRow, layout::FileTitleLast)) {
       selected = c.KeyCode = menu::File;
-    } else if (MSBUTTON(1, 8, 1, 16)) {
+    } else if (MSBUTTON(layout::MenuBarRow, layout::OptionsTitleFirst, layout::MenuBarRow,
+                        layout::OptionsTitleLast)) {
       selected = c.KeyCode = menu::Options;
     } else if (MouseGetCell().buttons != 0) {
       c.KeyCode = key::Esc;

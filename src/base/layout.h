@@ -30,7 +30,10 @@ constexpr unsigned char ArrowDownChar = 0x19;
 
 // Row 1: the menu titles, the <Compare> button, the option labels, the help hint.
 constexpr std::string_view MenuBarText = " <File><Options>";
+constexpr int MenuBarRow = 1;
 constexpr int MenuBarCells = 16;  // the menu titles fill cells 1-16 of row 1
+constexpr int FileTitleFirst = 2, FileTitleLast = 7;        // "<File>"
+constexpr int OptionsTitleFirst = 8, OptionsTitleLast = 16; // "<Options>"
 constexpr int WhitespaceColumn = 35;
 constexpr int StripHighColumn = 47;
 constexpr int IgnoreCaseColumn = 56;

@@ -105,6 +105,12 @@ struct CompareState {
   std::array<SkipRule, SkipListSize + 1> SkipList{}; // [entry 1-50]; [0] unused
 };
 
+// Find's own settings, kept for the whole run.
+struct FindState {
+  std::string LastFindText;   // the text searched for last, which Ctrl-L searches again; empty at start
+  bool FindIgnoreCase = true; // Find folds a-z onto A-Z, whatever the comparison's Ignore Case
+};
+
 struct State {
   CoreState core;
   CompareOptions opt;
@@ -114,6 +120,7 @@ struct State {
   LoopState loop;              // one run of the main loop
   TextState text;              // file slots, line tables, panes, chunk buffer
   CompareState compare;        // difference history, DifferenceFound
+  FindState find;              // the last Find text and Find's letter-case rule
 };
 
 // The one program state.

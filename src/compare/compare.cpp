@@ -51,6 +51,8 @@ constexpr int CheckTextRow = 10, CheckTextCol = 30, CancelRow = 11, FigureCol = 
 constexpr int EndFirst = 9, EndLast = 12, EndTextRow = 10, AnyKeyRow = 11, AnyKeyCol = 34;
 
 constexpr int NeedBothFilesMessage = 81; // "You must open a TOP and BOTTOM" and the three lines after it
+constexpr Rect NeedBothFilesFrame = {8, 22, 13, 58};
+constexpr int NeedBothFilesCol = 25;      // its four lines, on the rows inside the frame
 
 // The state of one run.
 struct Run {
@@ -408,7 +410,8 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
 
 void CompareCommand() {
   if (g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty()) {
-    MessageBox({8, 22, 13, 58}, 9, 12, 25, NeedBothFilesMessage);
+    MessageBox(NeedBothFilesFrame, NeedBothFilesFrame.top + 1, NeedBothFilesFrame.bottom - 1, NeedBothFilesCol,
+               NeedBothFilesMessage);
     return;
   }
   if (g.screen.FullView) {

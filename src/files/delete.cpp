@@ -41,7 +41,7 @@ void DeleteActiveFile() {
   }
   if (answer == YesKey) {
     g.core.ErrorNumber = plat::DeleteFile(slot.FileName);
-    if (g.core.ErrorNumber >= 5) ErrorBox(slot.FileName);
+    if (plat::Failed(g.core.ErrorNumber)) ErrorBox(slot.FileName);
     ClearSlot();
   }
   RemoveCriticalErrorHandler();

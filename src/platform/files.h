@@ -13,6 +13,9 @@ using FileHandle = int; // -1 when nothing is open
 
 // Error numbers the services return.
 constexpr int ErrNone = 0;
+// Error numbers from FirstFailure up are failures; those below it are success.
+constexpr int FirstFailure = 5;
+constexpr bool Failed(int errorNumber) { return errorNumber >= FirstFailure; }
 constexpr int ErrBadFileNumber = 52;
 constexpr int ErrFileNotFound = 53;
 constexpr int ErrFileAlreadyOpen = 55;

@@ -371,6 +371,8 @@ int PaneStep(int key, int mode) {
 
 int PaneStep(int key) { return PaneStep(key, g.screen.PaneMode); }
 
+void WritePaneRow(int row, int i, int attr) { WriteRow(row, i, attr); }
+
 void ShowBothMarkers() {
   PaneStep(0, pane::Marker);
   if (g.screen.FullView || g.core.ActiveFile >= ListSlot) return;

@@ -32,6 +32,10 @@ int PaneStep(int key);
 // file ACTIVE and blinks its marker too.
 void ShowBothMarkers();
 
+// Writes line i of the ACTIVE slot on a row of its pane, the rest of the
+// row blank; an index past the held lines leaves the row blank.
+void WritePaneRow(int row, int i, int attr);
+
 // Moves the ACTIVE file's cursor to a clicked cell of its pane.
 void MoveCursorTo(int row, int column);
 

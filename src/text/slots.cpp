@@ -8,6 +8,7 @@
 #include "screen/errorbox.h"
 #include "base/state.h"
 #include "platform/files.h"
+#include "platform/rewrite.h"
 #include "text/pane.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
@@ -15,14 +16,12 @@
 namespace dv {
 
 namespace {
-constexpr int FirstFailure = 5;       // error numbers from here on are failures
-constexpr int64_t TailPiece = 2000;   // bytes moved per pass when an edit changes the length
 constexpr int StatusNameColumn = 2;
 
 FileSlot& Active() { return g.text.slot[g.core.ActiveFile]; }
 LineRow& ActiveLines() { return g.text.LineTable[g.core.ActiveFile]; }
 
-bool Failed() { return g.core.ErrorNumber >= FirstFailure; }
+bool Failed() { return plat::Failed(g.core.ErrorNumber); }
 
 void Report(const std::string& fileName) {
   std::string name = fileName;
@@ -57,75 +56,34 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count) {
   return bytes;
 }
 
-// Writes at a 0-based position; a failure is told to the user, without a
-// file name. Returns false when the user abandons the move with Esc.
-bool WriteAt(plat::FileHandle h, int64_t position, const std::string& a, const std::string& b) {
-  int& err = g.core.ErrorNumber;
-  err = plat::SeekTo(h, position);
-  if (!Failed() && !a.empty()) err = plat::WriteBytes(h, a.data(), static_cast<int64_t>(a.size()));
-  if (!Failed() && !b.empty()) err = plat::WriteBytes(h, b.data(), static_cast<int64_t>(b.size()));
-  if (!Failed()) return true;
-  Report("");
-  return g.core.KeyCode != key::Esc;
-}
-
-// The held text grew by ra bytes: the tail moves towards the end in pieces,
-// carrying the ra bytes each piece's write would otherwise destroy.
-void MoveTailUp(plat::FileHandle h, int64_t q, int64_t length, std::string carry, int64_t ra) {
-  while (!carry.empty()) {
-    const int64_t n = std::clamp<int64_t>(length - q, 0, TailPiece);
-    const std::string piece = ReadAt(h, q, n);
-    std::string next = Failed() ? std::string() : ReadAt(h, q + n, std::clamp<int64_t>(length - q - n, 0, ra));
-    if (Failed()) {
-      Report("");
-      if (g.core.KeyCode == key::Esc) return;
-    }
-    if (!WriteAt(h, q, carry, piece)) return;
-    q += static_cast<int64_t>(carry.size() + piece.size());
-    carry = std::move(next);
-  }
-}
-
-// The held text shrank by -ra bytes: the tail moves towards the start and
-// the file is cut after it. Returns false when the move was abandoned.
-bool MoveTailDown(plat::FileHandle h, int64_t q, int64_t length, int64_t ra) {
-  while (q < length + ra) {
-    const int64_t n = std::min(TailPiece, length + ra - q);
-    const std::string piece = ReadAt(h, q - ra, n);
-    if (Failed() || static_cast<int64_t>(piece.size()) != n) {
-      if (!Failed()) g.core.ErrorNumber = plat::ErrPastEnd;
-      Report("");
-      return false;
-    }
-    if (!WriteAt(h, q, piece, "")) return false;
-    q += n;
-  }
-  g.core.ErrorNumber = plat::SeekTo(h, q);
-  if (!Failed()) g.core.ErrorNumber = plat::CutHere(h);
-  if (Failed()) Report("");
-  return true;
-}
-
-void WriteBack(plat::FileHandle h, int64_t p) {
+// Writes the held text of the ACTIVE slot over the bytes it was read from,
+// p being the NextReadPos the text was read up to: the file is rewritten
+// through a new file, so that it holds either its old or its new content
+// whatever fails. A failure is told with the error box; Enter tries again,
+// Esc gives up and leaves the file as it was.
+void WriteBack(int64_t p) {
   const int s = g.core.ActiveFile;
-  const FileSlot& slot = g.text.slot[s];
+  FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
-  const int64_t ra = slot.ReadAdjust;
   const int64_t total = HeldBytes(s);
-  const int64_t start = p + ra - total - 1; // 0-based first held byte
-  const int64_t tail = p - 1;               // 0-based first byte after the held text, as it was read
-  int64_t length = 0;
-  g.core.ErrorNumber = plat::FileLengthOf(h, length);
-  if (Failed() || start < 0) return;
-  std::string carry;
-  if (ra > 0) carry = ReadAt(h, tail, std::clamp<int64_t>(length - tail, 0, ra));
+  const int64_t start = p + slot.ReadAdjust - total - 1; // 0-based first held byte
+  const int64_t tail = p - 1;                            // 0-based first byte after the held text, as it was read
   std::string held;
   held.reserve(static_cast<size_t>(total));
   for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
-  if (!WriteAt(h, start, held, "")) return;
-  const int64_t q = start + total;
-  if (ra > 0) MoveTailUp(h, q, length, std::move(carry), ra);
-  if (ra < 0) MoveTailDown(h, q, length, ra);
+  for (;;) {
+    g.core.ErrorNumber = plat::ReplaceRange(g.text.EditFileName, start, tail, held);
+    if (!Failed()) {
+      // The file now holds the edits: its bytes after the held text start
+      // ReadAdjust further on, which NextReadPos takes over, so that a second
+      // write-back before the next read starts from the file as it is now.
+      slot.NextReadPos = p + slot.ReadAdjust;
+      slot.ReadAdjust = 0;
+      return;
+    }
+    Report(g.text.EditFileName);
+    if (g.core.KeyCode == key::Esc) return;
+  }
 }
 
 // A failed backward move leaves the window as it was.
@@ -138,7 +96,9 @@ void Abandon(int64_t nextReadPos, int64_t readAdjust) {
 }
 } // namespace
 
-bool ReadChunk(std::string& text) {
+bool ReadChunk(std::string& text) { return ReadChunk(text, ChunkSize); }
+
+bool ReadChunk(std::string& text, int64_t size) {
   FileSlot& slot = Active();
   int& err = g.core.ErrorNumber;
   for (;;) {
@@ -158,8 +118,8 @@ bool ReadChunk(std::string& text) {
     slot.AtEndOfFile = false;
     const int64_t position = std::max<int64_t>(slot.NextReadPos + slot.ReadAdjust, 1);
     int64_t n = length - position + 1;
-    if (n > ChunkSize) {
-      n = ChunkSize;
+    if (n > size) {
+      n = size;
     } else {
       slot.AtEndOfFile = g.text.EndSeen = true;
       n = std::max<int64_t>(n, 0);
@@ -292,15 +252,7 @@ void WriteBackEdits(int64_t nextReadPos) {
   auto& t = g.text;
   if (t.EditSlot != g.core.ActiveFile || !t.EditDirty) return;
   InstallCriticalErrorHandler();
-  plat::FileHandle h = -1;
-  g.core.ErrorNumber = plat::OpenReadWrite(t.EditFileName, h);
-  if (Failed()) {
-    Report(t.EditFileName);
-    g.core.KeyCode = key::Esc;
-  } else {
-    WriteBack(h, nextReadPos);
-  }
-  plat::CloseFile(h);
+  WriteBack(nextReadPos);
   RemoveCriticalErrorHandler();
   t.EditDirty = false;
 }

@@ -11,6 +11,8 @@ namespace dv {
 // advances NextReadPos past them. Returns false when nothing could be read
 // (no file, or an error the user was told about; KeyCode is then Esc).
 bool ReadChunk(std::string& text);
+// The same for a piece of up to size bytes.
+bool ReadChunk(std::string& text, int64_t size);
 
 // Moves the window forward by one chunk, keeping the last KeepLines + 2
 // lines. Returns how many lines the kept ones moved towards index 0 (0 when

@@ -46,6 +46,15 @@ TEST_F(BatchTest, UsageText) {
   EXPECT_EQ(out.substr(0, 10), "\nDUOVIEW! ");
 }
 
+TEST_F(BatchTest, VersionAnywhereEndsWithZero) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"a", "b", "/E", "--version"}, {"--version", "/?"}}) {
+    std::string out;
+    EXPECT_EQ(Run(args, out), 0);
+    EXPECT_EQ(out, std::string("duoview ") + DUOVIEW_VERSION + "\n");
+  }
+}
+
 TEST_F(BatchTest, ReportLinesAndExitCodes) {
   const std::string same1 = dir.Write("same1.txt", "one\ntwo\n");
   const std::string same2 = dir.Write("same2.txt", "one\ntwo\n");

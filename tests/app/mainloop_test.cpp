@@ -193,7 +193,7 @@ TEST_F(MainLoopTest, ContinueInTheQuitBoxKeepsFilesAndOptionsAndForgetsTheBlock)
 }
 
 TEST_F(MainLoopTest, LaterCommandsDoNothingYet) {
-  EXPECT_EQ(RunKeys({key::F1, '?', key::F5, key::F6, key::F7, key::F8, key::F9, key::F10, 12, 22, 'A'}), 99);
+  EXPECT_EQ(RunKeys({key::F1, '?', key::F5, key::F6, key::F7, key::F10, 22, 'A'}), 99);
   EXPECT_EQ(LineOf(0), 2);
   EXPECT_EQ(LineOf(1), 2);
   EXPECT_EQ(CursorOffsetOf(0), 39);

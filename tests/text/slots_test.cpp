@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/rewrite.h"
 #include "text_support.h"
 
 namespace dv::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Numbered lines of a fixed length (line end included) up to length bytes.
 std::string NumberedLines(int64_t length, int lineLength = 40) {
@@ -212,6 +217,60 @@ TEST_F(WriteBackTest, TheFileEqualsTheModelAfterEveryWriteBack) {
       ASSERT_TRUE(WindowMatches(0, expected)) << "round " << round;
     }
   }
+}
+
+// A write-back that fails at any point leaves the file with its old content
+// and no new file beside it; Enter in the error box tries again.
+TEST_F(WriteBackTest, AFailedWriteBackLeavesTheOldFile) {
+  struct Case {
+    const char* what;
+    int64_t afterBytes;
+    int err;
+    int answer; // the error box's answer
+    bool written;
+  } cases[] = {
+      {"disk full at once", 0, ENOSPC, key::Esc, false},
+      {"I/O error in the held text", 2000, EIO, key::Esc, false},
+      {"disk full in the tail", 20000, ENOSPC, key::Esc, false},
+      {"a retry after the disk was freed", 20000, ENOSPC, key::Enter, true},
+  };
+  for (const Case& c : cases) {
+    const std::string file = NumberedLines(30000);
+    const std::string path = Open(0, "faulty.txt", file);
+    const size_t secondLine = file.find('\n') + 1;
+    g.text.LineTable[0][1].insert(0, "++");
+    g.text.slot[0].ReadAdjust = 2;
+    g.text.EditSlot = 0;
+    g.text.EditFileName = path;
+    g.text.EditDirty = true;
+    const std::string edited = file.substr(0, secondLine) + "++" + file.substr(secondLine);
+    plat::InjectRewriteFault(c.afterBytes, c.err);
+    con.Key(c.answer);
+    WriteBackEdits(g.text.slot[0].NextReadPos);
+    EXPECT_FALSE(g.text.EditDirty) << c.what;
+    EXPECT_EQ(ReadFileBytes(path), c.written ? edited : file) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.what;
+  }
+}
+
+// The rewritten file keeps its mode and is reached through its link; a file
+// with a second name is not rewritten, since the other name would keep the
+// old content.
+TEST_F(WriteBackTest, ModeLinksAndSecondNames) {
+  const std::string file = NumberedLines(100);
+  const std::string path = dir.Write("moded.txt", file);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const std::string link = dir.Path("link.txt");
+  fs::create_symlink(path, link);
+  EXPECT_EQ(plat::ReplaceRange(link, 0, 1, "XY"), plat::ErrNone);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(path), "XY" + file.substr(1));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const std::string second = dir.Path("second.txt");
+  fs::create_hard_link(path, second);
+  EXPECT_EQ(plat::ReplaceRange(path, 0, 2, ""), plat::ErrAccessDenied);
+  EXPECT_EQ(ReadFileBytes(second), "XY" + file.substr(1));
 }
 
 TEST_F(WriteBackTest, NothingIsWrittenForAnotherSlotOrWithoutChanges) {

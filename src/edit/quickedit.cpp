@@ -1,0 +1,356 @@
+// Quick & dirty edit: the warning screen, the edit bar, the editing keys,
+// the reflow of the held lines after a change, and leaving the edit.
+#include "edit/quickedit.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "base/state.h"
+#include "platform/console.h"
+#include "platform/keycodes.h"
+#include "screen/dialog.h"
+#include "screen/errorbox.h"
+#include "screen/frame.h"
+#include "screen/mouser.h"
+#include "screen/printext.h"
+#include "screen/prnascii.h"
+#include "screen/screen.h"
+#include "text/linetable.h"
+#include "text/offsets.h"
+#include "text/pane.h"
+#include "text/slots.h"
+#include "tools/asciicode.h"
+
+namespace dv {
+
+namespace {
+
+constexpr std::string_view EditBarText =
+    "    <F10> - SAVE AND EXIT EDIT    <ESC> - EXIT   <F2> - ENTER ASCII  ";
+constexpr int EditBarHintCells = 60;    // the key names' brackets lie within cells 1-60 of row 1
+constexpr int TooManyLinesError = 98;   // "File has too many Carriage Returns"
+constexpr int LastEditableLine = LineCapacity - 1 - 5; // a held text with more lines cannot be edited
+constexpr int ReflowLimit = LineCapacity - 2;          // the reflow stops before the table's last lines
+constexpr int LongLine = 78;            // a line longer than this after a keystroke is cut anew
+
+// The warning screen.
+constexpr Rect WarningFrame = {1, 1, 15, 80};
+constexpr BoxLine WarningTitle[] = {{1, 30, " QUICK & DIRTY EDIT "}};
+constexpr int WarningFirstMessage = 222, WarningTextColumn = 5;
+constexpr int WarningNameRow = 2, WarningNameColumn = 25;
+constexpr int WarningHintFirstRow = 5, WarningHintLastRow = 7;
+
+// The edit bar's mouse cells on row 1 and the keys they stand for.
+struct BarCell {
+  int firstCol, lastCol, key;
+};
+constexpr BarCell BarCells[] = {{5, 9, key::F10}, {35, 39, key::Esc}, {70, 73, key::F1}, {50, 53, key::F2}};
+
+// F2's character-code box: rows 3 to 10 are saved around it.
+constexpr int CodeBoxTop = 1, CodeSaveFirst = 3, CodeSaveLast = 10;
+
+FileSlot& Slot() { return g.text.slot[g.core.ActiveFile]; }
+PaneState& Pane() { return g.text.pane[g.core.ActiveFile]; }
+LineRow& Lines() { return g.text.LineTable[g.core.ActiveFile]; }
+
+bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Waits for a key or a click; the key, or 0 for a click.
+int KeyOrClick() {
+  WaitMouseUp();
+  for (;;) {
+    if (const int k = plat::Con().ReadKey(); k != 0) return k;
+    if (MouseGetCell().buttons != 0) {
+      WaitMouseUp();
+      return 0;
+    }
+  }
+}
+
+// The warning screen over rows 1 to 15; returns the key that left it.
+int ShowWarning() {
+  DialogScope scope(WarningFrame.top, WarningFrame.bottom, DialogScope::HidePointer);
+  const int attr = g.screen.FrameAttr;
+  DrawBox(WarningFrame, WarningTitle, attr);
+  int number = WarningFirstMessage;
+  PRINTEXT(WarningFrame.top + 1, WarningFrame.bottom, WarningTextColumn, attr, number);
+  std::string name = g.text.EditFileName;
+  name.resize(std::min<size_t>(name.size(), plat::ScreenCols - WarningNameColumn + 1));
+  WriteAt(WarningNameRow, WarningNameColumn, name, attr);
+  HILITER(WarningHintFirstRow, 1, WarningHintLastRow, plat::ScreenCols - 1, -2);
+  const int k = KeyOrClick();
+  g.core.KeyCode = key::MouseHandled;
+  return k;
+}
+
+void WriteEditBar() {
+  WriteAt(1, 1, EditBarText, g.screen.FrameAttr);
+  HILITER(1, 1, 1, EditBarHintCells, 0);
+}
+
+// The line of the held text that holds the first empty line, less one.
+void RecountLastLine() {
+  const LineRow& lines = Lines();
+  int last = 0;
+  while (last + 1 < LineCapacity && !lines[static_cast<size_t>(last) + 1].empty()) ++last;
+  Slot().LastLine = last;
+}
+
+// Cuts lines j, j + 1, ... anew after a change in line i, until the lines
+// agree with what they held before; returns the index after the last line
+// rewritten.
+int Reflow(int i) {
+  LineRow& lines = Lines();
+  int j = i > 0 ? i - 1 : 0;
+  std::string carried;
+  for (;;) {
+    const std::string before = lines[static_cast<size_t>(j) + 2];
+    std::string joined = lines[static_cast<size_t>(j)] + lines[static_cast<size_t>(j) + 1] + carried + before;
+    std::string_view rest = joined;
+    for (int k = 0; k < 3; ++k) {
+      const auto n = static_cast<size_t>(LineBreakLength(rest));
+      lines[static_cast<size_t>(j + k)] = std::string(rest.substr(0, n));
+      rest.remove_prefix(n);
+    }
+    carried = std::string(rest);
+    ++j;
+    if (j + 1 >= ReflowLimit || (carried.empty() && lines[static_cast<size_t>(j) + 1] == before)) break;
+  }
+  return j;
+}
+
+// Reflow from line i and redraw what changed: the cursor's row, the row
+// above it and the rows below down to the last line rewritten. When the
+// rewritten text reaches the end of what is held and the file goes on,
+// the window is rebuilt at the cursor so that the text after it is shown.
+void ReflowAndRedraw(int i) {
+  const int j = Reflow(i);
+  RecountLastLine();
+  PaneState& p = Pane();
+  const auto& s = g.screen;
+  WritePaneRow(p.CursorRow, i, s.CursorLineAttr);
+  if (p.CursorRow > p.PaneTop && i > 0) WritePaneRow(p.CursorRow - 1, i - 1, s.PaneTextAttr);
+  int lastWritten = i;
+  for (int row = p.CursorRow + 1, line = i + 1; row <= p.PaneBottom && line <= j; ++row, ++line) {
+    WritePaneRow(row, line, s.PaneTextAttr);
+    lastWritten = line;
+  }
+  const int last = Slot().LastLine;
+  p.ViewBottomLine = std::min(last, p.ViewTopLine + p.PaneBottom - p.PaneTop);
+  p.LastTextRow = std::max(p.PaneTop, p.PaneTop + p.ViewBottomLine - p.ViewTopLine);
+  if (lastWritten >= last && !Slot().AtEndOfFile) GoToOffset(CursorOffset());
+}
+
+// After a change the lines may be cut anew around the cursor: it steps
+// to the byte it must stand on, which is never more than a line away.
+void SettleOn(int64_t target) {
+  constexpr int MaxSteps = 2 * MaxLineLength + 2;
+  PaneStep(0, pane::Normal);
+  for (int step = 0; step < MaxSteps; ++step) {
+    const int64_t now = CursorOffset();
+    if (now == target) return;
+    PaneStep(now < target ? pane::Right : pane::Left, pane::Normal);
+    if (CursorOffset() == now) return; // the end of the text
+  }
+}
+
+void Changed(int by) {
+  g.text.EditDirty = true;
+  Slot().ReadAdjust += by;
+  Slot().FileLength += by;
+}
+
+// The cursor's line and the index of the character under the cursor.
+struct Place {
+  int line, index;
+};
+Place CursorPlace() {
+  const int i = PaneStep(0, pane::Normal);
+  const int length = std::max(static_cast<int>(Lines()[static_cast<size_t>(i)].size()), 1);
+  return {i, ColumnRule(0, length) - Pane().PaneLeft};
+}
+
+void Insert(int code) {
+  const Place at = CursorPlace();
+  const int64_t offset = CursorOffset();
+  std::string& line = Lines()[static_cast<size_t>(at.line)];
+  const char ch = static_cast<char>(code);
+  line.insert(std::min(static_cast<size_t>(at.index), line.size()), 1, ch);
+  if (static_cast<int>(line.size()) > LongLine || IsLineEnd(ch) || ch == ' ' || ch == '\t') {
+    ReflowAndRedraw(at.line);
+  } else {
+    WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
+  }
+  Changed(+1);
+  SettleOn(offset + 1);
+}
+
+void DeleteUnderCursor() {
+  const Place at = CursorPlace();
+  const int64_t offset = CursorOffset();
+  std::string& line = Lines()[static_cast<size_t>(at.line)];
+  if (line.empty() || static_cast<size_t>(at.index) >= line.size()) return;
+  line.erase(static_cast<size_t>(at.index), 1);
+  Changed(-1);
+  if (line.find_first_of("\r\n") == std::string::npos) {
+    ReflowAndRedraw(at.line);
+  } else {
+    WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
+  }
+  SettleOn(offset);
+}
+
+void Backspace() {
+  const Place at = CursorPlace();
+  const int64_t offset = CursorOffset();
+  if (at.index == 0 && at.line == 0) {
+    // At the start of the held text: Left brings the text before it in and
+    // stands on the previous line's last character, the one to remove.
+    PaneStep(pane::Left, pane::Normal);
+    if (CursorOffset() != offset) DeleteUnderCursor();
+    return;
+  }
+  int i = at.line;
+  int index = at.index - 1;
+  if (at.index == 0) {
+    // The last character of the line above: one Backspace takes one byte,
+    // so a CR LF line end takes two.
+    PaneStep(pane::Up, pane::Normal);
+    PaneStep(pane::End, pane::Normal);
+    i = PaneStep(0, pane::Normal);
+    index = static_cast<int>(Lines()[static_cast<size_t>(i)].size()) - 1;
+  }
+  std::string& line = Lines()[static_cast<size_t>(i)];
+  if (index < 0 || static_cast<size_t>(index) >= line.size()) return SettleOn(offset);
+  line.erase(static_cast<size_t>(index), 1);
+  Changed(-1);
+  ReflowAndRedraw(i);
+  SettleOn(offset - 1);
+}
+
+void EnterCode() {
+  const int row = Pane().CursorRow;
+  int code = ascii::Abandoned;
+  {
+    DialogScope scope(CodeSaveFirst, CodeSaveLast);
+    code = AsciiCodeEntry(CodeBoxTop);
+  }
+  SetCursor(row, Pane().CursorColumn);
+  if (code >= 0 && code <= 255) Insert(code);
+}
+
+// Leaves the edit: F10 writes what is still unwritten, Esc drops it; both
+// files are read again from the disk at their cursors.
+void LeaveEdit(bool save) {
+  auto& c = g.core;
+  auto& t = g.text;
+  c.EditMode = false;
+  if (save && t.EditDirty) WriteBackEdits(Slot().NextReadPos);
+  t.EditDirty = false;
+  DrawFrame();
+  ShowAllOnOff();
+  const int edited = t.EditSlot;
+  const int panes = g.screen.FullView ? 1 : 2;
+  for (int n = 0; n < panes; ++n) {
+    FileSlot& slot = Slot();
+    if (!slot.FileName.empty()) {
+      const int64_t offset = CursorOffset();
+      if (c.ActiveFile == edited) {
+        // The held text may hold changes the file does not: it is read
+        // again from the start of the file.
+        slot.ReadAdjust = 0;
+        slot.NextReadPos = 1;
+        LoadPreviousChunk();
+        PaneStep(0, pane::Redraw);
+        GoToOffset(std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
+      } else {
+        RebuildAtCursor();
+      }
+    }
+    if (panes == 2) ShowBothMarkers();
+  }
+  c.ActiveFile = edited;
+  c.KeyCode = key::MouseHandled;
+}
+
+// A held text with more lines than the edit can reflow: error 98, and the
+// edit ends (or does not start). True when it was too long.
+bool TooManyLines() {
+  if (Slot().LastLine <= LastEditableLine) return false;
+  g.core.ErrorNumber = TooManyLinesError;
+  std::string name = Slot().FileName;
+  ErrorBox(name);
+  if (g.core.EditMode) {
+    g.core.ErrorFlag = false;
+    LeaveEdit(false);
+  }
+  g.core.KeyCode = key::MouseHandled;
+  return true;
+}
+
+bool IsCursorKey(int k) {
+  return k == key::Up || k == key::Down || k == key::Left || k == key::Right || k == key::PgUp ||
+         k == key::PgDn || k == key::Home || k == key::End || k == key::F9;
+}
+
+} // namespace
+
+int EditBarClick() {
+  if (!g.core.EditMode) return 0;
+  for (const BarCell& cell : BarCells) {
+    if (MSBUTTON(1, cell.firstCol, 1, cell.lastCol)) {
+      WaitMouseUp();
+      return cell.key;
+    }
+  }
+  return 0;
+}
+
+void QuickEditCommand() {
+  auto& c = g.core;
+  if (c.EditMode || Slot().FileName.empty()) return;
+  if (TooManyLines()) return;
+  g.text.EditFileName = Slot().FileName;
+  if (ShowWarning() == key::Esc) return;
+  WriteEditBar();
+  c.EditMode = true;
+  g.text.EditSlot = c.ActiveFile;
+  g.text.EditDirty = false;
+  PaneStep(0, pane::Normal);
+}
+
+void QuickEditStep() {
+  auto& c = g.core;
+  c.ActiveFile = g.text.EditSlot;
+  if (TooManyLines()) return;
+  if (c.AltDown != 0) {
+    c.AltDown = 0;
+    c.KeyCode = key::MouseHandled;
+  }
+  if (const int k = EditBarClick(); k != 0) c.KeyCode = k;
+  const int k = c.KeyCode;
+  if (k == 0 || IsCursorKey(k)) return;
+  c.KeyCode = key::MouseHandled;
+  switch (k) {
+    case key::F1:
+      ShowWarning();
+      WriteEditBar();
+      PaneStep(0, pane::Normal);
+      return;
+    case key::F3: {
+      DialogScope scope(1, plat::ScreenRows);
+      ShowAsciiChart(g.screen.FrameAttr);
+      return;
+    }
+    case key::F2: return EnterCode();
+    case key::Esc: return LeaveEdit(false);
+    case key::F10: return LeaveEdit(true);
+    case key::Del: return DeleteUnderCursor();
+    case key::Backspace: return Backspace();
+    default: break;
+  }
+  if (k >= 0 && k <= 255) Insert(k);
+}
+
+} // namespace dv
