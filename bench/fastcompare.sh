@@ -43,7 +43,10 @@ if [ "$last" = 88 ]; then printf 'Y'; else printf 'X'; fi |
   dd of="$c" bs=1 seek="$((size_mib * 1024 * 1024 - 1))" conv=notrunc status=none
 cmp -s "$a" "$c" && { echo "the differing pair is equal" >&2; exit 1; }
 sync "$a" "$b" "$c"
-cat "$a" "$b" "$c" >/dev/null
+# Read more than once, so that the pages are no longer promoted on the next
+# reads: the first few reads after writing are slower for every reader.
+warm() { for _ in 1 2 3; do cat "$a" "$b" "$c" >/dev/null; done; }
+warm
 
 sa=$work/sparse_a sb=$work/sparse_b
 truncate -s "${sparse_gib}G" "$sa" "$sb"
@@ -98,7 +101,7 @@ if [ "$cold" = 1 ]; then
   BEFORE="drop $a $b" time_runs "duoview a b /E /NP, cold" 0 "$duoview" "$a" "$b" /E /NP
   BEFORE="drop $a $b" time_runs "cat a b > /dev/null, cold" 0 cat "$a" "$b"
   BEFORE="drop $a $b" time_runs "cmp -s, cold" 0 cmp -s "$a" "$b"
-  cat "$a" "$b" "$c" >/dev/null
+  warm
 fi
 
 echo "interactive start (headless console) against batch, late difference:"
