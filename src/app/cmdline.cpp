@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "text/pane.h"
 #include "screen/screen.h"
+#include "setup/setup.h"
 #include "text/slots.h"
 #include "text/status.h"
 
@@ -282,14 +283,20 @@ Outcome Stage::Report() {
 
 bool Stage::Run(int& exitCode) {
   auto& c = g.core;
+  // A setup start uses neither the second name nor the switches.
+  if (cl_.setupStart) {
+    if (!GoInteractive()) {
+      exitCode = exit_;
+      return true;
+    }
+    c.ScreenReady = true;
+    ToggleColourScheme();
+    RestoreSetupAtStart(cl_.setupFile);
+    return false;
+  }
   c.BatchExitAlways = cl_.exitAlways;
   c.BatchExitIfSame = cl_.exitIfSame;
   if (Batch()) plat::CatchBatchSignals();
-  if (cl_.setupStart) {
-    c.ScreenReady = true;
-    ToggleColourScheme();
-    return false;
-  }
   for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
   if (cl_.names[0].empty() || cl_.names[1].empty()) return false;
   Outcome o = CheckFile(0);

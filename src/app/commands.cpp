@@ -6,14 +6,19 @@
 #include "app/menubar.h"
 #include "app/menus.h"
 #include "base/state.h"
+#include "compare/align.h"
 #include "compare/compare.h"
+#include "compare/history.h"
 #include "compare/options.h"
 #include "edit/quickedit.h"
 #include "files/delete.h"
+#include "files/openfile.h"
 #include "print/blocks.h"
+#include "print/print.h"
 #include "screen/help.h"
 #include "screen/prnascii.h"
 #include "screen/screen.h"
+#include "setup/setup.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -21,6 +26,7 @@
 #include "tools/dosshell.h"
 #include "tools/find.h"
 #include "tools/goto.h"
+#include "tools/skip.h"
 
 namespace dv {
 
@@ -32,14 +38,15 @@ using namespace cmd;
 constexpr Command Table[] = {
     {.name = "Begin block", .keys = {key::Ctrl('B')}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
     {.name = "End block", .keys = {key::Ctrl('E')}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},
-    {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter},
-    {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk},
-    {.name = "Print append", .menu = menu::Print, .item = menu::Append},
+    {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter, .run = PrintToPrinter},
+    {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk, .run = PrintToDisk},
+    {.name = "Print append", .menu = menu::Print, .item = menu::Append, .run = PrintAppend},
     {.name = "Print menu", .keys = {key::F10}, .menu = menu::File, .item = menu::PrintFile, .run = PrintMenu,
      .when = NotInEdit},
-    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .when = NotInEdit},
-    {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .when = NotInEdit},
-    {.name = "Save setup", .menu = menu::File, .item = menu::SaveSetup, .when = NotInEdit},
+    {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .run = OpenFileCommand, .when = NotInEdit},
+    {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .run = RestoreSetup,
+     .when = NotInEdit},
+    {.name = "Save setup", .menu = menu::File, .item = menu::SaveSetup, .run = SaveSetup, .when = NotInEdit},
     {.name = "Dos shell", .menu = menu::File, .item = menu::DosShell, .run = DosShell, .when = NotInEdit},
     {.name = "deLete file", .menu = menu::File, .item = menu::DeleteFile, .run = DeleteActiveFile,
      .when = NotInEdit},
@@ -54,18 +61,21 @@ constexpr Command Table[] = {
     {.name = "Find again", .keys = {key::Ctrl('L')}, .run = Find, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
-    {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .when = NotInEdit},
+    {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .run = SkipListDialog,
+     .when = NotInEdit},
     {.name = "Colour scheme", .menu = menu::Options, .item = menu::ColourItem, .run = ToggleColourScheme},
     {.name = "Sound", .menu = menu::Options, .item = menu::SoundItem, .run = ToggleSound},
     {.name = "View", .keys = {'V', 'v'}, .menu = menu::Options, .item = menu::ViewItem, .run = ToggleView},
-    {.name = "Goto previous", .keys = {key::F6}, .menu = menu::Goto, .item = menu::Previous, .when = NotInEdit},
-    {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .when = NotInEdit},
+    {.name = "Goto previous", .keys = {key::F6}, .menu = menu::Goto, .item = menu::Previous, .run = GotoPrevious,
+     .when = NotInEdit},
+    {.name = "Goto last", .keys = {key::F7}, .menu = menu::Goto, .item = menu::Last, .run = GotoLastDiff,
+     .when = NotInEdit},
     {.name = "Goto byte", .keys = {key::F8}, .menu = menu::Goto, .item = menu::GotoByte, .run = GotoByte,
      .when = NotInEdit},
     {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
     {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
-    {.name = "Align", .keys = {'A', 'a'}, .when = NotInEdit | NeedsBothFiles},
+    {.name = "Align", .keys = {'A', 'a'}, .run = AlignCommand, .when = NotInEdit | ThenDispatch},
     {.name = "First byte", .keys = {key::CtrlHome}, .run = GoToFirstByte, .when = BothWithShift},
     {.name = "Last byte", .keys = {key::CtrlEnd}, .run = GoToLastByte, .when = BothWithShift},
     {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},

@@ -105,6 +105,12 @@ struct CompareState {
   std::array<SkipRule, SkipListSize + 1> SkipList{}; // [entry 1-50]; [0] unused
 };
 
+// What the file dialog keeps from one opening to the next.
+struct FileDialogState {
+  std::string DialogDir;   // the directory it showed last, with a trailing "/"; empty before the first opening
+  std::string ListPattern; // the "*" / "?" pattern that limits its list; empty lists everything
+};
+
 // Find's own settings, kept for the whole run.
 struct FindState {
   std::string LastFindText;   // the text searched for last, which Ctrl-L searches again; empty at start
@@ -120,6 +126,7 @@ struct State {
   LoopState loop;              // one run of the main loop
   TextState text;              // file slots, line tables, panes, chunk buffer
   CompareState compare;        // difference history, DifferenceFound
+  FileDialogState files;       // DialogDir, ListPattern
   FindState find;              // the last Find text and Find's letter-case rule
 };
 

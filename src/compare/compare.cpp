@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compare/blockcompare.h"
+#include "compare/skiprules.h"
 #include "screen/errorbox.h"
 #include "base/state.h"
 #include "platform/console.h"
@@ -217,6 +218,15 @@ void RecordRun(const Run& r) {
 
 bool IsWhite(int b) { return b == ' ' || b == '\n' || b == '\r' || b == '\t'; }
 
+// A skip rule moved the cursors: the next step compares the bytes now under them.
+Flow Skipped(Run& r) {
+  for (int f : {Top, Bottom}) {
+    r.hold[f] = true;
+    r.line[f] = g.text.pane[f].CursorLine;
+  }
+  return Flow::NextPass;
+}
+
 // Two unequal bytes under the compare columns.
 Flow AtDifference(Run& r) {
   r.runStart = CursorOffsetOf(Top);
@@ -225,6 +235,7 @@ Flow AtDifference(Run& r) {
   PlaceCursor(Bottom, r.col[Bottom]);
   PlaceCursor(Top, r.col[Top]);
   const int a = r.byte[Top], b = r.byte[Bottom];
+  if (g.opt.SkipOn && TryPlainRules(a, b)) return Skipped(r);
   // Only real bytes fold: the end of a line is no byte.
   if (g.opt.IgnoreCase && a >= 0 && b >= 0 && (a & CaseBit) == (b & CaseBit)) return Flow::NextPass;
   ShowBothMarkers();
@@ -238,6 +249,7 @@ Flow AtDifference(Run& r) {
       return Flow::NextPass;
     }
   }
+  if (g.opt.SkipOn && TryKeywordRules()) return Skipped(r);
   RecordRun(r);
   return Flow::Stop;
 }

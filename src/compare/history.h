@@ -13,4 +13,11 @@ namespace dv {
 // 50, so the 51st difference overwrites the first) and as the latest one.
 void RecordDifference(DiffHistory& history, int64_t top, int64_t bottom);
 
+// F6: both cursors to the entry before the one shown or written last. Empty
+// entries (for the ACTIVE file) are passed over down to entry 1, without
+// wrapping from 1 to 50; an offset beyond the file now loaded is not shown.
+void GotoPrevious();
+// F7: both cursors to the latest difference, in the split view.
+void GotoLastDiff();
+
 } // namespace dv

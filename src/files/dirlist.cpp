@@ -173,12 +173,14 @@ void SortListing(std::vector<plat::DirEntry>& entries) {
                         [](const plat::DirEntry& e) { return (e.attr & plat::AttrDirectory) != 0; });
 }
 
-void DirectoryListing(std::string_view pattern) {
+void DirectoryListing(std::string_view pattern) { DirectoryListing(pattern, ""); }
+
+void DirectoryListing(std::string_view pattern, const std::string& where) {
   g.core.ActiveFile = ListSlot;
   ClearList();
   std::vector<plat::DirEntry> kept;
   plat::DirectoryReader dir;
-  if (dir.Open("") == plat::ErrNone) {
+  if (dir.Open(where) == plat::ErrNone) {
     for (const ListPass pass : PassesFor(pattern)) RunPass(dir, pass, pattern, kept);
   }
   LineRow& lines = g.text.LineTable[ListSlot];

@@ -49,6 +49,9 @@ void SortListing(std::vector<plat::DirEntry>& entries);
 // At most LineCapacity entries are kept: the first one that does not fit
 // shows the caution box and ends its pass.
 void DirectoryListing(std::string_view pattern);
+// The same for the directory dir instead of the current one; a directory
+// that cannot be read lists as empty.
+void DirectoryListing(std::string_view pattern, const std::string& dir);
 
 // The full name of listed entry index; "" for the no-entries line or an
 // index that holds no entry.

@@ -232,4 +232,28 @@ std::string AbsolutePath(const std::string& path) {
   return NormalisePath(cwd.empty() ? "/" : cwd, path);
 }
 
+int RealDirectory(const std::string& path, std::string& dir) {
+  NoteActivity();
+  if (path.empty()) return ErrPathNotFound;
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  if (!real) {
+    const int err = errno;
+    return err == ENOENT || err == ENOTDIR || err == ELOOP ? ErrPathNotFound : ErrorFromErrno(err);
+  }
+  struct stat st {};
+  if (::stat(real.get(), &st) != 0 || !S_ISDIR(st.st_mode)) return ErrPathNotFound;
+  if (::access(real.get(), X_OK) != 0) return ErrorFromErrno(errno);
+  dir = real.get();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return ErrNone;
+}
+
+bool NameExists(const std::string& path) {
+  NoteActivity();
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISLNK(st.st_mode)) return !S_ISDIR(st.st_mode);
+  return ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
 } // namespace dv::plat

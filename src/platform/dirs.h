@@ -88,6 +88,15 @@ std::string AbsolutePath(const std::string& path);
 // The same, relative to base (an absolute directory) instead.
 std::string NormalisePath(const std::string& base, const std::string& path);
 
+// The directory path names, with links and ".." resolved the way entering
+// it would resolve them, absolute with a trailing "/" ("/" for the root),
+// found without changing the current directory. A path that does not lead
+// to a directory is 76; one that cannot be entered is 75.
+int RealDirectory(const std::string& path, std::string& dir);
+// True when path names an existing entry other than a directory (a file of
+// any kind, or a link, even one that leads nowhere).
+bool NameExists(const std::string& path);
+
 // True when name matches pattern: "*" stands for any run of characters, "?"
 // for exactly one, letters match in either case, and "*.*" matches every
 // name, with or without a dot.

@@ -136,6 +136,7 @@ class Decoder {
   void Control(uint8_t b);
   void AltByte(uint8_t b, int mods);
   void Character(uint32_t codePoint, int mods);
+  void TextBytes(uint32_t codePoint, int mods);
 
   DecoderState& st_;
   std::vector<InputEvent>& out_;
@@ -224,8 +225,29 @@ void Decoder::Character(uint32_t codePoint, int mods) {
     if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     return AltByte(static_cast<uint8_t>(c), mods & ~ShiftAlt & ~ShiftCtrl);
   }
+  if (codePoint >= 0x80) return TextBytes(codePoint, mods);
   const int ch = Cp437FromUnicode(codePoint);
   if (ch > 0) Emit(ch, mods);
+}
+
+// A character beyond ASCII typed or pasted: the bytes of its UTF-8 encoding,
+// one key each, so that text fields hold what files and names on Linux hold.
+void Decoder::TextBytes(uint32_t codePoint, int mods) {
+  if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return; // no character
+  uint8_t b[4];
+  int n = 0;
+  if (codePoint < 0x800) {
+    b[n++] = static_cast<uint8_t>(0xC0 | (codePoint >> 6));
+  } else if (codePoint < 0x10000) {
+    b[n++] = static_cast<uint8_t>(0xE0 | (codePoint >> 12));
+    b[n++] = static_cast<uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
+  } else {
+    b[n++] = static_cast<uint8_t>(0xF0 | (codePoint >> 18));
+    b[n++] = static_cast<uint8_t>(0x80 | ((codePoint >> 12) & 0x3F));
+    b[n++] = static_cast<uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
+  }
+  b[n++] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+  for (int i = 0; i < n; ++i) Emit(b[i], mods & ~ShiftCtrl & ~ShiftAlt);
 }
 
 size_t Decoder::Utf8(const uint8_t* p, size_t n, int mods, bool paste) {
@@ -247,8 +269,7 @@ size_t Decoder::Utf8(const uint8_t* p, size_t n, int mods, bool paste) {
     cp = (cp << 6) | (p[k] & 0x3F);
   }
   if (paste) {
-    const int ch = Cp437FromUnicode(cp);
-    if (ch > 0) Emit(ch, 0);
+    TextBytes(cp, 0);
   } else {
     Character(cp, mods);
   }

@@ -44,6 +44,11 @@ bool ApplyKey(std::string& text, int maximum, int& p, int k) {
 
 } // namespace
 
+bool ApplyFieldKey(std::string& text, int maximum, int& position, int key) {
+  position = std::clamp(position, 0, static_cast<int>(text.size()));
+  return ApplyKey(text, maximum, position, key);
+}
+
 void EDITSTR(std::string& text, int maximum, int row, int column, int& position, int attr) {
   // An insertion point the caller left outside the text is taken to its nearer end.
   position = std::clamp(position, 0, static_cast<int>(text.size()));

@@ -41,4 +41,9 @@ constexpr int RefuseBeepTicks = 2;
 // beep. Nothing beyond the text and the one blank is cleared.
 void EDITSTR(std::string& text, int maximum, int row, int column, int& position, int attr);
 
+// The same key applied without drawing, for a field that draws itself (a
+// text longer than its row); false when the key is refused, and the caller
+// then sounds the refusal.
+bool ApplyFieldKey(std::string& text, int maximum, int& position, int key);
+
 } // namespace dv

@@ -54,11 +54,21 @@ void WaitKeyOrClick() {
 }
 
 int PollKeyOrDoubleClick() {
+  MouseCell seen;
+  return PollKeyOrDoubleClick(seen);
+}
+
+// The mouse is asked once outside a click window and twice inside it, so
+// that a press is seen down, and its release counted, whichever poll it
+// arrives at.
+int PollKeyOrDoubleClick(MouseCell& seen) {
   auto& in = g.input;
   auto& con = plat::Con();
   const int64_t now = con.Ticks();
+  seen = {};
   if (g.core.MousePresent) {
     const plat::MouseState m = con.MouseGetState();
+    seen = {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
     if (in.ClickDeadline < now && m.buttons != 0) {
       in.ClickDeadline = now + DoubleClickTicks;
       in.ReleaseCount = 0;
@@ -71,9 +81,8 @@ int PollKeyOrDoubleClick() {
         in.LastReleaseY = r.y;
       }
     } else {
-      const plat::MouseState p = con.MouseGetState();
-      in.LastPollX = p.x;
-      in.LastPollY = p.y;
+      in.LastPollX = m.x;
+      in.LastPollY = m.y;
     }
   }
   const int key = con.ReadKey();

@@ -41,6 +41,10 @@ void WaitKeyOrClick();
 // The file dialog's poll: a key, 0, or key::DoubleClick for two releases of
 // the left button within DoubleClickTicks at the cell the pointer rested on.
 int PollKeyOrDoubleClick();
+// The same, with seen set to the buttons and the pointer's cell the poll
+// began with: a press that came and went since the last poll is seen down
+// there, while asking the mouse again may already find it released.
+int PollKeyOrDoubleClick(MouseCell& seen);
 constexpr int DoubleClickTicks = 10;
 
 } // namespace dv

@@ -176,7 +176,8 @@ void MoveBackward() {
 bool MoveHeldText(int key) {
   const PaneState& p = P();
   const FileSlot& slot = S();
-  if (slot.FileName.empty()) return true; // a list in the ListSlot: nothing to load
+  // The ListSlot holds a list, whatever file name it keeps for a print or a setup.
+  if (slot.FileName.empty() || Slot() == ListSlot) return true;
   const int last = slot.LastLine;
   if (key == pane::PgDn && last <= p.ViewBottomLine + g.screen.KeepLines && !slot.AtEndOfFile) {
     MoveForward();

@@ -35,7 +35,7 @@ constexpr int CodeColumn = 36;
 constexpr unsigned char EdgeChar = 0xC4;
 constexpr int UnderlineFirst = 6, UnderlineLast = 7;
 
-enum class Next { Redraw, Search, Leave };
+enum class Leaving { Redraw, Search, Leave }; // how the edit loop of an open window ended
 
 int OtherTop(int top) { return top == TopWhenTopActive ? TopWhenBottomActive : TopWhenTopActive; }
 
@@ -144,7 +144,7 @@ void ShowNotFound(int top) {
 
 // A key typed with Ctrl held (or a hint that stands for one). Tab counts as
 // Ctrl-I: a terminal sends the one byte for both.
-Next ControlKey(int code, int& top, std::string& text, int& position) {
+Leaving ControlKey(int code, int& top, std::string& text, int& position) {
   switch (code) {
     case key::Ctrl('A'): {
       const int c = AsciiCodeEntry(top);
@@ -162,16 +162,16 @@ Next ControlKey(int code, int& top, std::string& text, int& position) {
     case key::Ctrl('L'):
       text = g.find.LastFindText;
       position = static_cast<int>(text.size());
-      return Next::Search;
+      return Leaving::Search;
     case key::Ctrl('R'): top = OtherTop(top); break;
     case key::Ctrl('V'): AsciiChartCommand(); break;
     default: break;
   }
-  return Next::Redraw;
+  return Leaving::Redraw;
 }
 
 // The edit loop of an open window, until a control key, Enter or Esc.
-Next EditText(int& top, std::string& text, int& position) {
+Leaving EditText(int& top, std::string& text, int& position) {
   const int attr = g.screen.FrameAttr;
   for (;;) {
     EDITSTR(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr);
@@ -186,8 +186,8 @@ Next EditText(int& top, std::string& text, int& position) {
     }
     g.core.KeyCode = k.code;
     if (k.flag == hotspot::ControlFlag || k.code == key::Tab) return ControlKey(k.code, top, text, position);
-    if (k.code == key::Enter) return Next::Search;
-    if (k.code == key::Esc) return Next::Leave;
+    if (k.code == key::Enter) return Leaving::Search;
+    if (k.code == key::Esc) return Leaving::Leave;
   }
 }
 
@@ -252,25 +252,25 @@ void Find() {
   int top = g.core.ActiveFile == 0 ? TopWhenTopActive : TopWhenBottomActive;
   std::string text;
   int position = 0;
-  Next next = Next::Redraw;
+  Leaving next = Leaving::Redraw;
   if (g.core.KeyCode == key::Ctrl('L')) {
     text = g.find.LastFindText;
     position = static_cast<int>(text.size());
-    next = Next::Search;
+    next = Leaving::Search;
   }
   for (;;) {
     DialogScope scope(top + 1, top + WindowRows);
-    if (next != Next::Search) {
+    if (next != Leaving::Search) {
       DrawWindow(top);
       g.core.KeyCode = RedrawField;
       next = EditText(top, text, position);
     }
-    if (next == Next::Leave) {
+    if (next == Leaving::Leave) {
       scope.Restore();
       HideTextCursor();
       return;
     }
-    if (next == Next::Search) {
+    if (next == Leaving::Search) {
       g.find.LastFindText = text;
       const int64_t at = SearchActiveFile(top, text);
       if (at > 0) {
@@ -280,7 +280,7 @@ void Find() {
       }
       ShowNotFound(top);
       text = g.find.LastFindText;
-      next = Next::Redraw;
+      next = Leaving::Redraw;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/mainloop.h"
@@ -193,7 +194,7 @@ TEST_F(MainLoopTest, ContinueInTheQuitBoxKeepsFilesAndOptionsAndForgetsTheBlock)
 }
 
 TEST_F(MainLoopTest, LaterCommandsDoNothingYet) {
-  EXPECT_EQ(RunKeys({key::F1, '?', key::F5, key::F6, key::F7, key::F10, 22, 'A'}), 99);
+  EXPECT_EQ(RunKeys({key::F1, '?', key::F10, key::Esc, 22, 'x'}), 99);
   EXPECT_EQ(LineOf(0), 2);
   EXPECT_EQ(LineOf(1), 2);
   EXPECT_EQ(CursorOffsetOf(0), 39);
@@ -316,6 +317,35 @@ TEST_F(MenuBarTest, MenuChoicesCarryOutTheirCommands) {
     con.WhenIdle().Key(key::Esc).Key('q');
     EXPECT_EQ(RunProgram({top, bottom}), 99) << c.what;
     EXPECT_TRUE(c.check()) << c.what;
+  }
+}
+
+TEST_F(MenuBarTest, GotoByteAndFindFromTheirKeysAndMenuItems) {
+  const std::string text = test::ReadFileBytes(top);
+  // The first occurrence of s after the TOP cursor's first byte, 1-based.
+  auto after = [&](const std::string& s, int64_t from) {
+    return static_cast<int64_t>(text.find(s, static_cast<size_t>(from))) + 1;
+  };
+  const int alt = plat::ShiftAlt;
+  struct Case {
+    std::vector<std::pair<int, int>> keys; // key and the shift state it comes with
+    int64_t offset;
+    const char* what;
+  } cases[] = {
+      {{{key::F8, 0}, {'1', 0}, {'2', 0}, {'0', 0}, {key::Enter, 0}}, 120, "F8"},
+      {{{key::AltO, alt}, {'G', 0}, {'G', 0}, {'5', 0}, {key::Enter, 0}}, 5, "Options, Goto, Gotobyte"},
+      {{{key::F9, 0}, {'L', 0}, {'i', 0}, {'n', 0}, {'e', 0}, {' ', 0}, {'3', 0}, {key::Enter, 0}},
+       after("line 3", 39), "F9"},
+      {{{key::AltO, alt}, {'F', 0}, {'f', 0}, {' ', 0}, {'t', 0}, {key::Enter, 0}}, after("f t", 39), "Options, Find"},
+      {{{key::F9, 0}, {'o', 0}, {'f', 0}, {key::Enter, 0}, {key::Ctrl('L'), plat::ShiftCtrl}},
+       after("of", after("of", 39)), "Ctrl-L"},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    for (const auto& [k, shift] : c.keys) con.WhenIdle().Key(k, shift);
+    con.WhenIdle().Key(key::Esc).Key('q');
+    EXPECT_EQ(RunProgram({top, bottom}), 99) << c.what;
+    EXPECT_EQ(CursorOffsetOf(0), c.offset) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -24,7 +25,12 @@ std::string Stripped(std::string bytes) {
 TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
   // A click may choose Dos shell: it must come straight back.
   setenv("SHELL", "true", 1);
+  // A click may print: never to a real printer.
+  setenv("DUOVIEW_PRINTER", "cat > /dev/null", 1);
   test::TempDir dir;
+  // The file dialog may open other files: only those of the test's own directory.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
   std::mt19937 rng(20261222);
   const int keys[] = {'c', ' ', key::Up, key::Down, key::Left, key::Right, key::PgUp, key::PgDn, key::Home,
                       key::End, key::CtrlHome, key::CtrlEnd, key::Tab, key::Enter, 'V', 'F', key::F2, key::F3,
@@ -60,10 +66,10 @@ TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
       // A box or menu still waits for a key: fine, as long as it waits idle.
       EXPECT_EQ(std::string(e.what()).find("busy"), std::string::npos) << e.what();
     }
-    const std::string files[2] = {a, b};
     for (int slot : {0, 1}) {
       if (g.text.slot[slot].FileName.empty()) continue;
-      const std::string bytes = g.opt.StripHigh ? Stripped(files[slot]) : files[slot];
+      const std::string file = test::ReadFileBytes(g.text.slot[slot].FileName);
+      const std::string bytes = g.opt.StripHigh ? Stripped(file) : file;
       EXPECT_TRUE(test::WindowMatches(slot, bytes)) << "round " << round << " slot " << slot;
       const int64_t at = CursorOffsetOf(slot);
       EXPECT_GE(at, 1) << "round " << round;
@@ -72,6 +78,8 @@ TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
     plat::SetConsole(nullptr);
   }
   unsetenv("SHELL");
+  unsetenv("DUOVIEW_PRINTER");
+  std::filesystem::current_path(cwd);
 }
 
 } // namespace

@@ -115,8 +115,10 @@ std::vector<Case> Cases() {
   cases.push_back({"BTab", "\x1b[Z", false, {K(-15, S)}, All});
   cases.push_back({"BTab linux", "\x1b\t", false, {K(-15, S)}, All});
   cases.push_back({"text", "aZ ~", false, {K('a'), K('Z'), K(' '), K('~')}, All});
-  cases.push_back({"UTF-8 e acute", "\xc3\xa9", false, {K(0x82)}, All});
-  cases.push_back({"UTF-8 box", "\xe2\x94\x8c", false, {K(0xDA)}, All});
+  // Text beyond ASCII comes as the bytes of its UTF-8 encoding, one key each.
+  cases.push_back({"UTF-8 e acute", "\xc3\xa9", false, {K(0xC3), K(0xA9)}, All});
+  cases.push_back({"UTF-8 box", "\xe2\x94\x8c", false, {K(0xE2), K(0x94), K(0x8C)}, All});
+  cases.push_back({"UTF-8 four bytes", "\xf0\x9f\x98\x80", false, {K(0xF0), K(0x9F), K(0x98), K(0x80)}, All});
 
   // Lone Esc against sequences that begin with ESC.
   cases.push_back({"ESC waits", "\x1b", false, {}, 0});
@@ -153,6 +155,8 @@ std::vector<Case> Cases() {
                    false,
                    {Ev(InputEvent::PasteBegin), K('a'), K('['), K('B'), K(13), K('b'), Ev(InputEvent::PasteEnd), K('c')},
                    All});
+  cases.push_back({"pasted UTF-8", "\x1b[200~\xc3\xa9\x1b[201~", false,
+                   {Ev(InputEvent::PasteBegin), K(0xC3), K(0xA9), Ev(InputEvent::PasteEnd)}, All});
 
   // Kitty keyboard protocol.
   cases.push_back({"kitty alt press", "\x1b[57443;3u", false, {Ev(InputEvent::ModifierPress, A, A)}, All});
