@@ -11,6 +11,7 @@
 #   SIZE_MIB=256 RUNS=3 PAIRS=1000 bench/fastcompare.sh
 #   TASKSET=0,1 bench/fastcompare.sh             # as on a 2-core machine
 #   COLD=0 PAIRS=0 bench/fastcompare.sh          # leave out the slow parts
+#   TERMINAL=1 bench/fastcompare.sh              # also the interactive start in tmux
 #
 # BUILD_DIR (default build-bench) is configured as a Release build; TMPDIR
 # chooses where the files go (3 x SIZE_MIB MiB, the sparse pair takes none).
@@ -106,6 +107,10 @@ fi
 
 echo "interactive start (headless console) against batch, late difference:"
 "${pin[@]}" "$build/bench/interactive_bench" "$a" "$c" "$runs"
+if [ "${TERMINAL:-0}" = 1 ] && command -v tmux >/dev/null; then
+  echo "interactive start in a real terminal (tmux) against batch:"
+  python3 "$repo/bench/interactive_tmux.py" "$duoview" "$a" "$c" "$((size_mib * 1024 * 1024))" "$runs"
+fi
 
 if [ "$pairs" -gt 0 ]; then
   echo "start-up:"

@@ -5,7 +5,8 @@ both status rows show the offset of the first difference, and the time of
 
     python3 bench/interactive_tmux.py DUOVIEW TOP BOTTOM OFFSET [RUNS]
 
-OFFSET is the 1-based offset the cursors go to (the first differing byte).
+OFFSET is the 1-based offset the cursors go to (the first differing byte);
+a difference in the last byte counts as found when the end-of-file box shows.
 The terminal figure includes the terminal's set-up, the difference tone
 (3 ticks) and a capture-pane poll, so the same start on a pair of 100 KB
 files is measured too and taken off."""
@@ -19,6 +20,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "term"))
 from tmuxharness import Tmux  # noqa: E402
 
+END_BOX = "This is the end of a"
+
 
 def interactive(duoview, top, bottom, offset):
     with Tmux() as t:
@@ -30,7 +33,8 @@ def interactive(duoview, top, bottom, offset):
         give_up = time.monotonic() + 60
         while True:
             rows = t.screen()
-            if sum(1 for r in rows if want in r) >= 2:
+            # A difference in the last byte ends in the end-of-file box instead.
+            if sum(1 for r in rows if want in r) >= 2 or any(END_BOX in r for r in rows):
                 end = time.time_ns()
                 break
             if time.monotonic() > give_up:
