@@ -115,6 +115,8 @@ namespace dv {
 
 namespace {
 
+constexpr unsigned char DeleteByte = 127;
+
 // Error numbers the report turns into exit code 2.
 bool IsNotFound(int e) {
   return e == plat::ErrFileNotFound || e == plat::ErrPathNotFound || e == plat::ErrDiskNotReady;
@@ -245,28 +247,42 @@ Outcome Stage::CompareBoth() {
   return Outcome::Interactive;
 }
 
+// A name as the report writes it: on a terminal its control bytes are
+// shown as "?", so that a name cannot send the terminal a command; into a
+// pipe or a file it goes as it is.
+std::string ReportName(const std::string& name, bool terminal) {
+  if (!terminal) return name;
+  std::string shown = name;
+  for (char& ch : shown) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < ' ' || b == DeleteByte) ch = '?';
+  }
+  return shown;
+}
+
 Outcome Stage::Report() {
   RemoveCriticalErrorHandler();
-  const std::string& top = g.text.slot[0].FileName;
-  const std::string& bottom = g.text.slot[1].FileName;
+  const bool terminal = plat::StdoutIsTerminal();
+  const std::string top = ReportName(g.text.slot[0].FileName, terminal);
+  const std::string bottom = ReportName(g.text.slot[1].FileName, terminal);
   int& code = g.core.ExitCode;
   std::string message;
   std::string out;
   if (code == 0) {
     message = "Files are the same.";
     // Two names of one file: deleting either would lose the only copy.
-    const bool oneFile = plat::SameFile(top, bottom);
+    const bool oneFile = plat::SameFile(g.text.slot[0].FileName, g.text.slot[1].FileName);
     for (int slot : {0, 1}) {
       if (!(slot == 0 ? cl_.deleteTop : cl_.deleteBottom)) continue;
       const std::string& name = g.text.slot[slot].FileName;
-      if (!oneFile) plat::DeleteFile(name);
-      message += " - Deleting " + name;
+      const bool deleted = !oneFile && !plat::Failed(plat::DeleteFile(name));
+      message += (deleted ? " - Deleting " : " - Not deleted ") + ReportName(name, terminal);
     }
   } else if (code == 1) {
     message = "Files are different.";
   } else if (IsNotFound(code)) {
     code = 2;
-    out += g.text.slot[g.core.ActiveFile].FileName + "\n";
+    out += ReportName(g.text.slot[g.core.ActiveFile].FileName, terminal) + "\n";
     message = "File not found/Bad path/Drive not ready";
   } else {
     code = 3;
@@ -321,6 +337,7 @@ bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
     return true;
   }
   Stage stage(cl);
+  const CommandFiles files; // the stage reads its files as one command
   return stage.Run(exitCode);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "screen/mouser.h"
 #include "text/mainclick.h"
+#include "text/slots.h"
 #include "text/status.h"
 
 namespace dv {
@@ -37,12 +38,17 @@ void WaitForCommand() {
     MouseShowPointer();
     const ShiftFlags flags = SHIFTSTA();
     g.loop.ShiftDown = flags.shift != 0;
-    c.AltDown = flags.alt;
+    if (flags.alt == 0) g.loop.AltSpent = false;
+    c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     c.KeyCode = plat::Con().ReadKey();
     // While quick edit runs, a click on its edit bar is the key it names.
     if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
-    if (c.KeyCode == 0) MainScreenClick();
-    if (c.KeyCode == 0 && g.loop.StatusPending && g.text.slot[c.ActiveFile].FileLength != 0) {
+    if (c.KeyCode == 0) {
+      const CommandFiles files(false); // a click's reads open each file once
+      MainScreenClick();
+    }
+    // Each file's status is shown whatever the other holds.
+    if (c.KeyCode == 0 && g.loop.StatusPending && (SlotHoldsFile(0) || SlotHoldsFile(1))) {
       g.loop.StatusPending = false;
       StatusRefresh();
     }
@@ -66,6 +72,8 @@ void MainLoop() {
     } else {
       g.screen.PaneMode = -1;
     }
+    // Each file is opened at most once for the command and closed after it.
+    const CommandFiles files;
     if (Dispatch() == Next::Leave) return;
   }
 }

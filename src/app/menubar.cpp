@@ -9,6 +9,7 @@
 #include "screen/frame.h"
 #include "screen/mouser.h"
 #include "screen/screen.h"
+#include "text/slots.h"
 
 namespace dv {
 
@@ -87,13 +88,20 @@ Next MenuBarMode() {
     int kind = 0;
     if (IsFileMenuKey(opened)) kind = menu::File;
     if (IsOptionsMenuKey(opened)) kind = menu::Options;
+    // Any other key closes the bar and is discarded, and so is the Alt that
+    // came with it: the bar opens again only after Alt was let go.
+    if (kind == 0) g.loop.AltSpent = true;
     const int result = kind != 0 ? OpenMenu(opened) : menu::Cancelled;
     if (result == menu::OtherMenu) {
       MouseShowPointer();
       keyInHand = true;
       continue;
     }
-    const Next next = ChooseMenuItem(kind, result);
+    Next next = Next::Continue;
+    {
+      const CommandFiles files;
+      next = ChooseMenuItem(kind, result);
+    }
     c.KeyCode = 0;
     MouseHidePointer();
     RepaintMenuBrackets();

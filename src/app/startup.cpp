@@ -9,6 +9,7 @@
 #include "app/mainloop.h"
 #include "base/state.h"
 #include "files/drivstuf.h"
+#include "platform/dirs.h"
 #include "platform/system.h"
 #include "screen/mouser.h"
 #include "text/pane.h"
@@ -76,6 +77,8 @@ int ShutDown() {
 } // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+  // Every relative name means the user's directory, so without it nothing starts.
+  if (!plat::CurrentDirectoryKept()) return 3;
   auto& con = plat::Con();
   InstallSlotAccess();
   SetUpMouse();
@@ -89,9 +92,12 @@ int RunProgram(const std::vector<std::string>& args) {
   g.core.StartCursorRow = con.CursorRow();
   g.core.StartCursorCol = con.CursorCol();
   MouseHidePointer();
-  // The first toggle inverts this, so a colour display starts in colour.
-  g.screen.BlackAndWhite = IsColourClass(con.DisplayClass());
-  g.screen.FrameAttr = g.core.StartAttr;
+  // A box the command-line stage shows (a file that cannot be opened) is
+  // drawn in the scheme the program will start in, so that it is readable;
+  // the first toggle then inverts BlackAndWhite back to that scheme.
+  const bool colour = IsColourClass(con.DisplayClass());
+  LoadColourScheme(!colour);
+  g.screen.BlackAndWhite = colour;
 
   int exitCode = 0;
   if (CommandLineStage(args, exitCode)) return exitCode;

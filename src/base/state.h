@@ -80,6 +80,7 @@ struct LoopState {
   bool ShiftDown = false;         // a Shift key was down at the last poll
   bool StatusPending = false;     // the status rows still have to be refreshed in this wait
   int Selected = 70;              // the menu-bar title Up or Down would open: 70 File, 79 Options
+  bool AltSpent = false;          // a key closed the menu bar: Alt opens it again only once released
 };
 
 constexpr int HistorySize = 50; // entries in the ring, numbered 1 to HistorySize

@@ -47,6 +47,15 @@ struct PaneState {
   int LastTextRow = 0;               // last row that received a line at the last full redraw
 };
 
+// A slot's file while it is kept open for the rest of a command.
+struct KeptFile {
+  int Handle = -1;           // -1 when nothing is kept open
+  std::string Name;          // the name it was opened by
+  uint64_t CloseAllMark = 0; // the close-all count at the open: a later close-all closed it
+  int64_t Length = 0;        // its length, measured at the open
+  int64_t Position = 0;      // 0-based position the file stands at, -1 unknown
+};
+
 using LineRow = LazyLines<LineTableSize>; // the display lines of one slot, LineTableSize of them
 
 struct TextState {
@@ -66,6 +75,8 @@ struct TextState {
   std::string EditFileName;               // the file quick edit has changed
   bool EditDirty = false;                 // quick edit's changes still have to be written
   int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)
+  bool KeepFilesOpen = false;             // a command runs: a slot's file stays open until it ends
+  std::array<KeptFile, SlotCount> Kept{}; // the file each slot keeps open during the command
 };
 
 } // namespace dv

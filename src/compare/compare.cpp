@@ -64,7 +64,6 @@ struct Run {
   bool hold[2] = {false, false}; // HoldTop, HoldBottom: that column is not advanced at the next step
   bool resume = false;           // the next step compares the bytes under the cursors
   bool diffSeen = false;         // two unequal bytes were met; checked at the next pass
-  bool passedEnd[2] = {false, false}; // the walk went past that file's last byte once already
   int64_t runStart = 0;          // RunStart: TOP offset where the current equal stretch began
 };
 
@@ -122,16 +121,12 @@ Flow AfterEqualRests(const Run& r) {
 
 // The compare column has run past the end of its line: the cursor goes to
 // the first byte after the line and the comparison on from column 1 there.
-// Past the file's last byte that leaves the cursor on the last byte and the
-// comparison starts again at column 1 of the last line; the second time in
-// one run the text counts as run out (returns false), so that no run can
-// circle for ever over the ends of the files.
+// Past the file's last byte there is nothing more to compare: the text has
+// run out (returns false) and the cursor stays where it is, because a
+// comparison never moves a cursor backwards.
 bool NextLine(Run& r, int f) {
   const FileSlot& slot = g.text.slot[f];
-  if (r.line[f] >= slot.LastLine && slot.AtEndOfFile) {
-    if (r.passedEnd[f]) return false;
-    r.passedEnd[f] = true;
-  }
+  if (r.line[f] >= slot.LastLine && slot.AtEndOfFile) return false;
   g.core.ActiveFile = f;
   const PaneState& p = g.text.pane[f];
   const int cursorCol = std::clamp(p.WantedColumn - p.PaneLeft + 1, 1, std::max(r.len[f], 1));

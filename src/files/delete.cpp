@@ -22,6 +22,8 @@ bool IsAnswer(int k) { return k == YesKey || k == NoKey || k == key::Esc; }
 } // namespace
 
 void DeleteActiveFile() {
+  // Only a file the user sees can be deleted; an empty slot asks nothing.
+  if (!SlotHoldsFile(g.core.ActiveFile)) return;
   FileSlot& slot = g.text.slot[g.core.ActiveFile];
   const int attr = g.screen.FrameAttr;
   const std::string question = slot.FileName + " ?";

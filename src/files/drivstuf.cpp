@@ -18,20 +18,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The directory text the system reports once dir is entered (links and ".."
-// resolved the way the system resolves them), leaving the current directory
-// as it was.
-int EnteredForm(const std::string& dir, std::string& form) {
-  std::string saved;
-  int e = plat::GetCurrentDirectory(saved);
-  if (e != plat::ErrNone) return e;
-  e = plat::ChangeDirectory(dir);
-  if (e != plat::ErrNone) return e;
-  e = plat::GetCurrentDirectory(form);
-  plat::ChangeDirectory(saved);
-  return e;
-}
-
 } // namespace
 
 std::string PlaceDirectory(int d) {
@@ -63,7 +49,7 @@ int GetCurrentDrive() {
   // $HOME may reach the home directory through a link, while the current
   // directory is always reported without links.
   std::string entered;
-  if (EnteredForm(home, entered) == plat::ErrNone && StartsWith(cwd, entered)) return PlaceHome;
+  if (plat::DirectoryForm(home, entered) == plat::ErrNone && StartsWith(cwd, entered)) return PlaceHome;
   return PlaceRoot;
 }
 
@@ -92,12 +78,16 @@ std::string ResolveFileName(std::string_view spec, std::string& fullPath) {
   const size_t slash = spec.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? spec : spec.substr(slash + 1);
   std::string dir;
+  // Never a guess: a name is resolved against the real current directory
+  // or not at all.
+  int e;
   if (slash == std::string_view::npos) {
-    dir = GetCurrentDir();
+    e = plat::GetCurrentDirectory(dir);
   } else {
     const std::string dirPart = slash == 0 ? "/" : std::string(spec.substr(0, slash));
-    if (EnteredForm(dirPart, dir) != plat::ErrNone) return std::string(UnresolvedName);
+    e = plat::DirectoryForm(dirPart, dir);
   }
+  if (e != plat::ErrNone) return std::string(UnresolvedName);
   fullPath = dir + std::string(name);
   return DisplayName(name);
 }

@@ -16,6 +16,8 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/pathat.h"
+#include "platform/system.h"
 
 namespace dv::plat {
 
@@ -26,9 +28,28 @@ constexpr int DosLastYear = DosEpochYear + 127; // the date word keeps 7 bits of
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+int StatPath(const std::string& path, struct stat& st) {
+  return CallAtPath(path, [&st](int dir, const char* name) { return ::fstatat(dir, name, &st, 0); });
+}
+
+// A directory stream for dir, reached the way every path is.
+DIR* OpenDirectory(const std::string& dir) {
+  const int fd = CallAtPath(dir, [](int at, const char* name) {
+    return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
+  if (fd < 0) return nullptr;
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+  }
+  return d;
+}
+
 bool IsRoot(const std::string& dir) {
   struct stat st {}, root {};
-  return ::stat(dir.c_str(), &st) == 0 && ::stat("/", &root) == 0 && st.st_dev == root.st_dev &&
+  return StatPath(dir, st) == 0 && ::stat("/", &root) == 0 && st.st_dev == root.st_dev &&
          st.st_ino == root.st_ino;
 }
 
@@ -59,6 +80,16 @@ bool Describe(int dirFd, const std::string& name, DirEntry& e) {
   e.size = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
   SetDateTime(st.st_mtime, e);
   return true;
+}
+
+bool lostDirectory = false;          // the process stops because its directory was lost
+bool lostMessageRegistered = false; // TellLostDirectory runs at exit
+
+void TellLostDirectory() {
+  if (!lostDirectory) return;
+  static constexpr char Message[] = "duoview: the way back to the current directory was lost; stopped\n";
+  ssize_t ignored = ::write(STDERR_FILENO, Message, sizeof Message - 1);
+  (void)ignored;
 }
 
 struct DirCloser {
@@ -104,6 +135,55 @@ int GetCurrentDirectory(std::string& dir) {
   return ErrNone;
 }
 
+int DirectoryForm(const std::string& dir, std::string& form) {
+  NoteActivity();
+  form.clear();
+  if (dir.empty()) return ErrPathNotFound;
+  const int target = CallAtPath(dir, [](int at, const char* name) {
+    return ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  });
+  if (target < 0) return errno == ENOENT ? ErrPathNotFound : ErrorFromErrno(errno);
+  const int here = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int e = here < 0 ? ErrorFromErrno(errno) : ErrNone;
+  // Entering the current directory again first proves that the way back is open.
+  if (e == ErrNone && ::fchdir(here) != 0) e = ErrorFromErrno(errno);
+  if (e == ErrNone) {
+    if (::fchdir(target) != 0) {
+      e = ErrorFromErrno(errno);
+    } else {
+      e = GetCurrentDirectory(form);
+      if (::fchdir(here) != 0) LostCurrentDirectory();
+    }
+  }
+  if (here >= 0) ::close(here);
+  ::close(target);
+  return e;
+}
+
+bool CurrentDirectoryKept() {
+  // Registered before the terminal console registers its own restore, so
+  // the message comes after the terminal is back on its main screen.
+  if (!lostMessageRegistered) std::atexit(TellLostDirectory);
+  lostMessageRegistered = true;
+  std::string cwd;
+  int e = GetCurrentDirectory(cwd);
+  const int here = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (e == ErrNone && here < 0) e = ErrorFromErrno(errno);
+  if (e == ErrNone && ::fchdir(here) != 0) e = ErrorFromErrno(errno);
+  if (here >= 0) ::close(here);
+  if (e == ErrNone) return true;
+  const std::string message = "duoview: the current directory cannot be named or entered again (error " +
+                              std::to_string(e) + "); no file was touched\n";
+  ssize_t ignored = ::write(STDERR_FILENO, message.data(), message.size());
+  (void)ignored;
+  return false;
+}
+
+void LostCurrentDirectory() {
+  lostDirectory = true;
+  ExitProcess(3);
+}
+
 int ChangeDirectory(const std::string& dir) {
   NoteActivity();
   if (dir.empty()) return ErrPathNotFound;
@@ -116,7 +196,7 @@ int SearchDirectory(const std::string& dir, const std::string& pattern, bool inc
   NoteActivity();
   out.clear();
   const std::string where = dir.empty() ? "." : dir;
-  std::unique_ptr<DIR, DirCloser> d(::opendir(where.c_str()));
+  std::unique_ptr<DIR, DirCloser> d(OpenDirectory(where));
   if (!d) return errno == ENOENT ? ErrPathNotFound : ErrorFromErrno(errno);
   const bool root = IsRoot(where);
   const int fd = ::dirfd(d.get());
@@ -149,7 +229,7 @@ int DirectoryReader::Open(const std::string& dir) {
   NoteActivity();
   handle_.reset();
   const std::string where = dir.empty() ? "." : dir;
-  std::unique_ptr<DIR, DirCloser> d(::opendir(where.c_str()));
+  std::unique_ptr<DIR, DirCloser> d(OpenDirectory(where));
   if (!d) return errno == ENOENT ? ErrPathNotFound : ErrorFromErrno(errno);
   handle_ = std::make_unique<Handle>(Handle{std::move(d), IsRoot(where)});
   return ErrNone;
@@ -203,7 +283,7 @@ std::string HomeDirectory() {
 bool DirectoryExists(const std::string& dir) {
   NoteActivity();
   struct stat st {};
-  return !dir.empty() && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !dir.empty() && StatPath(dir, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string NormalisePath(const std::string& base, const std::string& path) {

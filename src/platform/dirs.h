@@ -66,6 +66,19 @@ class DirectoryReader {
 
 // The absolute current directory with a trailing "/" ("/" for the root).
 int GetCurrentDirectory(std::string& dir);
+// The absolute directory text (trailing "/") the system reports for dir once
+// it is entered, links and ".." resolved as the system resolves them; the
+// current directory is the same afterwards (it is held open and entered
+// again; should that fail the process stops with LostCurrentDirectory). A
+// missing directory is 76.
+int DirectoryForm(const std::string& dir, std::string& form);
+// True when the current directory can be named and entered again, so that
+// every name can be resolved against it; otherwise a message on standard
+// error says why.
+bool CurrentDirectoryKept();
+// Writes a clear message on standard error and ends the process with 3,
+// before another file is touched in a directory that is not the user's.
+[[noreturn]] void LostCurrentDirectory();
 // A missing directory is 76.
 int ChangeDirectory(const std::string& dir);
 // Entries of dir ("" is the current directory) whose names match pattern

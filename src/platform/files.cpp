@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/console.h"
+#include "platform/pathat.h"
 
 static_assert(sizeof(off_t) == 8, "file positions must be 64-bit");
 
@@ -23,6 +24,8 @@ namespace {
 
 // Every descriptor the services opened and have not closed yet.
 std::set<int> openHandles;
+// Calls of CloseAllFiles so far.
+uint64_t closeAllCount = 0;
 
 struct ErrnoEntry {
   int err;
@@ -38,6 +41,15 @@ constexpr ErrnoEntry ErrnoTable[] = {
     {EBUSY, ErrFileAlreadyOpen},
 };
 
+// stat() and open() that reach paths too long for one call or inside a
+// current directory whose parents cannot be searched.
+int StatPath(const std::string& path, struct stat& st) {
+  return CallAtPath(path, [&st](int dir, const char* name) { return ::fstatat(dir, name, &st, 0); });
+}
+int OpenPath(const std::string& path, int flags) {
+  return CallAtPath(path, [flags](int dir, const char* name) { return ::openat(dir, name, flags, 0666); });
+}
+
 bool IsOpen(FileHandle handle) { return openHandles.count(handle) != 0; }
 
 // Regular file, or a link to one; anything else opened as a file is refused.
@@ -50,10 +62,10 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
   handle = -1;
   if (path.empty()) return ErrFileNotFound;
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !IsRegular(st)) return ErrAccessDenied;
+  if (StatPath(path, st) == 0 && !IsRegular(st)) return ErrAccessDenied;
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    fd = OpenPath(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return ErrorForPath(errno, path);
   if (::fstat(fd, &st) != 0 || !IsRegular(st)) {
@@ -87,7 +99,7 @@ int ErrorForPath(int err, const std::string& path) {
   if (err == ENOENT) {
     struct stat st {};
     const std::string dir = DirectoryPart(path);
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ErrPathNotFound;
+    if (StatPath(dir, st) != 0 || !S_ISDIR(st.st_mode)) return ErrPathNotFound;
   }
   return ErrorFromErrno(err);
 }
@@ -95,7 +107,7 @@ int ErrorForPath(int err, const std::string& path) {
 bool FileExists(const std::string& path) {
   NoteActivity();
   struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && IsRegular(st);
+  return !path.empty() && StatPath(path, st) == 0 && IsRegular(st);
 }
 
 int OpenRead(const std::string& path, FileHandle& handle) {
@@ -245,7 +257,10 @@ void CloseAllFiles() {
   NoteActivity();
   for (int fd : openHandles) ::close(fd);
   openHandles.clear();
+  ++closeAllCount;
 }
+
+uint64_t CloseAllCount() { return closeAllCount; }
 
 int OpenFileCount() { return static_cast<int>(openHandles.size()); }
 
@@ -253,9 +268,10 @@ int DeleteFile(const std::string& path) {
   NoteActivity();
   if (path.empty()) return ErrFileNotFound;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return ErrorForPath(errno, path);
+  if (StatPath(path, st) != 0) return ErrorForPath(errno, path);
   if (!IsRegular(st)) return ErrAccessDenied;
-  if (::unlink(path.c_str()) != 0) return ErrorForPath(errno, path);
+  const int rc = CallAtPath(path, [](int dir, const char* name) { return ::unlinkat(dir, name, 0); });
+  if (rc != 0) return ErrorForPath(errno, path);
   return ErrNone;
 }
 
@@ -263,7 +279,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   NoteActivity();
   struct stat sa {}, sb {};
   if (a.empty() || b.empty()) return false;
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  if (StatPath(a, sa) != 0 || StatPath(b, sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 

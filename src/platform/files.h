@@ -67,6 +67,9 @@ int CutHere(FileHandle handle);
 int CloseFile(FileHandle& handle);
 // Closes every file the services opened.
 void CloseAllFiles();
+// Counts the calls of CloseAllFiles, so that a holder of a handle can tell
+// that its handle was closed (and its number may now name another file).
+uint64_t CloseAllCount();
 int OpenFileCount();
 
 // Deletes a regular file (a link to one loses only the link); anything

@@ -4,8 +4,11 @@
 #include <chrono>
 
 #include "platform/system.h"
+#include "platform/terminal_console.h"
 
 namespace dv::plat {
+
+int OffscreenConsole::DisplayClass() const { return TerminalDisplayClass(); }
 
 int OffscreenConsole::ReadKey() { return BatchInterrupted() ? 27 : 0; }
 

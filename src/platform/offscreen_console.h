@@ -30,7 +30,8 @@ class OffscreenConsole final : public Console {
   int CursorRow() const override { return grid_.cursorRow; }
   int CursorCol() const override { return grid_.cursorCol; }
   bool CursorVisible() const override { return grid_.cursorVisible; }
-  int DisplayClass() const override { return 9; }
+  // The class of the terminal the program moves to.
+  int DisplayClass() const override;
   uint8_t StartAttribute() const override { return 0x07; }
   void Invalidate() override {}
   int ReadKey() override;

@@ -168,6 +168,8 @@ void ExitProcess(int code) {
 
 bool HaveTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 void CatchBatchSignals() {
   struct sigaction sa {};
   sa.sa_handler = OnBatchSignal;

@@ -14,6 +14,8 @@ void WriteStdout(std::string_view text);
 [[noreturn]] void ExitProcess(int code);
 // True when standard input and output are both terminals.
 bool HaveTerminal();
+// True when standard output alone is a terminal.
+bool StdoutIsTerminal();
 // Ctrl-C and the like: while batch signals are caught, an interrupt sets a
 // flag that BatchInterrupted reports (and clears) instead of ending the process.
 void CatchBatchSignals();

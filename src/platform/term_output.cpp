@@ -2,7 +2,10 @@
 // changed cells. The console decides when a frame is sent (terminal_console.cpp).
 #include "platform/term_output.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "platform/keydecode.h"
 
@@ -39,6 +42,23 @@ constexpr std::array<uint16_t, 256> Glyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Where the terminal takes no UTF-8, each byte is one ASCII character: the
+// box lines (double ones as single), corners, tees, crosses and a few signs
+// from the DEC line-drawing set, plain stand-ins for the rest.
+constexpr std::string_view LowStandIns = " oO*`**~#Oomfdd*><|!PS-|^v><m-^v"; // 0x00-0x1F
+constexpr char DelStandIn = '^';                                             // 0x7F
+constexpr std::string_view HighStandIns =                                    // 0x80-0xFF
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUc}YPf"
+    "aiounNao?--//!<>"
+    "###xuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl#####"
+    "aBG{SsutFOOd8fen"
+    "=gzy()/~f~~vn2# ";
+constexpr uint8_t FirstBoxByte = 0xB3, LastBoxByte = 0xDA;
+constexpr uint8_t LineDrawnSigns[] = {0x04, 0x07, 0x1C, 0x9C, 0xE3, 0xF1, 0xF2, 0xF3, 0xF8, 0xF9, 0xFA};
+
 // DOS colour order (1 blue, 4 red) to ANSI order (1 red, 4 blue).
 constexpr int SwapRedBlue(int c) { return (c & 2) | ((c & 1) << 2) | ((c & 4) >> 2); }
 
@@ -53,12 +73,23 @@ void AppendRgb(std::string& s, uint32_t rgb) {
 }
 
 void AppendCup(std::string& s, int row, int col) {
-  s += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
+  s += "\x1b[" + std::to_string(row);
+  if (col != 1) s += ';' + std::to_string(col);
+  s += 'H';
 }
 
 } // namespace
 
 uint32_t Cp437CodePoint(uint8_t ch) { return Glyphs[ch]; }
+
+FallbackGlyph Cp437Fallback(uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return {static_cast<char>(ch), false};
+  if (ch == 0x7F) return {DelStandIn, false};
+  const char c = ch < 0x20 ? LowStandIns[ch] : HighStandIns[ch - 0x80];
+  bool lineDrawing = ch >= FirstBoxByte && ch <= LastBoxByte;
+  for (uint8_t b : LineDrawnSigns) lineDrawing = lineDrawing || b == ch;
+  return {c, lineDrawing};
+}
 
 std::string Cp437Utf8(uint8_t ch) {
   const uint32_t cp = Glyphs[ch];
@@ -111,48 +142,581 @@ std::string AttrSgr(uint8_t attr, ColourMode mode) {
 
 int CursorStyle(int firstLine, int /*lastLine*/) { return firstLine >= 5 ? 4 : 2; }
 
-void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
-  std::string body;
-  if (!view.valid) body = "\x1b[0m\x1b[2J";
-  int pen = -1;
-  int atRow = -1, atCol = -1; // where the terminal's cursor is after the last glyph
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenCols; ++c) {
-      const Cell cell = grid.Read(r + 1, c + 1);
-      if (view.valid && view.cells[r][c] == cell) continue;
-      if (atRow != r || atCol != c) AppendCup(body, r + 1, c + 1);
-      if (pen != cell.attr) {
-        body += AttrSgr(cell.attr, mode);
-        pen = cell.attr;
-      }
-      body += Cp437Utf8(cell.ch);
-      atRow = r;
-      atCol = c + 1; // past column 80 the next glyph always gets its own move
-      view.cells[r][c] = cell;
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8) {
+  view.backColourErase = !insideScreen;
+  view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
+  view.utf8 = utf8;
+}
+
+namespace {
+
+constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
+constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
+// Scroll region off (which homes the cursor), default pen, screen cleared.
+constexpr std::string_view ClearScreen = "\x1b[r\x1b[0m\x1b[2J";
+// G0 is ASCII and in use, whatever was left before; without UTF-8, G1 is
+// the line-drawing set.
+constexpr std::string_view AsciiInUse = "\x1b(B\x0f";
+constexpr std::string_view LineDrawingInG1 = "\x1b)0";
+// The line-drawing set shows other characters than ASCII from here to 0x7E.
+constexpr uint8_t LineDrawingDiffers = 0x5F;
+
+// A write of up to this many bytes reaches the terminal in one piece (the
+// tty layer's write chunk), so it is drawn whole even by a terminal that
+// ignores mode 2026; the cursor is hidden only while a longer frame is drawn.
+constexpr size_t OnePieceBytes = 2048;
+
+// How a frame is written.
+struct Target {
+  ColourMode mode;
+  bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
+  bool erase; // EL and ECH fill with the pen's background
+};
+
+bool BlankGlyph(uint8_t ch) { return Glyphs[ch] == 0x20; }
+
+// In monochrome a coloured background is shown in reverse video.
+bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
+
+// What a cell looks like on the terminal: a blank that is not in reverse
+// video shows only its background (foreground and blink are invisible).
+uint32_t Look(Cell c, ColourMode mode) {
+  const uint32_t glyph = static_cast<uint32_t>(Glyphs[c.ch]) << 8;
+  if (mode == ColourMode::Mono) {
+    const uint32_t bits = (MonoReverse(c.attr) ? 1u : 0u) | (c.attr & 0x08 ? 2u : 0u) | (c.attr & 0x80 ? 4u : 0u);
+    return BlankGlyph(c.ch) && !(bits & 1u) ? glyph : glyph | bits;
+  }
+  return BlankGlyph(c.ch) ? glyph | (c.attr & 0x70u) : glyph | c.attr;
+}
+
+// A blank that erasing can produce: the pen's background and nothing else.
+bool Erasable(Cell c, ColourMode mode) {
+  return BlankGlyph(c.ch) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+}
+
+enum class Charset : uint8_t { Either, Ascii, LineDrawing };
+
+// The character set a byte's stand-in needs where UTF-8 is not used.
+Charset Needs(uint8_t ch) {
+  const FallbackGlyph g = Cp437Fallback(ch);
+  if (g.lineDrawing) return Charset::LineDrawing;
+  return static_cast<uint8_t>(g.ch) >= LineDrawingDiffers ? Charset::Ascii : Charset::Either;
+}
+
+// The terminal's pen and cursor while a frame is written.
+struct Pen {
+  int attr = -1;            // attribute whose SGR is in force, -1 unknown
+  int row = -1, col = -1;   // cursor, 0-based, -1 unknown; col ScreenCols: just past the last column
+  bool lineDrawing = false; // G1, the line-drawing set, is in use
+};
+
+// Bytes that write ch in the character set in use; 0 when it needs the other set.
+size_t BytesAsIs(const Pen& p, uint8_t ch, bool utf8) {
+  if (utf8) {
+    const uint32_t cp = Glyphs[ch];
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+  }
+  const Charset need = Needs(ch);
+  return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
+}
+
+void AppendGlyph(std::string& s, Pen& p, uint8_t ch, bool utf8) {
+  if (utf8) {
+    s += Cp437Utf8(ch);
+    return;
+  }
+  const Charset need = Needs(ch);
+  if (need == Charset::LineDrawing && !p.lineDrawing) {
+    s += ShiftOut;
+    p.lineDrawing = true;
+  } else if (need == Charset::Ascii && p.lineDrawing) {
+    s += ShiftIn;
+    p.lineDrawing = false;
+  }
+  s += Cp437Fallback(ch).ch;
+}
+
+bool PenShows(const Pen& p, Cell c, ColourMode mode) {
+  return p.attr >= 0 && Look(Cell{c.ch, static_cast<uint8_t>(p.attr)}, mode) == Look(c, mode);
+}
+
+// The SGR parameters for one attribute byte in the colour modes.
+void AppendColourParams(std::string& s, bool foreground, int colour, ColourMode mode) {
+  if (!s.empty()) s += ';';
+  if (mode == ColourMode::TrueColour) {
+    s += foreground ? "38;2;" : "48;2;";
+    AppendRgb(s, VgaPalette[colour]);
+  } else if (foreground) {
+    s += std::to_string((colour & 8 ? 90 : 30) + SwapRedBlue(colour & 7));
+  } else {
+    s += std::to_string(40 + SwapRedBlue(colour));
+  }
+}
+
+void AppendFlag(std::string& s, bool was, bool now, const char* on, const char* off) {
+  if (was == now) return;
+  if (!s.empty()) s += ';';
+  s += now ? on : off;
+}
+
+// Sets the pen to attr: only what changed when that is shorter than AttrSgr
+// (which it is unless a flag goes off: a reset may be shorter then).
+void SetPen(std::string& out, Pen& p, uint8_t attr, ColourMode mode) {
+  const int was = p.attr;
+  p.attr = attr;
+  if (was < 0) {
+    out += AttrSgr(attr, mode);
+    return;
+  }
+  std::string change;
+  const bool blinkOff = (was & 0x80) && !(attr & 0x80);
+  bool flagOff = blinkOff;
+  if (mode == ColourMode::Mono) {
+    AppendFlag(change, MonoReverse(was), MonoReverse(attr), "7", "27");
+    AppendFlag(change, (was & 0x08) != 0, (attr & 0x08) != 0, "1", "22");
+    AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
+    flagOff = flagOff || (MonoReverse(was) && !MonoReverse(attr)) || ((was & 0x08) && !(attr & 0x08));
+  } else {
+    AppendFlag(change, (was & 0x80) != 0, (attr & 0x80) != 0, "5", "25");
+    if ((was & 0x0F) != (attr & 0x0F)) AppendColourParams(change, true, attr & 0x0F, mode);
+    if ((was & 0x70) != (attr & 0x70)) AppendColourParams(change, false, (attr >> 4) & 7, mode);
+  }
+  if (change.empty()) return; // the two look the same in this mode
+  if (flagOff) {
+    const std::string full = AttrSgr(attr, mode);
+    if (full.size() <= change.size() + 3) {
+      out += full;
+      return;
     }
   }
+  out += "\x1b[";
+  out += change;
+  out += 'm';
+}
+
+void Put(std::string& out, Pen& p, Cell c, const Target& t) {
+  if (!PenShows(p, c, t.mode)) SetPen(out, p, c.attr, t.mode);
+  AppendGlyph(out, p, c.ch, t.utf8);
+  ++p.col;
+}
+
+std::string CsiCount(int n, char final) { return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final; }
+
+// Moves the pen, already on its target row, to column c the shortest way:
+// CR, BS, CUF, CUB, CHA, or writing again the cells passed over, which
+// must already show row's cells. Only CR and CHA leave a pending wrap.
+void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Target& t) {
+  const int from = p.col;
+  if (from == c) return;
+  std::string best = c == 0 ? std::string("\r") : "\x1b[" + std::to_string(c + 1) + 'G';
+  auto consider = [&best](std::string way) {
+    if (way.size() < best.size()) best = std::move(way);
+  };
+  if (from < ScreenCols && c > from) {
+    consider(CsiCount(c - from, 'C'));
+    size_t bytes = 0;
+    for (int i = from; i < c && bytes <= best.size(); ++i) {
+      const size_t n = PenShows(p, row[i], t.mode) ? BytesAsIs(p, row[i].ch, t.utf8) : 0;
+      bytes = n == 0 ? best.size() + 1 : bytes + n;
+    }
+    if (bytes <= best.size()) {
+      best.clear();
+      Pen q = p;
+      for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i].ch, t.utf8);
+    }
+  } else if (from < ScreenCols && c < from) {
+    consider(std::string(static_cast<size_t>(from - c), '\b'));
+    consider(CsiCount(from - c, 'D'));
+  }
+  s += best;
+  p.col = c;
+}
+
+// Moves the pen to (r, c) the shortest way: CUP, or a move up or down (line
+// feeds, CUU, CUD: no scroll region is in force while cells are written)
+// and one along the row.
+void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Target& t) {
+  if (p.row == r && p.col == c) return;
+  std::string best;
+  AppendCup(best, r + 1, c + 1);
+  Pen bestPen = p;
+  bestPen.row = r;
+  bestPen.col = c;
+  if (p.row >= 0 && p.col >= 0) {
+    for (const bool lineFeeds : {true, false}) {
+      if (lineFeeds ? r < p.row : r == p.row) continue;
+      std::string way;
+      Pen q = p;
+      if (q.col >= ScreenCols && r != q.row) { // leave the pending wrap before moving up or down
+        way += '\r';
+        q.col = 0;
+      }
+      if (lineFeeds) {
+        way.append(static_cast<size_t>(r - q.row), '\n');
+      } else {
+        way += CsiCount(r > q.row ? r - q.row : q.row - r, r > q.row ? 'B' : 'A');
+      }
+      q.row = r;
+      AppendColumnMove(way, q, c, row, t);
+      if (way.size() < best.size()) {
+        best.swap(way);
+        bestPen = q;
+      }
+    }
+  }
+  out += best;
+  p = bestPen;
+}
+
+// Brings terminal row r from old (nullptr: unknown) to cells, left to
+// right: the changed cells are written, or a changed run of blanks of one
+// background is erased (ECH, EL where it reaches the end of the row) where
+// that is shorter. onlyAttr >= 0: only the changed cells of that attribute.
+void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t,
+               int onlyAttr = -1) {
+  bool differs[ScreenCols];
+  for (int c = 0; c < ScreenCols; ++c) {
+    differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
+                 (onlyAttr < 0 || cells[c].attr == onlyAttr);
+  }
+  int c = 0;
+  while (c < ScreenCols) {
+    if (!differs[c]) {
+      ++c;
+      continue;
+    }
+    if (!t.erase || !Erasable(cells[c], t.mode)) {
+      MoveTo(out, p, r, c, cells, t);
+      Put(out, p, cells[c], t);
+      ++c;
+      continue;
+    }
+    const uint32_t look = Look(cells[c], t.mode);
+    int end = c + 1;
+    while (end < ScreenCols && Erasable(cells[end], t.mode) && Look(cells[end], t.mode) == look) ++end;
+    int last = end - 1;
+    while (!differs[last]) --last;
+    int next = last + 1;
+    while (next < ScreenCols && !differs[next]) ++next;
+
+    std::string written;
+    Pen pw = p;
+    for (int i = c; i <= last; ++i) {
+      if (!differs[i]) continue;
+      MoveTo(written, pw, r, i, cells, t);
+      Put(written, pw, cells[i], t);
+    }
+    std::string erased;
+    Pen pe = p;
+    MoveTo(erased, pe, r, c, cells, t);
+    if (!PenShows(pe, cells[c], t.mode)) SetPen(erased, pe, cells[c].attr, t.mode);
+    erased += end == ScreenCols ? std::string("\x1b[K") : CsiCount(last - c + 1, 'X');
+
+    size_t writtenCost = written.size(), erasedCost = erased.size();
+    if (next < ScreenCols) { // the way on to the next change counts too
+      std::string way;
+      Pen q = pw;
+      MoveTo(way, q, r, next, cells, t);
+      writtenCost += way.size();
+      way.clear();
+      q = pe;
+      MoveTo(way, q, r, next, cells, t);
+      erasedCost += way.size();
+    }
+    if (erasedCost < writtenCost) {
+      out += erased;
+      p = pe;
+    } else {
+      out += written;
+      p = pw;
+    }
+    c = last + 1;
+  }
+}
+
+// Rows top..bottom (0-based) moved up by k rows (down for k < 0).
+struct RowMove {
+  int top = 0, bottom = 0, k = 0;
+};
+
+// The rows a move brings in at the edge of its region.
+int FirstIncoming(const RowMove& m) { return m.k > 0 ? m.bottom - m.k + 1 : m.top; }
+int Incoming(const RowMove& m) { return m.k > 0 ? m.k : -m.k; }
+
+// The attribute whose blank the rows that come in are filled with: penAttr
+// when it is given (>= 0) and its blank can be erased, so that the pen stays;
+// otherwise the commonest erasable blank among them; -1 when there is none
+// or erasing does not fill with the pen's background.
+int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t, int penAttr) {
+  if (!t.erase) return -1;
+  if (penAttr >= 0 && Erasable(Cell{' ', static_cast<uint8_t>(penAttr)}, t.mode)) return penAttr;
+  int count[256] = {};
+  int best = -1;
+  for (int r = FirstIncoming(m); r < FirstIncoming(m) + Incoming(m); ++r) {
+    for (const Cell& cell : now[r]) {
+      if (!Erasable(cell, t.mode)) continue;
+      if (++count[cell.attr] > (best < 0 ? 0 : count[best])) best = cell.attr;
+    }
+  }
+  return best;
+}
+
+// Moves the rows of the region with a scroll region, which is reset at
+// once (the cursor goes home). The rows that come in are blanks of the
+// pen's background: the pen is set to fill first (when fill >= 0).
+void AppendRowMove(std::string& out, Pen& p, const RowMove& m, int fill, bool scrollSequences, ColourMode mode) {
+  if (fill >= 0 && !PenShows(p, Cell{' ', static_cast<uint8_t>(fill)}, mode)) {
+    SetPen(out, p, static_cast<uint8_t>(fill), mode);
+  }
+  out += "\x1b[" + std::to_string(m.top + 1) + ';' + std::to_string(m.bottom + 1) + 'r';
+  const int n = Incoming(m);
+  if (scrollSequences) {
+    out += CsiCount(n, m.k > 0 ? 'S' : 'T');
+  } else { // IND scrolls at the bottom margin, RI at the top one
+    AppendCup(out, (m.k > 0 ? m.bottom : m.top) + 1, 1);
+    for (int i = 0; i < n; ++i) out += m.k > 0 ? "\x1b" "D" : "\x1b" "M";
+  }
+  out += "\x1b[r";
+  p.row = p.col = 0;
+}
+
+size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
+  std::string s;
+  Pen p;
+  AppendRowMove(s, p, m, -1, scrollSequences, ColourMode::Ansi16);
+  return s.size();
+}
+
+// Rows that differ in only a few cells (a highlight that moved, the last
+// column with a scroll bar) are worth considering as moved.
+constexpr int MostlySameMaxDiffs = ScreenCols / 8;
+
+bool MostlySame(const uint32_t* a, const uint32_t* b) {
+  int diffs = 0;
+  for (int c = 0; c < ScreenCols && diffs <= MostlySameMaxDiffs; ++c) diffs += a[c] != b[c];
+  return diffs <= MostlySameMaxDiffs;
+}
+
+constexpr int MaxRowMoves = 4;
+
+// Finds the row moves that make the frame shortest: regions whose rows
+// moved by whole rows (or nearly), each worth its scroll sequences in bytes
+// saved. Greedy, the best region first.
+std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], const TermView& view,
+                                  const Target& t) {
+  std::vector<RowMove> moves;
+  uint32_t nowLook[ScreenRows][ScreenCols], oldLook[ScreenRows][ScreenCols];
+  for (int r = 0; r < ScreenRows; ++r) {
+    for (int c = 0; c < ScreenCols; ++c) {
+      nowLook[r][c] = Look(now[r][c], t.mode);
+      oldLook[r][c] = Look(view.cells[r][c], t.mode);
+    }
+  }
+  bool matches[2 * ScreenRows][ScreenRows] = {};
+  bool any = false;
+  for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
+    for (int r = 0; r < ScreenRows; ++r) {
+      const int from = r + k;
+      if (k == 0 || from < 0 || from >= ScreenRows) continue;
+      matches[k + ScreenRows][r] = MostlySame(nowLook[r], oldLook[from]);
+      any = any || matches[k + ScreenRows][r];
+    }
+  }
+  if (!any) return moves;
+
+  // Bytes to write row r over old row from, or over a blank row of attribute
+  // fill (from < 0; fill < 0: over unknown cells).
+  std::vector<int> memo(ScreenRows * (ScreenRows + 257), -1);
+  auto cost = [&](int r, int from, int fill) {
+    int& v = memo[r * (ScreenRows + 257) + (from >= 0 ? from : ScreenRows + 1 + fill)];
+    if (v < 0) {
+      Cell blank[ScreenCols];
+      for (Cell& cell : blank) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
+      const Cell* old = from >= 0 ? view.cells[from] : fill >= 0 ? blank : nullptr;
+      std::string s;
+      Pen p;
+      EncodeRow(s, p, r, now[r], old, t);
+      v = static_cast<int>(s.size());
+    }
+    return v;
+  };
+  bool taken[ScreenRows] = {};
+  for (int round = 0; round < MaxRowMoves; ++round) {
+    RowMove best;
+    int bestGain = 0;
+    for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
+      if (k == 0) continue;
+      const bool* match = matches[k + ScreenRows];
+      for (int a = 0; a < ScreenRows; ++a) {
+        if (!match[a]) continue;
+        int b = a;
+        while (b + 1 < ScreenRows && match[b + 1]) ++b;
+        const RowMove m{k > 0 ? a : a + k, k > 0 ? b + k : b, k};
+        a = b;
+        bool free = true;
+        for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
+        if (!free) continue;
+        const int fill = FillAttr(now, m, t, -1);
+        int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
+        for (int r = m.top; r <= m.bottom; ++r) {
+          const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
+          gain += cost(r, r, -1) - cost(r, from, fill);
+        }
+        if (gain > bestGain) {
+          bestGain = gain;
+          best = m;
+        }
+      }
+    }
+    if (bestGain <= 0) break;
+    moves.push_back(best);
+    for (int r = best.top; r <= best.bottom; ++r) taken[r] = true;
+  }
+  return moves;
+}
+
+// Moves the rows of view as the terminal moved them; known tells which rows
+// the view still knows (the rows that came in are known when fill >= 0).
+void ApplyRowMove(TermView& view, bool (&known)[ScreenRows], const RowMove& m, int fill) {
+  Cell moved[ScreenRows][ScreenCols];
+  for (int r = m.top; r <= m.bottom; ++r) {
+    const int from = r + m.k;
+    if (from >= m.top && from <= m.bottom) {
+      std::copy(view.cells[from], view.cells[from] + ScreenCols, moved[r]);
+    } else {
+      for (Cell& cell : moved[r]) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
+      known[r] = fill >= 0;
+    }
+  }
+  for (int r = m.top; r <= m.bottom; ++r) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
+}
+
+// At most this many attributes among the changed cells are tried one
+// after another.
+constexpr int MaxAttrPasses = 8;
+
+// The changed cells of all rows written one attribute after another, the
+// pen's own first, so that the pen changes once per attribute; false when
+// more attributes changed than are worth the passes.
+bool EncodeByAttribute(std::string& out, Pen& p, const Cell (&now)[ScreenRows][ScreenCols],
+                       const Cell* const (&old)[ScreenRows], const Target& t) {
+  std::vector<int> attrs;
+  std::vector<uint32_t> rows; // per attribute, the rows where cells of it changed (bit r)
+  if (p.attr >= 0) {
+    attrs.push_back(p.attr);
+    rows.push_back(0);
+  }
+  for (int r = 0; r < ScreenRows; ++r) {
+    for (int c = 0; c < ScreenCols; ++c) {
+      const Cell cell = now[r][c];
+      if (old[r] != nullptr && Look(cell, t.mode) == Look(old[r][c], t.mode)) continue;
+      const auto at = std::find(attrs.begin(), attrs.end(), cell.attr);
+      if (at != attrs.end()) {
+        rows[static_cast<size_t>(at - attrs.begin())] |= 1u << r;
+        continue;
+      }
+      if (static_cast<int>(attrs.size()) == MaxAttrPasses) return false;
+      attrs.push_back(cell.attr);
+      rows.push_back(1u << r);
+    }
+  }
+  for (size_t i = 0; i < attrs.size(); ++i) {
+    for (int r = 0; r < ScreenRows; ++r) {
+      if (rows[i] & (1u << r)) EncodeRow(out, p, r, now[r], old[r], t, attrs[i]);
+    }
+  }
+  return true;
+}
+
+// The cells of a frame: the row moves, then the rows. penFill >= 0: the
+// rows that moves bring in are filled with that pen's blank.
+struct Drawing {
+  std::string body;
+  Pen pen;
+  TermView view; // what the terminal shows afterwards
+};
+
+Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& before, const Target& t,
+                  const std::vector<RowMove>& moves, int penFill) {
+  Drawing d{{}, {}, before};
+  bool known[ScreenRows];
+  if (before.valid) {
+    d.pen.attr = before.penAttr;
+    d.pen.row = before.penRow;
+    d.pen.col = before.penCol;
+    for (bool& k : known) k = true;
+    for (const RowMove& m : moves) {
+      const int fill = FillAttr(now, m, t, penFill);
+      AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
+      ApplyRowMove(d.view, known, m, fill);
+    }
+  } else {
+    d.body = ClearScreen;
+    d.body += AsciiInUse;
+    if (!t.utf8) d.body += LineDrawingInG1;
+    d.pen.row = d.pen.col = 0;
+    for (bool& k : known) k = false;
+  }
+  // Row after row, or one attribute after another: the shorter goes.
+  const Cell* old[ScreenRows];
+  for (int r = 0; r < ScreenRows; ++r) old[r] = known[r] ? d.view.cells[r] : nullptr;
+  std::string rows, byAttr;
+  Pen rowsPen = d.pen, byAttrPen = d.pen;
+  for (int r = 0; r < ScreenRows; ++r) EncodeRow(rows, rowsPen, r, now[r], old[r], t);
+  if (EncodeByAttribute(byAttr, byAttrPen, now, old, t) && byAttr.size() < rows.size()) {
+    rows.swap(byAttr);
+    rowsPen = byAttrPen;
+  }
+  d.body += rows;
+  d.pen = rowsPen;
+  for (int r = 0; r < ScreenRows; ++r) std::copy(now[r], now[r] + ScreenCols, d.view.cells[r]);
+  return d;
+}
+
+} // namespace
+
+void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
+  const Target t{mode, view.utf8, view.backColourErase};
+  Cell now[ScreenRows][ScreenCols];
+  for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
+  // Rows that come in filled with the commonest blank, or with the pen in
+  // force (no pen change before the move): the shorter frame goes.
+  const std::vector<RowMove> moves = view.valid ? PlanRowMoves(now, view, t) : std::vector<RowMove>{};
+  Drawing d = DrawCells(now, view, t, moves, -1);
+  if (!moves.empty() && view.penAttr >= 0) {
+    Drawing keepPen = DrawCells(now, view, t, moves, view.penAttr);
+    if (keepPen.body.size() < d.body.size()) d = std::move(keepPen);
+  }
+  view = d.view; // the cells; cursor and validity are as before until the end
+  Pen& pen = d.pen;
+  const std::string& body = d.body;
+
   const bool onScreen = grid.cursorRow >= 1 && grid.cursorRow <= ScreenRows && grid.cursorCol >= 1 &&
                         grid.cursorCol <= ScreenCols;
   const bool visible = grid.cursorVisible && onScreen;
   const int style = CursorStyle(grid.cursorFirst, grid.cursorLast);
-  const bool drew = view.valid ? body.size() > 0 : true;
+  const bool drew = !body.empty();
+  const bool mayBeShown = !view.valid || view.cursorVisible;
+  const bool mayBeHidden = !view.valid || !view.cursorVisible;
   const bool cursorChanged = !view.valid || visible != view.cursorVisible ||
                              (visible && (grid.cursorRow != view.cursorRow || grid.cursorCol != view.cursorCol ||
                                           style != view.cursorStyle));
   view.valid = true;
   if (!drew && !cursorChanged) return;
 
+  const bool hiddenWhileDrawing = drew && mayBeShown && body.size() > OnePieceBytes;
   out += "\x1b[?2026h";
-  if (drew) {
-    out += "\x1b[?25l";
-    out += body;
-    out += "\x1b[0m";
+  if (hiddenWhileDrawing) out += "\x1b[?25l";
+  out += body;
+  if (visible) MoveTo(out, pen, grid.cursorRow - 1, grid.cursorCol - 1, now[grid.cursorRow - 1], t);
+  if (pen.lineDrawing) {
+    out += ShiftIn;
+    pen.lineDrawing = false;
   }
   if (visible) {
-    AppendCup(out, grid.cursorRow, grid.cursorCol);
     if (style != view.cursorStyle) out += "\x1b[" + std::to_string(style) + " q";
-    out += "\x1b[?25h";
-  } else if (!drew) {
+    if (hiddenWhileDrawing || mayBeHidden) out += "\x1b[?25h";
+  } else if (mayBeShown && !hiddenWhileDrawing) {
     out += "\x1b[?25l";
   }
   out += "\x1b[?2026l";
@@ -160,6 +724,9 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.cursorRow = grid.cursorRow;
   view.cursorCol = grid.cursorCol;
   if (visible) view.cursorStyle = style;
+  view.penAttr = pen.attr;
+  view.penRow = pen.row;
+  view.penCol = pen.col;
 }
 
 } // namespace dv::plat

@@ -1,5 +1,6 @@
-// Output for the terminal console: code page 437 glyphs in UTF-8, attribute
-// bytes as SGR sequences, and one frame of changed cells. Pure functions.
+// Output for the terminal console: code page 437 glyphs in UTF-8 (or ASCII
+// and the line-drawing set), attribute bytes as SGR sequences, and one frame
+// of changed cells. Pure functions.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,13 @@ enum class ColourMode : uint8_t {
 uint32_t Cp437CodePoint(uint8_t ch);
 // The same as UTF-8, one to three bytes.
 std::string Cp437Utf8(uint8_t ch);
+// How a byte is shown where the terminal takes no UTF-8: one ASCII
+// character, meant for the DEC line-drawing set when lineDrawing.
+struct FallbackGlyph {
+  char ch;
+  bool lineDrawing;
+};
+FallbackGlyph Cp437Fallback(uint8_t ch);
 // The full SGR sequence that sets the pen to an attribute byte.
 std::string AttrSgr(uint8_t attr, ColourMode mode);
 
@@ -30,14 +38,28 @@ struct TermView {
   int cursorRow = 0, cursorCol = 0;
   bool cursorVisible = false;
   int cursorStyle = -1;      // DECSCUSR value in force, -1 unknown
+  int penAttr = -1;          // attribute whose SGR is in force, -1 unknown
+  int penRow = -1, penCol = -1; // where the terminal's cursor is (0-based), -1 unknown
+  // What the terminal can do, set once by the console.
+  bool backColourErase = true; // erasing fills with the pen's background (EL is usable)
+  bool scrollSequences = true; // SU and SD are known (not on the Linux console: IND and RI instead)
+  bool utf8 = true;            // glyphs as UTF-8; false: ASCII and the DEC line-drawing set
 };
+
+// Sets what view may use on the terminal named by TERM (insideScreen: STY is
+// set, GNU screen, which erases in the default colours; utf8: the locale's
+// character set is UTF-8).
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8);
 
 // DECSCUSR style for a cursor of scan lines first..last: a steady underline
 // when it covers only the lower part of the cell, a steady block otherwise.
 int CursorStyle(int firstLine, int lastLine);
 
 // Appends to out the sequences that bring the terminal from view to grid,
-// and updates view. Nothing is appended when nothing changed.
+// and updates view. Nothing is appended when nothing changed. Rows that
+// moved by whole rows are moved by the terminal (a scroll region), runs of
+// blanks are erased where that is shorter, and the frame is one
+// synchronised update that leaves G0 (ASCII) in use.
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out);
 
 } // namespace dv::plat

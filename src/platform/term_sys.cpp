@@ -6,7 +6,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
+
+#include <langinfo.h>
+#include <locale.h>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -208,6 +213,33 @@ int SignalExitCode(int signalBit) {
     if (s.bit == signalBit) return 128 + s.number;
   }
   return 3;
+}
+
+namespace {
+
+bool NamesUtf8(std::string_view set) {
+  std::string folded;
+  for (char c : set) {
+    if (c != '-' && c != '_') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return folded.find("utf8") != std::string::npos;
+}
+
+} // namespace
+
+bool LocaleIsUtf8() {
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user != static_cast<locale_t>(0)) {
+    const bool utf8 = NamesUtf8(::nl_langinfo_l(CODESET, user));
+    ::freelocale(user);
+    return utf8;
+  }
+  // The locale named is not installed: its name tells its character set.
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return NamesUtf8(value);
+  }
+  return false;
 }
 
 int LinuxConsoleShiftState() {

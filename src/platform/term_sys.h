@@ -52,6 +52,10 @@ void StopProcess();
 // The exit status for a process that ends because of a Signal bit (128 + number).
 int SignalExitCode(int signalBit);
 
+// True when the character set of the user's locale (LC_ALL, LC_CTYPE, LANG)
+// is UTF-8. The program's own locale is left as it is.
+bool LocaleIsUtf8();
+
 // The Linux console's live shift state as PC bits, or -1 where it cannot be read.
 int LinuxConsoleShiftState();
 

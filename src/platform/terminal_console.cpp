@@ -21,7 +21,8 @@ constexpr std::string_view KittyQuery = "\x1b[?u\x1b[c";
 // Disambiguate, event types, alternate keys, every key as an escape code, text.
 constexpr std::string_view KittyPush = "\x1b[>31u";
 constexpr std::string_view KittyPop = "\x1b[<u";
-constexpr std::string_view ResetPen = "\x1b[0m\x1b[?25h\x1b[0 q";
+// G0 (ASCII) back in use, in case a frame was cut short in the line-drawing set.
+constexpr std::string_view ResetPen = "\x0f\x1b[0m\x1b[?25h\x1b[0 q";
 constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 constexpr std::string_view LeaveScreen = "\x1b[?1036r\x1b[?1049l";
 
@@ -33,6 +34,8 @@ constexpr int KittyAnswerWaitMs = 300;
 TerminalConsole* liveConsole = nullptr;    // for the exit hook
 bool exitHookInstalled = false;
 std::unique_ptr<TerminalConsole> installed; // the one StartTerminalConsole made
+
+constexpr int MonochromeClass = 1, ColourClass = 9;
 
 void RestoreAtExit() {
   if (liveConsole != nullptr) liveConsole->Stop();
@@ -62,6 +65,11 @@ std::string RestoreSequence(bool kitty) {
 
 } // namespace
 
+int TerminalDisplayClass() {
+  const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
+  return mono ? MonochromeClass : ColourClass;
+}
+
 TerminalConsole::TerminalConsole() = default;
 
 TerminalConsole::~TerminalConsole() { Stop(); }
@@ -73,8 +81,9 @@ bool TerminalConsole::Start(std::string& error) {
     return false;
   }
   const std::string colourTerm = EnvText("COLORTERM");
-  const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
-  displayClass_ = mono ? 1 : 9;
+  displayClass_ = TerminalDisplayClass();
+  const bool mono = displayClass_ == MonochromeClass;
+  SetTerminalAbilities(view_, EnvText("TERM"), !EnvText("STY").empty(), term::LocaleIsUtf8());
   colourMode_ = mono ? ColourMode::Mono
                      : (colourTerm == "truecolor" || colourTerm == "24bit") ? ColourMode::TrueColour
                                                                             : ColourMode::Ansi16;
@@ -159,14 +168,18 @@ void TerminalConsole::CheckSize() {
   if (tooSmall_ || changed || wasSmall) Invalidate();
 }
 
+// A frame goes when the program waits (force), or while it keeps drawing
+// once the first change has waited a frame interval: the rows that one key
+// changes go in one frame.
 void TerminalConsole::Flush(bool force) {
   if (!active_ || tooSmall_ || (!dirty_ && view_.valid)) return;
   const int64_t now = term::MonotonicNs();
-  if (!force && now - lastFlushNs_ < FrameIntervalNs) return;
+  if (dirtySinceNs_ < 0) dirtySinceNs_ = now;
+  if (!force && now - dirtySinceNs_ < FrameIntervalNs) return;
+  dirtySinceNs_ = -1;
   std::string frame;
   BuildFrame(grid_, view_, colourMode_, frame);
   if (!frame.empty()) term::WriteAll(frame);
-  lastFlushNs_ = now;
   dirty_ = false;
 }
 

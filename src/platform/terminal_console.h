@@ -92,7 +92,7 @@ class TerminalConsole final : public Console {
   bool tooSmall_ = false;      // the terminal is smaller than 80 x 25: only the message shows
   int termCols_ = 0, termRows_ = 0;
   int64_t startNs_ = 0;        // the tick clock's zero
-  int64_t lastFlushNs_ = 0;
+  int64_t dirtySinceNs_ = -1;  // when a change first waited for a frame, -1 none waits
 
   // input
   std::string inBytes_;        // undecoded bytes: the start of an unfinished sequence
@@ -123,5 +123,11 @@ class TerminalConsole final : public Console {
 // the screen and cursor of the console used so far. Fits
 // SetInteractiveStarter; false with a message when there is no terminal.
 bool StartTerminalConsole(std::string& error);
+
+// The display class of the terminal from its environment: 1 (monochrome)
+// when NO_COLOR is set or TERM names a terminal without colours, 9 otherwise.
+// Known before the terminal is taken over, so the program can choose its
+// scheme from it at any time.
+int TerminalDisplayClass();
 
 } // namespace dv::plat

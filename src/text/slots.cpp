@@ -12,6 +12,8 @@
 #include "text/pane.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
+#include "text/offsets.h"
+#include "text/status.h"
 
 namespace dv {
 
@@ -44,15 +46,21 @@ void EmptyLines(LineRow& lines, int from, int to) {
 }
 
 // Reads count bytes at a 0-based position; a failure is left in ErrorNumber.
-std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count) {
+// at, when given, is where the file stands now (-1 unknown): a read that
+// goes on where the last one ended needs no positioning; it is updated.
+std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t* at = nullptr) {
   std::string bytes;
   if (count <= 0) return bytes;
-  g.core.ErrorNumber = plat::SeekTo(h, position);
-  if (Failed()) return bytes;
+  if (at == nullptr || *at != position) {
+    if (at != nullptr) *at = -1;
+    g.core.ErrorNumber = plat::SeekTo(h, position);
+    if (Failed()) return bytes;
+  }
   bytes.resize(static_cast<size_t>(count));
   int64_t got = 0;
   g.core.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
   bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+  if (at != nullptr) *at = Failed() ? -1 : position + got;
   return bytes;
 }
 
@@ -86,6 +94,98 @@ void WriteBack(int64_t p) {
   }
 }
 
+// Forgets the file slot s keeps open, closing it unless a close-all did.
+void DropKept(int s) {
+  KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
+  if (kept.Handle >= 0 && kept.CloseAllMark == plat::CloseAllCount()) plat::CloseFile(kept.Handle);
+  kept = KeptFile{};
+}
+
+// Opens slot s's file and measures it; during a command the open file is
+// kept, so that the command's further reads neither open nor measure again.
+int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
+  const FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
+  KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
+  if (kept.Handle >= 0 && (kept.CloseAllMark != plat::CloseAllCount() || kept.Name != slot.FileName)) DropKept(s);
+  if (kept.Handle >= 0) {
+    h = kept.Handle;
+    length = kept.Length;
+    return plat::ErrNone;
+  }
+  h = -1;
+  int e = plat::OpenRead(slot.FileName, h);
+  if (!plat::Failed(e)) e = plat::FileLengthOf(h, length);
+  if (plat::Failed(e)) {
+    plat::CloseFile(h);
+    return e;
+  }
+  if (g.text.KeepFilesOpen) kept = KeptFile{h, slot.FileName, plat::CloseAllCount(), length};
+  return e;
+}
+
+// A read is over: outside a command its file is closed at once.
+void ReleaseSlotFile(int s, plat::FileHandle& h) {
+  if (g.text.Kept[static_cast<size_t>(s)].Handle == h && h >= 0) return;
+  plat::CloseFile(h);
+}
+
+// The file became empty: the slot holds no bytes, its pane is blank.
+void EmptyWindow(int s) {
+  FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
+  slot.FileLength = 0;
+  slot.NextReadPos = 1;
+  slot.ReadAdjust = 0;
+  slot.AtEndOfFile = true;
+  slot.LastLine = 0;
+  EmptyLines(g.text.LineTable[static_cast<size_t>(s)], 0, LineTableSize - 1);
+  PaneStep(0, pane::Redraw);
+}
+
+// The file of the ACTIVE slot now has length bytes, not FileLength: the
+// window keeps only bytes the file holds and the cursor stays inside it (a
+// cursor past the new end goes to the last byte).
+void FollowLength(int64_t length) {
+  const int s = g.core.ActiveFile;
+  FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
+  if (length == 0) return EmptyWindow(s);
+  const int64_t lastHeld = slot.NextReadPos + slot.ReadAdjust - 1;
+  slot.FileLength = length;
+  if (lastHeld < 1) { // nothing was held: the file is read from its start
+    slot.NextReadPos = 1;
+    LoadPreviousChunk();
+    PaneStep(0, pane::Redraw);
+    return;
+  }
+  if (lastHeld <= length) {
+    slot.AtEndOfFile = lastHeld == length; // a grown file is read on as far as it goes now
+    return;
+  }
+  const int64_t offset = std::clamp<int64_t>(CursorOffset(), 1, length);
+  slot.NextReadPos = offset + ChunkSize;
+  slot.ReadAdjust = 0;
+  LoadPreviousChunk();
+  PaneStep(0, pane::Redraw);
+  GoToOffset(offset);
+}
+
+// The same for a file the full view does not show: only what is known
+// changes now; when it is shown, its window is rebuilt at its cursor, which
+// then keeps only bytes the file holds.
+void NoteLength(int s, int64_t length) {
+  FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
+  const int64_t lastHeld = slot.NextReadPos + slot.ReadAdjust - 1;
+  slot.FileLength = length;
+  if (lastHeld < length) slot.AtEndOfFile = false;
+  if (length != 0) return;
+  slot.NextReadPos = 1;
+  slot.ReadAdjust = 0;
+  slot.AtEndOfFile = true;
+  slot.LastLine = 0;
+  EmptyLines(g.text.LineTable[static_cast<size_t>(s)], 0, LineTableSize - 1);
+  PaneState& p = g.text.pane[static_cast<size_t>(s)];
+  p.CursorLine = p.ViewTopLine = p.ViewBottomLine = 0;
+}
+
 // A failed backward move leaves the window as it was.
 void Abandon(int64_t nextReadPos, int64_t readAdjust) {
   FileSlot& slot = Active();
@@ -104,12 +204,11 @@ bool ReadChunk(std::string& text, int64_t size) {
   for (;;) {
     if (slot.FileName.empty()) return false;
     InstallCriticalErrorHandler();
+    const int s = g.core.ActiveFile;
     plat::FileHandle h = -1;
-    err = plat::OpenRead(slot.FileName, h);
     int64_t length = 0;
-    if (!Failed()) err = plat::FileLengthOf(h, length);
+    err = OpenSlotFile(s, h, length);
     if (Failed()) {
-      plat::CloseFile(h);
       Report(slot.FileName);
       g.core.KeyCode = key::Esc;
       return false;
@@ -125,9 +224,11 @@ bool ReadChunk(std::string& text, int64_t size) {
       n = std::max<int64_t>(n, 0);
     }
     slot.LastReadLength = n;
-    std::string bytes = ReadAt(h, position - 1, n);
+    KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
+    std::string bytes = ReadAt(h, position - 1, n, kept.Handle == h ? &kept.Position : nullptr);
     if (Failed()) {
-      plat::CloseFile(h);
+      if (kept.Handle == h) DropKept(s); // a failed read opens the file afresh
+      else plat::CloseFile(h);
       Report(slot.FileName);
       if (g.core.KeyCode == key::Esc) return false;
       continue;
@@ -137,7 +238,7 @@ bool ReadChunk(std::string& text, int64_t size) {
     text = std::move(bytes);
     slot.NextReadPos = position + got;
     slot.ReadAdjust = 0;
-    plat::CloseFile(h);
+    ReleaseSlotFile(s, h);
     RemoveCriticalErrorHandler();
     ++g.text.ChunkReads;
     return true;
@@ -227,6 +328,11 @@ void LoadPreviousChunk() {
   buffer.clear();
 }
 
+bool SlotHoldsFile(int s) {
+  const FileSlot& slot = g.text.slot[s];
+  return !slot.FileName.empty() && slot.DisplayName.find_first_not_of(' ') != std::string::npos;
+}
+
 void ClearSlot() {
   const int s = g.core.ActiveFile;
   FileSlot& slot = g.text.slot[s];
@@ -238,6 +344,7 @@ void ClearSlot() {
     SetCursor(13 + s, StatusNameColumn);
     PutText(slot.DisplayName, g.screen.FrameAttr);
   }
+  ClearStatus(s);
   slot.FileLength = 0;
   slot.NextReadPos = 1;
   slot.ReadAdjust = 0;
@@ -251,6 +358,7 @@ void ClearSlot() {
 void WriteBackEdits(int64_t nextReadPos) {
   auto& t = g.text;
   if (t.EditSlot != g.core.ActiveFile || !t.EditDirty) return;
+  DropKept(t.EditSlot); // the length changes: the next read measures it again
   InstallCriticalErrorHandler();
   WriteBack(nextReadPos);
   RemoveCriticalErrorHandler();
@@ -260,6 +368,39 @@ void WriteBackEdits(int64_t nextReadPos) {
 int64_t WindowStart() {
   const FileSlot& slot = Active();
   return slot.NextReadPos + slot.ReadAdjust - HeldBytes(g.core.ActiveFile);
+}
+
+CommandFiles::CommandFiles(bool measure) {
+  auto& t = g.text;
+  t.KeepFilesOpen = true;
+  if (!measure) return;
+  // Following a file polls the keyboard; the command's own key and pane
+  // mode are what it runs with afterwards.
+  const int active = g.core.ActiveFile, keyCode = g.core.KeyCode, paneMode = g.screen.PaneMode;
+  for (int s = 0; s < ListSlot; ++s) {
+    const FileSlot& slot = t.slot[static_cast<size_t>(s)];
+    // Quick edit changes its file's length itself.
+    if (!SlotHoldsFile(s) || g.core.EditMode || (t.EditSlot == s && t.EditDirty)) continue;
+    plat::FileHandle h = -1;
+    int64_t length = 0;
+    // A file that cannot be opened now is reported by the read that needs it.
+    if (plat::Failed(OpenSlotFile(s, h, length)) || length == slot.FileLength) continue;
+    // The full view shows one file; the other follows when it is shown.
+    if (g.screen.FullView && s != active) {
+      NoteLength(s, length);
+      continue;
+    }
+    g.core.ActiveFile = s;
+    FollowLength(length);
+    g.core.KeyCode = keyCode;
+    g.screen.PaneMode = paneMode;
+  }
+  g.core.ActiveFile = active;
+}
+
+CommandFiles::~CommandFiles() {
+  for (int s = 0; s < SlotCount; ++s) DropKept(s);
+  g.text.KeepFilesOpen = false;
 }
 
 void InstallSlotAccess() {

@@ -23,6 +23,11 @@ int LoadNextChunk();
 // after NextReadPos was raised by ChunkSize). Esc stops it early.
 void LoadPreviousChunk();
 
+// True when a file was opened into slot s and is shown: it has a name and
+// the display name its opening gave it. A name only recorded (the single
+// name of a command line) is no loaded file.
+bool SlotHoldsFile(int s);
+
 // Forgets the active slot's file and blanks its pane.
 void ClearSlot();
 
@@ -32,6 +37,23 @@ void WriteBackEdits(int64_t nextReadPos);
 
 // 1-based file offset of the first held byte.
 int64_t WindowStart();
+
+// The span of one command: each slot's file is opened at most once and kept
+// open until the command ends, when it is closed (no file stays open between
+// commands). On entry every shown file is measured again; one whose length
+// changed since it was last read is followed: a grown file is read on, a
+// shorter one keeps only the bytes it still holds with the cursor at most on
+// its new last byte, and an emptied one leaves the slot without bytes.
+class CommandFiles {
+ public:
+  // measure false: only the keeping open, for the mouse actions the main
+  // loop's every poll may carry out (measuring there would open the files
+  // at every poll of an idle program).
+  explicit CommandFiles(bool measure = true);
+  ~CommandFiles();
+  CommandFiles(const CommandFiles&) = delete;
+  CommandFiles& operator=(const CommandFiles&) = delete;
+};
 
 // Gives the error box its way to the slots (drop a file that vanished).
 // Called once at start-up; the hooks survive a fresh State{}.

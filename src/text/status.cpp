@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "base/layout.h"
 #include "base/state.h"
@@ -23,8 +24,21 @@ namespace {
 using layout::StatusRow;
 constexpr int NameColumn = layout::StatusNameColumn;
 constexpr int OffsetColumn = 17;
-constexpr int OffsetWidth = 9;
-constexpr int CodeColumn = 28;
+constexpr int CodeColumn = 28;       // "ASCII " and the code, while the offset leaves room
+constexpr int FieldsLast = 39;       // the column before the first BOTH button's separator
+constexpr int FieldsWidth = FieldsLast - OffsetColumn + 1;
+constexpr std::string_view CodeLabel = "ASCII ";
+
+// An empty slot's scroll bar: its track whole again and the thumb on top.
+void ResetThumb(int slot) {
+  PaneState& p = g.text.pane[slot];
+  const int frame = g.screen.FrameAttr;
+  if (p.ThumbRow >= p.PaneTop && p.ThumbRow < p.PaneBottom) {
+    PutCell(p.ThumbRow, layout::ScrollBarColumn, layout::TrackChar, frame);
+  }
+  p.ThumbRow = p.PaneTop;
+  PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
+}
 
 // One file's status fields and thumb: the first pass of the refresh for the
 // ACTIVE file, the second for the other.
@@ -33,17 +47,17 @@ void RefreshActiveFile() {
   const FileSlot& file = g.text.slot[slot];
   PaneState& p = g.text.pane[slot];
   const int frame = g.screen.FrameAttr;
-  if (file.FileLength != 0) {
+  if (file.FileLength == 0) {
+    ClearStatus(slot);
+  } else {
     const int64_t b = CursorOffset();
     if (!g.screen.FullView) {
       const int row = StatusRow(slot);
-      PutRun(row, OffsetColumn, ' ', OffsetWidth, frame);
-      WriteAt(row, OffsetColumn, std::to_string(b), frame);
       const std::string& line = g.text.LineTable[slot][p.CursorLine];
       const int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
       const int code = col >= 1 && col <= static_cast<int>(line.size())
                            ? static_cast<unsigned char>(line[col - 1]) : 0;
-      WriteAt(row, CodeColumn, "ASCII " + std::to_string(code) + "  ", frame);
+      WriteAt(row, OffsetColumn, StatusFields(b, code), frame);
       WriteAt(row, NameColumn, file.DisplayName, frame);
       WriteAt(StatusRow(1 - slot), NameColumn, g.text.slot[1 - slot].DisplayName, g.screen.HintAttr);
     }
@@ -55,6 +69,31 @@ void RefreshActiveFile() {
   }
   ShowBothMarkers();
 }
+
+} // namespace
+
+std::string StatusFields(int64_t offset, int code) {
+  std::string text = std::to_string(offset);
+  const size_t codeAt = std::max<size_t>(CodeColumn - OffsetColumn, text.size() + 1);
+  text.resize(codeAt, ' ');
+  const std::string number = std::to_string(code);
+  const size_t room = FieldsWidth - codeAt;
+  text += CodeLabel.size() + number.size() <= room ? std::string(CodeLabel) + number : number;
+  text.resize(FieldsWidth, ' ');
+  return text;
+}
+
+void ClearStatus(int slot) {
+  if (slot < 0 || slot >= ListSlot) return;
+  if (!g.screen.FullView) {
+    WriteAt(StatusRow(slot), OffsetColumn, std::string(FieldsWidth, ' '), g.screen.FrameAttr);
+    ResetThumb(slot);
+  } else if (slot == g.core.ActiveFile) {
+    ResetThumb(slot); // the full view's one scroll bar belongs to the file shown
+  }
+}
+
+namespace {
 
 void SetSplitGeometry() {
   g.screen.KeepLines = layout::SplitKeepLines;
@@ -75,6 +114,11 @@ void SetFullGeometry() {
 } // namespace
 
 void StatusRefresh() {
+  // An emptied slot gives the keys to the other file, when there is one.
+  const int active = g.core.ActiveFile;
+  if (active < ListSlot && g.text.slot[active].FileName.empty() && !g.text.slot[1 - active].FileName.empty()) {
+    SwitchActiveFile();
+  }
   RefreshActiveFile();
   RefreshActiveFile();
   const PaneState& p = g.text.pane[g.core.ActiveFile];

@@ -2,6 +2,11 @@
 // deletions, and the interactive start at the first difference.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -136,6 +141,149 @@ TEST_F(BatchTest, OneFileNamedTwiceIsNeverDeleted) {
   g = State{};
   EXPECT_EQ(Run({a, dir.Path("link"), "/E", "/D2"}, out), 0);
   EXPECT_TRUE(fs::exists(dir.Path("link")));
+}
+
+TEST_F(BatchTest, TheReportClaimsOnlyTheDeletionsThatHappened) {
+  const std::string a = dir.Write("a", "x\n");
+  const std::string b = dir.Write("b", "x\n");
+  fs::create_hard_link(b, dir.Path("link"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string tail; // what follows "Files are the same."
+  } cases[] = {
+      {{a, a, "/E", "/D1"}, " - Not deleted " + Full("a")},
+      {{b, dir.Path("link"), "/E", "/D1", "/D2"}, " - Not deleted " + Full("b") + " - Not deleted " + Full("link")},
+      {{a, b, "/E", "/D1"}, " - Deleting " + Full("a")},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    std::string out;
+    EXPECT_EQ(Run(c.args, out), 0) << c.tail;
+    EXPECT_NE(out.find("0  - Files are the same." + c.tail + "\n"), std::string::npos) << out;
+  }
+  EXPECT_TRUE(fs::exists(b) && fs::exists(dir.Path("link")));
+}
+
+TEST_F(BatchTest, AFailedDeletionIsReportedAsNotDeleted) {
+  const std::string a = dir.Write("a", "x\n");
+  const std::string b = dir.Write("b", "x\n");
+  // An immutable file cannot be deleted, not even by root.
+  if (std::system(("chattr +i '" + a + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr +i is not available";
+  std::string out;
+  const int code = Run({a, b, "/E", "/D1", "/D2"}, out);
+  std::system(("chattr -i '" + a + "'").c_str());
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(out.find("0  - Files are the same. - Not deleted " + Full("a") + " - Deleting " + Full("b") + "\n"),
+            std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(a));
+  EXPECT_FALSE(fs::exists(b));
+}
+
+TEST_F(BatchTest, NamesGoIntoAPipeAsTheyAre) {
+  const std::string name = "esc\x1b[31mred\x7f";
+  const std::string a = dir.Write(name, "x\n");
+  std::string out;
+  EXPECT_EQ(Run({a, a, "/E"}, out), 0);
+  EXPECT_EQ(out.substr(0, Full(name).size()), Full(name));
+}
+
+// A current directory deeper than one system call can name: the program can
+// reach it only through relative names and must never leave it.
+class LongDirectory {
+ public:
+  LongDirectory(const std::string& base, int levels) {
+    saved_ = ::open(".", O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(::chdir(base.c_str()), 0);
+    const std::string name(200, 'd');
+    for (int i = 0; i < levels; ++i) {
+      EXPECT_EQ(::mkdir(name.c_str(), 0755), 0);
+      EXPECT_EQ(::chdir(name.c_str()), 0);
+    }
+    levels_ = levels;
+  }
+  ~LongDirectory() {
+    const std::string name(200, 'd');
+    for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path().filename());
+    for (int i = 0; i < levels_; ++i) {
+      EXPECT_EQ(::chdir(".."), 0);
+      EXPECT_EQ(::rmdir(name.c_str()), 0);
+    }
+    EXPECT_EQ(::fchdir(saved_), 0);
+    ::close(saved_);
+  }
+  LongDirectory(const LongDirectory&) = delete;
+  LongDirectory& operator=(const LongDirectory&) = delete;
+
+ private:
+  int saved_ = -1;
+  int levels_ = 0;
+};
+
+void WriteHere(const std::string& name, const std::string& bytes) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+TEST_F(BatchTest, ACurrentDirectoryTooLongToNameIsKept) {
+  const std::string home = dir.Path("home");
+  fs::create_directory(home);
+  dir.Write("home/a", "same\n");
+  dir.Write("home/b", "same\n");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  {
+    LongDirectory deep(dir.path().string(), 24);
+    const std::string here = fs::current_path().string() + "/";
+    ASSERT_GT(here.size(), 4096u);
+    WriteHere("a", "one\n");
+    WriteHere("b", "two\n");
+    std::string out;
+    EXPECT_EQ(Run({"a", "b", "/E"}, out), 1);
+    EXPECT_EQ(out, here + "a  - " + here + "b\n1  - Files are different.\n");
+    WriteHere("b", "one\n");
+    g = State{};
+    EXPECT_EQ(Run({"a", "b", "/E", "/D1"}, out), 0);
+    EXPECT_EQ(out, here + "a  - " + here + "b\n0  - Files are the same. - Deleting " + here + "a\n");
+    EXPECT_FALSE(fs::exists("a"));
+    // Names with a directory part are resolved without leaving either.
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    WriteHere("sub/c", "one\n");
+    g = State{};
+    EXPECT_EQ(Run({"./sub/c", "sub/../b", "/E"}, out), 0);
+    EXPECT_EQ(out, here + "sub/c  - " + here + "b\n0  - Files are the same.\n");
+    fs::remove("sub/c");
+    ::rmdir("sub");
+    EXPECT_TRUE(fs::exists("b"));
+  }
+  EXPECT_TRUE(fs::exists(home + "/a"));
+  ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(BatchTest, AVanishedCurrentDirectoryStopsBeforeAnyFileIsTouched) {
+  const std::string home = dir.Path("home");
+  fs::create_directory(home);
+  dir.Write("home/a", "same\n");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  const int saved = ::open(".", O_RDONLY | O_DIRECTORY);
+  fs::create_directory(dir.Path("gone"));
+  ASSERT_EQ(::chdir(dir.Path("gone").c_str()), 0);
+  fs::remove(dir.Path("gone"));
+  testing::internal::CaptureStderr();
+  std::string out;
+  const int code = Run({"a", "a", "/E", "/D1"}, out);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(::fchdir(saved), 0);
+  ::close(saved);
+  ::setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("current directory"), std::string::npos);
+  EXPECT_TRUE(fs::exists(home + "/a"));
 }
 
 TEST_F(BatchTest, AgreesWithCmpOnAGeneratedCorpus) {

@@ -17,6 +17,7 @@
 #include "support/fixture.h"
 #include "text/offsets.h"
 #include "text/text_support.h"
+#include "platform/files.h"
 
 namespace dv {
 namespace {
@@ -231,6 +232,7 @@ TEST_F(FileCommandTest, DeleteAsksAndDeletesOnlyOnYes) {
   for (const Case& c : cases) {
     const std::string path = dir.Write("victim.txt", "bytes\n");
     g.text.slot[0].FileName = path;
+    g.text.slot[0].DisplayName = "victim.txt    ";
     g.text.slot[0].FileLength = 6;
     g.core.ActiveFile = 0;
     for (int k : c.keys) con.Key(k);
@@ -241,8 +243,120 @@ TEST_F(FileCommandTest, DeleteAsksAndDeletesOnlyOnYes) {
   }
 }
 
+TEST_F(MainLoopTest, DeleteTouchesOnlyALoadedFile) {
+  // One name on the command line is recorded, not loaded: nothing to delete.
+  con.WhenIdle().Key(key::AltF, plat::ShiftAlt).WhenIdle().Key('L');
+  RunUntilWaiting({top});
+  EXPECT_TRUE(fs::exists(top));
+  EXPECT_EQ(con.Text(8, 32, 16), "                ") << "no box asked";
+
+}
+
+// An empty TOP file beside a loaded BOTTOM: BOTTOM's status and both
+// cursors show as always.
+TEST_F(MainLoopTest, AnEmptyFileHidesNothingOfTheOther) {
+  const std::string empty = dir.Write("empty.txt", "");
+  RunUntilWaiting({empty, bottom});
+  EXPECT_EQ(con.Text(13, 17, 23), std::string(23, ' '));
+  EXPECT_EQ(con.Text(14, 17, 1), "1");
+  EXPECT_EQ(con.Text(14, 28, 6), "ASCII ");
+  EXPECT_TRUE(con.CursorVisible());
+}
+
+// A loaded file deleted from outside: the error box drops it, its status
+// row keeps only the frame and the other file takes the keys.
+TEST_F(MainLoopTest, AFileDeletedFromOutsideLeavesNoStaleFields) {
+  fs::remove(bottom);
+  con.WhenIdle().Key(key::Tab).WhenIdle().Key(key::CtrlEnd).WhenIdle().Key(key::Enter);
+  RunUntilWaiting({top, bottom});
+  EXPECT_TRUE(g.text.slot[1].FileName.empty());
+  EXPECT_EQ(con.Text(14, 1, 39), std::string(39, ' '));
+  EXPECT_EQ(con.ReadCell(15, 80).ch, ' ') << "the thumb back on top";
+  for (int row = 16; row <= 24; ++row) EXPECT_EQ(con.ReadCell(row, 80).ch, 0xB2) << row;
+  EXPECT_EQ(g.core.ActiveFile, 0);
+  EXPECT_TRUE(con.CursorVisible());
+}
+
+// A file changed while it is loaded: the next command measures it again,
+// keeps the cursor inside it and shows only bytes it holds.
+TEST_F(MainLoopTest, AFileChangedWhileLoadedIsFollowed) {
+  std::string longer;
+  for (int i = 0; longer.size() < 20000; ++i) longer += "row " + std::to_string(i) + " of a longer file\n";
+  const std::string shorter = longer.substr(0, longer.find('\n', 7000) + 1);
+  const int64_t shorterEnd = static_cast<int64_t>(shorter.size());
+  struct Case {
+    const char* what;
+    std::string before, after; // TOP's bytes at the start and when the key comes
+    std::vector<int> first;    // keys before the change
+    int key;                   // the key after it
+    int64_t cursor;            // TOP's cursor afterwards
+  } cases[] = {
+      {"grown", Lines('X', 40), Lines('X', 40) + Lines('Z', 300), {}, key::CtrlEnd,
+       static_cast<int64_t>(Lines('X', 40).size() + Lines('Z', 300).size())},
+      {"shorter, Ctrl-End", longer, shorter, {key::CtrlEnd}, key::CtrlEnd, shorterEnd},
+      {"shorter, cursor past the end", longer, shorter, {key::CtrlEnd}, key::Right, shorterEnd},
+      {"shorter, cursor before the end", Lines('X', 40), Lines('X', 40).substr(0, 100), {}, key::Right, 40},
+      {"emptied", longer, "", {key::CtrlEnd}, key::CtrlEnd, 1},
+      {"empty, then grown", "", Lines('X', 40), {}, key::Right, 1}, // the start leaves BOTTOM ACTIVE
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g = State{};
+    top = dir.Write("top.txt", c.before);
+    for (int k : c.first) con.WhenIdle().Key(k);
+    RunUntilWaiting({top, bottom});
+    dir.Write("top.txt", c.after);
+    con.WhenIdle().Key(c.key);
+    EXPECT_THROW(MainLoop(), plat::ScriptExhausted);
+    const FileSlot& slot = g.text.slot[0];
+    EXPECT_EQ(slot.FileLength, static_cast<int64_t>(c.after.size()));
+    EXPECT_EQ(CursorOffsetOf(0), c.cursor);
+    EXPECT_TRUE(test::WindowMatches(0, c.after));
+    EXPECT_TRUE(test::ViewMatches(0, con));
+    if (c.after.empty()) {
+      EXPECT_EQ(con.Text(13, 17, 23), std::string(23, ' '));
+    } else {
+      EXPECT_EQ(con.Text(13, 17, std::to_string(c.cursor).size()), std::to_string(c.cursor));
+    }
+    EXPECT_EQ(plat::OpenFileCount(), 0) << "no file stays open between commands";
+  }
+}
+
+// In the full view the file not shown follows its change when Tab shows it.
+TEST_F(MainLoopTest, TheFileTheFullViewHidesFollowsWhenShown) {
+  for (const std::string& after : {std::string(), Lines('Y', 40).substr(0, 60)}) {
+    SCOPED_TRACE(after.size());
+    g = State{};
+    bottom = dir.Write("bottom.txt", Lines('Y', 40));
+    con.WhenIdle().Key('v');
+    RunUntilWaiting({top, bottom});
+    ASSERT_TRUE(g.screen.FullView);
+    dir.Write("bottom.txt", after);
+    con.WhenIdle().Key(key::Tab);
+    EXPECT_THROW(MainLoop(), plat::ScriptExhausted);
+    EXPECT_EQ(g.core.ActiveFile, 1);
+    EXPECT_EQ(g.text.slot[1].FileLength, static_cast<int64_t>(after.size()));
+    EXPECT_TRUE(test::WindowMatches(1, after));
+    EXPECT_LE(CursorOffsetOf(1), std::max<int64_t>(static_cast<int64_t>(after.size()), 1));
+    if (after.empty()) {
+      EXPECT_EQ(con.Text(2, 1, 79), std::string(79, ' '));
+    }
+  }
+}
+
+TEST_F(FileCommandTest, AnEmptiedSlotAsksNothing) {
+  test::OpenInSlot(1, dir.Write("gone.txt", "x\n"), 2);
+  g.text.slot[1].DisplayName = "gone.txt      ";
+  ClearSlot();
+  g.core.ActiveFile = 1;
+  DeleteActiveFile(); // a box would wait for a key the script does not give
+  EXPECT_EQ(con.Text(8, 32, 16), "                ");
+  EXPECT_TRUE(fs::exists(dir.Path("gone.txt")));
+}
+
 TEST_F(FileCommandTest, DeleteBoxText) {
   g.text.slot[1].FileName = dir.Write("doomed", "x");
+  g.text.slot[1].DisplayName = "doomed        ";
   g.core.ActiveFile = 1;
   EXPECT_THROW(DeleteActiveFile(), plat::ScriptExhausted);
   EXPECT_EQ(con.Text(8, 32, 16), "Delete the file:");
@@ -288,6 +402,20 @@ TEST_F(MenuBarTest, AnyOtherKeyLeavesTheBar) {
   con.WhenIdle().Key(key::Esc).Key('q');
   EXPECT_EQ(RunProgram({top, bottom}), 99);
   EXPECT_TRUE(g.opt.Whitespace); // F2 reached the main loop
+}
+
+TEST_F(MenuBarTest, AltWithAnotherLetterClosesTheBarAndIsDiscardedOnce) {
+  constexpr int AltX = -45;
+  con.WhenIdle().Key(AltX, plat::ShiftAlt).WhenIdle().SetShift(0);
+  RunUntilWaiting({top, bottom});
+  for (int col : {3, 6, 9}) EXPECT_EQ(con.AttrAt(1, col), g.screen.FrameAttr) << col;
+  EXPECT_TRUE(con.CursorVisible());
+
+  g = State{};
+  con.WhenIdle().Key(AltX, plat::ShiftAlt).WhenIdle().Key(key::F2);
+  con.WhenIdle().Key(key::Esc).Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+  EXPECT_TRUE(g.opt.Whitespace); // the key after Alt-X reached the main loop
 }
 
 TEST_F(MenuBarTest, LeftInAMenuSelectsTheOtherTitleWithoutOpeningIt) {

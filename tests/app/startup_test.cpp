@@ -27,6 +27,23 @@ TEST_F(StartupTest, ColourDisplayStartsInColourAndMonochromeInBlackAndWhite) {
   }
 }
 
+// The box of a file that cannot be opened comes before the first scheme
+// toggle; its texts must be readable in the scheme the program starts in.
+TEST_F(StartupTest, TheStartUpErrorBoxIsReadable) {
+  test::TempDir dir;
+  const std::string a = dir.Write("a.txt", "text\n");
+  for (int displayClass : {9, 1}) {
+    g = State{};
+    con.displayClass = displayClass;
+    EXPECT_THROW(RunProgram({a, dir.Path("missing.txt")}), plat::ScriptExhausted);
+    const std::string row = con.RowText(12);
+    const size_t at = row.find("missing.txt");
+    ASSERT_NE(at, std::string::npos) << row;
+    const int attr = con.AttrAt(12, static_cast<int>(at) + 1);
+    EXPECT_NE(attr & 0x0F, (attr >> 4) & 0x07) << "class " << displayClass << " attribute " << attr;
+  }
+}
+
 TEST_F(StartupTest, QuitBoxAnswers) {
   // Space does nothing; any other key but Q continues; Q quits.
   con.Key(key::Esc);

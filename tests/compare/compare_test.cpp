@@ -249,6 +249,39 @@ TEST_F(CompareTest, APrefixEndsAfterComparingItsLastLineAgain) {
   }
 }
 
+// A cursor on its file's last byte has nothing after it: the run ends with
+// the end check at once, and neither cursor moves backwards.
+TEST_F(CompareTest, ACursorOnTheLastByteEndsTheRun) {
+  std::string top;
+  for (int i = 0; i < 3000; ++i) top += "line " + std::to_string(i) + "\n";
+  std::string bottom = top;
+  bottom[10000] = '#';
+  const int64_t last = static_cast<int64_t>(top.size());
+  struct Case {
+    int64_t topAt, bottomAt;
+    std::string message;
+    int64_t topAfter, bottomAfter;
+  } cases[] = {
+      {1, last, EndOfBottom, 7, last},
+      {last, 1, EndOfTop, last, 7},
+      {last, last, NoMore, last, last},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    g = State{};
+    LoadColourScheme(false);
+    answer->messages.clear();
+    Files(top, bottom);
+    Place(c.topAt, c.bottomAt);
+    g.core.ExitCode = 1; // the start found the difference at byte 10001
+    PressC();
+    EXPECT_EQ(answer->messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(Offset(0), c.topAfter);
+    EXPECT_EQ(Offset(1), c.bottomAfter);
+    EXPECT_EQ(g.compare.History.HistoryIndex, 0) << "no pair recorded";
+  }
+}
+
 TEST_F(CompareTest, EndBoxIsCentredAndShownOncePerEnd) {
   Files("one\ntwo\n", "one\ntwo\nthree\n");
   std::vector<std::string> before;

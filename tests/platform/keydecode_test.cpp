@@ -313,7 +313,7 @@ TEST(TermOutput, FrameSendsOnlyChangedCellsAndCursor) {
   grid.Write(3, 10, &cell, 1);
   std::string one;
   BuildFrame(grid, view, ColourMode::Ansi16, one);
-  EXPECT_NE(one.find("\x1b[3;10H\x1b[0;97;44m\u250C"), std::string::npos) << one;
+  EXPECT_NE(one.find("\x1b[97;44m\u250C"), std::string::npos) << one; // the pen of the last frame is known
   EXPECT_EQ(one.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(one.find("\x1b[?2026h"), 0u);
 
@@ -323,7 +323,7 @@ TEST(TermOutput, FrameSendsOnlyChangedCellsAndCursor) {
   grid.cursorLast = 10;
   std::string cursor;
   BuildFrame(grid, view, ColourMode::Ansi16, cursor);
-  EXPECT_EQ(cursor, "\x1b[?2026h\x1b[5;7H\x1b[2 q\x1b[?25h\x1b[?2026l");
+  EXPECT_EQ(cursor, "\x1b[?2026h\x1b[5;7H\x1b[2 q\x1b[?2026l"); // already shown: moved and reshaped only
   grid.cursorFirst = 6;
   grid.cursorLast = 7;
   std::string underline;

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from tmuxharness import Tmux, screen_cells
+from tmuxharness import Tmux, screen_cells, visible_cells
 
 DUOVIEW = os.path.abspath(sys.argv[1])
 
@@ -74,7 +74,7 @@ def active_row(t):
 
 
 def main_screen(t):
-    return t.screen(), t.screen(escapes=True)
+    return t.screen(), visible_cells(t.screen(escapes=True))
 
 
 def main():

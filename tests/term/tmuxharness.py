@@ -141,6 +141,16 @@ def screen_cells(lines):
     return rows
 
 
+def visible_cells(lines, cols=80):
+    """screen_cells() as the eye sees them: a blank shows only its background,
+    and a row is as wide as the screen (capture-pane drops trailing blanks)."""
+    rows = []
+    for row in screen_cells(lines):
+        row = [(" ", None, bg, False) if ch == " " else (ch, fg, bg, blink) for ch, fg, bg, blink in row]
+        rows.append(row + [(" ", None, None, False)] * (cols - len(row)))
+    return rows
+
+
 def _cells(line, state):
     """The cells of one line starting in state (fg, bg, blink), and the state it ends in."""
     out = []

@@ -1,6 +1,10 @@
 // The main screen's frame, status rows, thumbs and the view switch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "app/startup.h"
@@ -66,6 +70,63 @@ TEST_F(StatusTest, FieldsOfTheFirstAndTheLastByte) {
   EXPECT_EQ(con.ReadCell(11, 80).ch, ' ');
   EXPECT_EQ(con.ReadCell(2, 80).ch, 0xB2);
   EXPECT_EQ(con.ReadCell(12, 80).ch, 0x19);
+}
+
+TEST(StatusFieldsTest, OffsetsOfEveryWidthKeepTheirDigitsAndTheCode) {
+  struct Case {
+    int64_t offset;
+    int code;
+    std::string text; // columns 17 to 39
+  } cases[] = {
+      {1, 108, "1          ASCII 108   "},
+      {123456789, 10, "123456789  ASCII 10    "},
+      {1234567890, 65, "1234567890 ASCII 65    "},
+      {12345678901, 255, "12345678901 ASCII 255  "},
+      {1234567890123, 255, "1234567890123 ASCII 255"},
+      {12345678901234, 255, "12345678901234 255     "},
+      {12345678901234, 7, "12345678901234 ASCII 7 "},
+      {INT64_MAX, 255, "9223372036854775807 255"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StatusFields(c.offset, c.code), c.text) << c.offset;
+}
+
+// A ten-digit offset and then a nine-digit one: no digit is left behind.
+TEST_F(StatusTest, ALongerOffsetLeavesNoDigitBehind) {
+  const std::string path = dir.Path("big");
+  constexpr int64_t Length = 10'000'000'100;
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(::ftruncate(::fileno(f), Length), 0);
+    std::fclose(f);
+  }
+  test::OpenInSlot(0, path, Length);
+  g.text.slot[0].DisplayName = "big           ";
+  GoToOffset(Length);
+  StatusRefresh();
+  EXPECT_EQ(con.Text(13, 17, 23), "10000000100 ASCII 0    ");
+  GoToOffset(999'999'999);
+  StatusRefresh();
+  EXPECT_EQ(con.Text(13, 17, 23), "999999999  ASCII 0     ");
+  EXPECT_EQ(con.Text(13, 40, 10), "\xB3  BOTH   ");
+}
+
+// An emptied slot: only its frame on the status row, the thumb on top, and
+// the other file ACTIVE with its cursor shown.
+TEST_F(StatusTest, AClearedSlotShowsOnlyItsFrameAndGivesUpTheKeys) {
+  g.core.ActiveFile = 1;
+  GoToOffset(20);
+  StatusRefresh();
+  ASSERT_EQ(g.text.pane[1].ThumbRow, 23);
+  ClearSlot();
+  StatusRefresh();
+  EXPECT_EQ(con.Text(14, 1, 39), std::string(39, ' '));
+  EXPECT_EQ(con.ReadCell(23, 80).ch, 0xB2);
+  EXPECT_EQ(con.ReadCell(15, 80).ch, ' ');
+  EXPECT_EQ(g.core.ActiveFile, 0);
+  EXPECT_TRUE(con.CursorVisible());
+  EXPECT_EQ(con.CursorRow(), g.text.pane[0].CursorRow);
+  EXPECT_EQ(con.Text(13, 17, 1), "1");
 }
 
 TEST_F(StatusTest, TheActiveFilesNameIsHighlighted) {

@@ -1,0 +1,398 @@
+// The terminal console's frames applied to a model terminal: whatever is
+// sent, the terminal shows the cell grid, in every colour mode, with and
+// without UTF-8, scroll sequences and erasing in the pen's colour.
+#include "platform/term_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/term_sys.h"
+#include "platform/vt_model.h"
+
+namespace dv::plat {
+namespace {
+
+using test::VtCell;
+using test::VtModel;
+
+struct Config {
+  ColourMode mode;
+  bool bce;       // the terminal erases in the pen's background
+  bool scrollSeq; // SU/SD known
+  bool utf8;
+};
+
+std::string ConfigText(const Config& c) {
+  const char* mode = c.mode == ColourMode::Ansi16 ? "ansi16" : c.mode == ColourMode::TrueColour ? "rgb" : "mono";
+  return std::string(mode) + (c.bce ? " bce" : " no-bce") + (c.scrollSeq ? " SU/SD" : " IND/RI") +
+         (c.utf8 ? " utf8" : " ascii");
+}
+
+std::string Visible(const std::string& bytes) {
+  std::string s;
+  for (unsigned char b : bytes) {
+    if (b == 0x1b) s += "\\e";
+    else if (b < 0x20 || b >= 0x7F) s += "\\x" + std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15];
+    else s += static_cast<char>(b);
+  }
+  return s;
+}
+
+constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// What the terminal must show for a grid cell.
+VtCell Expected(Cell c, const Config& cfg) {
+  VtCell v;
+  if (cfg.utf8) {
+    v.cp = Cp437CodePoint(c.ch);
+  } else {
+    const FallbackGlyph g = Cp437Fallback(c.ch);
+    v.cp = g.lineDrawing ? VtModel::LineDrawing(static_cast<uint8_t>(g.ch)) : static_cast<uint8_t>(g.ch);
+  }
+  const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
+  v.pen.blink = (c.attr & 0x80) != 0;
+  switch (cfg.mode) {
+    case ColourMode::Ansi16:
+      v.pen.fg = AnsiOrder[fg & 7] + (fg & 8);
+      v.pen.bg = AnsiOrder[bg];
+      break;
+    case ColourMode::TrueColour:
+      v.pen.fg = 0x1000000 | Vga[fg];
+      v.pen.bg = 0x1000000 | Vga[bg];
+      break;
+    case ColourMode::Mono:
+      v.pen.reverse = bg != 0;
+      v.pen.bold = (fg & 8) != 0;
+      break;
+  }
+  return v;
+}
+
+// A screen like the program's: rows of text, blank runs and box lines in a
+// few attributes, with a scroll-bar column; now and then pure noise.
+class Screens {
+ public:
+  explicit Screens(unsigned seed) : rng_(seed) {}
+
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(int percent) { return Int(1, 100) <= percent; }
+
+  uint8_t Attr() {
+    static constexpr uint8_t Common[] = {0x07, 0x1F, 0x17, 0x1E, 0x5F, 0x5B, 0x70, 0x9C, 0x0F, 0x30, 0x4E, 0x00};
+    return Chance(10) ? static_cast<uint8_t>(Int(0, 255)) : Common[Int(0, sizeof Common - 1)];
+  }
+
+  uint8_t Glyph() {
+    static constexpr uint8_t Box[] = {0xB3, 0xC4, 0xDA, 0xBF, 0xC0, 0xD9, 0xBA, 0xCD, 0xC9, 0xBB, 0xC5, 0xCE, 0xB2, 0x0A};
+    const int kind = Int(0, 9);
+    if (kind < 6) return static_cast<uint8_t>(Int('a', 'z'));
+    if (kind == 6) return static_cast<uint8_t>(Int('0', '~'));
+    if (kind == 7) return Box[Int(0, sizeof Box - 1)];
+    return static_cast<uint8_t>(Int(0, 255));
+  }
+
+  void Row(Cell* row) {
+    if (Chance(5)) {
+      for (int c = 0; c < ScreenCols; ++c) row[c] = Cell{static_cast<uint8_t>(Int(0, 255)), static_cast<uint8_t>(Int(0, 255))};
+      return;
+    }
+    const uint8_t base = Attr();
+    int c = 0;
+    while (c < ScreenCols - 1) {
+      const int n = std::min(Int(1, 30), ScreenCols - 1 - c);
+      const bool blank = Chance(40);
+      const uint8_t attr = Chance(70) ? base : Attr();
+      for (int i = 0; i < n; ++i) row[c + i] = Cell{blank ? static_cast<uint8_t>(' ') : Glyph(), attr};
+      c += n;
+    }
+    row[ScreenCols - 1] = Cell{static_cast<uint8_t>(Chance(70) ? 0xB2 : ' '), 0x5B};
+  }
+
+  void Screen(CellGrid& grid) {
+    Cell row[ScreenCols];
+    for (int r = 1; r <= ScreenRows; ++r) {
+      Row(row);
+      grid.Write(r, 1, row, ScreenCols);
+    }
+  }
+
+  // Rows top..bottom moved up by k (down for k < 0), new rows coming in,
+  // now and then a changed scroll-bar column and a few cells besides.
+  void Scroll(CellGrid& grid) {
+    const int top = Int(1, ScreenRows - 1), bottom = Int(top + 1, ScreenRows);
+    const int height = bottom - top + 1;
+    int k = Chance(60) ? 1 : Int(1, height - 1);
+    if (Chance(50)) k = -k;
+    std::vector<std::vector<Cell>> rows(ScreenRows + 1, std::vector<Cell>(ScreenCols));
+    for (int r = top; r <= bottom; ++r) grid.ReadRow(r, rows[r].data());
+    Cell row[ScreenCols];
+    for (int r = top; r <= bottom; ++r) {
+      const int from = r + k;
+      if (from >= top && from <= bottom) {
+        grid.Write(r, 1, rows[from].data(), ScreenCols);
+      } else {
+        Row(row);
+        grid.Write(r, 1, row, ScreenCols);
+      }
+    }
+    if (Chance(60)) {
+      for (int r = top; r <= bottom; ++r) {
+        const Cell bar{static_cast<uint8_t>(Chance(80) ? 0xB2 : ' '), 0x5B};
+        grid.Write(r, ScreenCols, &bar, 1);
+      }
+    }
+    if (Chance(50)) Cells(grid, Int(1, 4));
+  }
+
+  // The grid's own one-row move of a rectangle, as the panes scroll.
+  void MoveRect(CellGrid& grid) {
+    const int top = Int(1, ScreenRows - 1), bottom = Int(top + 1, ScreenRows);
+    const int left = Chance(70) ? 1 : Int(1, ScreenCols);
+    const int right = Chance(70) ? ScreenCols - 1 : Int(left, ScreenCols);
+    const bool up = Chance(50);
+    grid.MoveRect(top, bottom, left, right, up);
+    Cell row[ScreenCols];
+    Row(row);
+    grid.Write(up ? bottom : top, left, row + left - 1, right - left + 1);
+  }
+
+  void Cells(CellGrid& grid, int n) {
+    for (int i = 0; i < n; ++i) {
+      const Cell cell{Chance(50) ? static_cast<uint8_t>(' ') : Glyph(), Attr()};
+      grid.Write(Int(1, ScreenRows), Int(1, ScreenCols), &cell, 1);
+    }
+  }
+
+  // A highlight moved: the attribute of a run changes, its characters stay.
+  void Highlight(CellGrid& grid) {
+    const int r = Int(1, ScreenRows), from = Int(1, ScreenCols), to = Int(from, ScreenCols);
+    const uint8_t attr = Attr();
+    for (int c = from; c <= to; ++c) {
+      Cell cell = grid.Read(r, c);
+      cell.attr = attr;
+      grid.Write(r, c, &cell, 1);
+    }
+  }
+
+  void Cursor(CellGrid& grid) {
+    grid.cursorRow = Int(0, ScreenRows + 1);
+    grid.cursorCol = Int(0, ScreenCols);
+    grid.cursorVisible = Chance(70);
+    grid.cursorFirst = Chance(50) ? 6 : 0;
+    grid.cursorLast = 7;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+class FrameCheck {
+ public:
+  explicit FrameCheck(const Config& cfg) : cfg_(cfg), vt_(cfg.bce, !cfg.utf8) {
+    SetTerminalAbilities(view_, cfg.scrollSeq ? "xterm" : "linux", !cfg.bce, cfg.utf8);
+  }
+
+  CellGrid grid;
+
+  // Sends the frame for the grid; false (with a failure) when the model
+  // terminal then shows anything else.
+  bool Frame(const std::string& step) {
+    std::string out;
+    BuildFrame(grid, view_, cfg_.mode, out);
+    vt_.Feed(out);
+    const std::string where = ConfigText(cfg_) + ", " + step + ": " + Visible(out);
+    if (!vt_.Errors().empty()) {
+      ADD_FAILURE() << vt_.Errors().front() << "\n" << where;
+      return false;
+    }
+    for (int r = 0; r < ScreenRows; ++r) {
+      for (int c = 0; c < ScreenCols; ++c) {
+        const Cell cell = grid.Read(r + 1, c + 1);
+        const VtCell want = Expected(cell, cfg_);
+        const VtCell& got = vt_.At(r, c);
+        if (!test::LooksSame(got, want)) {
+          ADD_FAILURE() << "row " << r + 1 << " col " << c + 1 << ": byte " << int(cell.ch) << " attr " << int(cell.attr)
+                        << " shows U+" << std::hex << got.cp << " fg " << got.pen.fg << " bg " << got.pen.bg
+                        << ", want U+" << want.cp << " fg " << want.pen.fg << " bg " << want.pen.bg << "\n"
+                        << where;
+          return false;
+        }
+      }
+    }
+    const bool visible = grid.cursorVisible && grid.cursorRow >= 1 && grid.cursorRow <= ScreenRows &&
+                         grid.cursorCol >= 1 && grid.cursorCol <= ScreenCols;
+    EXPECT_EQ(vt_.CursorVisible(), visible) << where;
+    if (visible) {
+      EXPECT_EQ(vt_.Row(), grid.cursorRow - 1) << where;
+      EXPECT_EQ(vt_.Col(), grid.cursorCol - 1) << where;
+      EXPECT_EQ(vt_.CursorStyle(), CursorStyle(grid.cursorFirst, grid.cursorLast)) << where;
+    }
+    return !::testing::Test::HasFailure();
+  }
+
+  // As after the terminal was given away: whoever had it may have left the
+  // line-drawing set in use.
+  void Forget() {
+    view_.valid = false;
+    vt_.Feed("\x1b(0\x1b)0\x0e");
+  }
+  const VtModel& Vt() const { return vt_; }
+
+ private:
+  Config cfg_;
+  TermView view_;
+  VtModel vt_;
+};
+
+std::vector<Config> AllConfigs() {
+  std::vector<Config> all;
+  for (ColourMode mode : {ColourMode::Ansi16, ColourMode::TrueColour, ColourMode::Mono}) {
+    for (int bits = 0; bits < 8; ++bits) all.push_back({mode, (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0});
+  }
+  return all;
+}
+
+TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
+  constexpr int Steps = 120;
+  unsigned seed = 1;
+  for (const Config& cfg : AllConfigs()) {
+    Screens gen(seed++);
+    FrameCheck check(cfg);
+    gen.Screen(check.grid);
+    ASSERT_TRUE(check.Frame("first screen"));
+    for (int step = 0; step < Steps; ++step) {
+      const int what = gen.Int(0, 11);
+      std::string name;
+      if (what <= 3) {
+        gen.Scroll(check.grid);
+        name = "scroll";
+      } else if (what <= 5) {
+        gen.MoveRect(check.grid);
+        name = "rectangle moved";
+      } else if (what == 6) {
+        gen.Cells(check.grid, gen.Int(1, 12));
+        name = "cells";
+      } else if (what == 7) {
+        gen.Highlight(check.grid);
+        name = "highlight";
+      } else if (what == 8) {
+        gen.Cursor(check.grid);
+        name = "cursor";
+      } else if (what == 9) {
+        gen.Screen(check.grid);
+        name = "new screen";
+      } else if (what == 10) {
+        check.Forget();
+        name = "redrawn whole";
+      } else {
+        name = "nothing changed";
+      }
+      ASSERT_TRUE(check.Frame(name + " at step " + std::to_string(step)));
+    }
+    EXPECT_TRUE(check.Vt().Scrolled()) << ConfigText(cfg);
+    EXPECT_EQ(check.Vt().DrewLines(), !cfg.utf8) << ConfigText(cfg);
+    if (cfg.bce) {
+      EXPECT_TRUE(check.Vt().Erased()) << ConfigText(cfg);
+    }
+  }
+}
+
+// The rows of a pane moved by one or by a page, as Down at the bottom of a
+// pane and PgDn/PgUp move them: the terminal scrolls the rows, the rest
+// arrives as cells.
+TEST(TermFrames, PaneMovesAreScrolledByTheTerminal) {
+  struct Case {
+    const char* name;
+    int k; // rows moved up (down when negative)
+  } const cases[] = {{"down at the bottom", 1}, {"up at the top", -1}, {"page down", 8}, {"page up", -8}};
+  for (const Config& cfg : AllConfigs()) {
+    for (const Case& c : cases) {
+      Screens gen(7);
+      FrameCheck check(cfg);
+      std::vector<std::vector<Cell>> file(60, std::vector<Cell>(ScreenCols));
+      for (auto& line : file) gen.Row(line.data());
+      auto show = [&](int first) {
+        for (int r = 2; r <= 12; ++r) check.grid.Write(r, 1, file[first + r - 2].data(), ScreenCols);
+      };
+      show(20);
+      ASSERT_TRUE(check.Frame("pane"));
+      const bool scrolledBefore = check.Vt().Scrolled();
+      show(20 + c.k);
+      ASSERT_TRUE(check.Frame(c.name));
+      EXPECT_TRUE(!scrolledBefore && check.Vt().Scrolled()) << ConfigText(cfg) << ", " << c.name;
+    }
+  }
+}
+
+TEST(TermOutput, GlyphsWithoutUtf8) {
+  // shown: what the terminal shows, from the line-drawing set when lineDrawing.
+  struct {
+    uint8_t ch;
+    uint32_t shown;
+    bool lineDrawing;
+  } const glyphs[] = {
+      {0xB3, 0x2502, true}, {0xB4, 0x2524, true}, {0xB5, 0x2524, true}, {0xB6, 0x2524, true}, {0xB7, 0x2510, true},
+      {0xB8, 0x2510, true}, {0xB9, 0x2524, true}, {0xBA, 0x2502, true}, {0xBB, 0x2510, true}, {0xBC, 0x2518, true},
+      {0xBD, 0x2518, true}, {0xBE, 0x2518, true}, {0xBF, 0x2510, true}, {0xC0, 0x2514, true}, {0xC1, 0x2534, true},
+      {0xC2, 0x252C, true}, {0xC3, 0x251C, true}, {0xC4, 0x2500, true}, {0xC5, 0x253C, true}, {0xC6, 0x251C, true},
+      {0xC7, 0x251C, true}, {0xC8, 0x2514, true}, {0xC9, 0x250C, true}, {0xCA, 0x2534, true}, {0xCB, 0x252C, true},
+      {0xCC, 0x251C, true}, {0xCD, 0x2500, true}, {0xCE, 0x253C, true}, {0xCF, 0x2534, true}, {0xD0, 0x2534, true},
+      {0xD1, 0x252C, true}, {0xD2, 0x252C, true}, {0xD3, 0x2514, true}, {0xD4, 0x2514, true}, {0xD5, 0x250C, true},
+      {0xD6, 0x250C, true}, {0xD7, 0x253C, true}, {0xD8, 0x253C, true}, {0xD9, 0x2518, true}, {0xDA, 0x250C, true},
+      {0x04, 0x25C6, true}, {0x07, 0x00B7, true}, {0x1C, 0x2514, true}, {0x9C, 0x00A3, true}, {0xE3, 0x03C0, true},
+      {0xF1, 0x00B1, true}, {0xF2, 0x2265, true}, {0xF3, 0x2264, true}, {0xF8, 0x00B0, true}, {0xF9, 0x00B7, true},
+      {0xFA, 0x00B7, true},
+      {0x00, ' ', false}, {0x01, 'o', false}, {0x02, 'O', false}, {0x09, 'O', false}, {0x0A, 'o', false},
+      {0x0D, 'd', false}, {0x10, '>', false}, {0x11, '<', false}, {0x18, '^', false}, {0x19, 'v', false},
+      {0x1A, '>', false}, {0x1B, '<', false}, {0x1E, '^', false}, {0x1F, 'v', false}, {0x7F, '^', false},
+      {0xB0, '#', false}, {0xB1, '#', false}, {0xB2, '#', false}, {0xDB, '#', false}, {0xDC, '#', false},
+      {0x80, 'C', false}, {0x82, 'e', false}, {0x9A, 'U', false}, {0xA5, 'N', false}, {0xE1, 'B', false},
+      {0xEC, '8', false}, {0xF0, '=', false}, {0xF7, '~', false}, {0xFE, '#', false}, {0xFF, ' ', false},
+      {' ', ' ', false}, {'A', 'A', false}, {'a', 'a', false}, {'q', 'q', false}, {'~', '~', false},
+  };
+  int lineDrawn = 0;
+  for (const auto& g : glyphs) {
+    const FallbackGlyph f = Cp437Fallback(g.ch);
+    EXPECT_EQ(f.lineDrawing, g.lineDrawing) << int(g.ch);
+    EXPECT_EQ(f.lineDrawing ? VtModel::LineDrawing(static_cast<uint8_t>(f.ch)) : static_cast<uint8_t>(f.ch), g.shown)
+        << int(g.ch);
+    lineDrawn += g.lineDrawing;
+  }
+  // Every byte is one printable ASCII character, ASCII is itself, and only
+  // the bytes above come from the line-drawing set.
+  for (int ch = 0; ch < 256; ++ch) {
+    const FallbackGlyph f = Cp437Fallback(static_cast<uint8_t>(ch));
+    EXPECT_TRUE(f.ch >= 0x20 && f.ch < 0x7F) << ch;
+    if (ch >= 0x20 && ch < 0x7F) {
+      EXPECT_TRUE(f.ch == ch && !f.lineDrawing) << ch;
+    }
+    lineDrawn -= f.lineDrawing;
+  }
+  EXPECT_EQ(lineDrawn, 0);
+}
+
+TEST(TermSys, LocaleCharacterSet) {
+  struct {
+    const char* locale;
+    bool utf8;
+  } const locales[] = {
+      {"C", false}, {"POSIX", false}, {"C.UTF-8", true}, {"xx_YY.UTF-8", true}, {"xx_YY.ISO-8859-1", false},
+  };
+  const char* was = std::getenv("LC_ALL");
+  const std::string saved = was != nullptr ? was : "";
+  for (const auto& l : locales) {
+    ::setenv("LC_ALL", l.locale, 1);
+    EXPECT_EQ(term::LocaleIsUtf8(), l.utf8) << l.locale;
+  }
+  if (was != nullptr) ::setenv("LC_ALL", saved.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+}
+
+} // namespace
+} // namespace dv::plat
