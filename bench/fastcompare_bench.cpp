@@ -11,22 +11,24 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    dv::plat::WriteStdout("usage: fastcompare_bench TOP BOTTOM [blocks-per-piece]\n");
+    dv::plat::WriteStdout("usage: fastcompare_bench TOP BOTTOM [threads [blocks-per-piece]]\n");
     return 3;
   }
-  const int64_t blocks = argc > 3 ? std::atoll(argv[3]) : dv::DefaultPieceBlocks;
+  dv::BlockCompareTuning tuning;
+  if (argc > 3) tuning.threads = std::atoi(argv[3]);
+  if (argc > 4) tuning.pieceBlocks = std::atoll(argv[4]);
   dv::plat::CatchBatchSignals();
   int64_t polls = 0;
   const auto r = dv::CompareBlocks(argv[1], 1, argv[2], 1, [&](int64_t) {
     ++polls;
     return dv::plat::BatchInterrupted();
-  }, blocks);
+  }, tuning);
   std::string out = r.error ? "error " + std::to_string(r.error)
                     : r.cancelled ? std::string("cancelled")
                     : r.unequal   ? std::string("different")
                                   : std::string("same");
   out += " at " + std::to_string(r.notedTop) + "/" + std::to_string(r.notedBottom) + ", " +
-         std::to_string(polls) + " polls\n";
+         std::to_string(polls) + " polls, " + std::to_string(r.skipped) + " bytes passed over as holes\n";
   dv::plat::WriteStdout(out);
   if (r.error == dv::plat::ErrFileNotFound || r.error == dv::plat::ErrPathNotFound) return 2;
   if (r.error || r.cancelled) return 3;

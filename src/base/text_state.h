@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/layout.h"
+#include "base/linerow.h"
 
 namespace dv {
 
@@ -55,7 +56,7 @@ struct KeptFile {
   int64_t Position = 0;      // 0-based position the file stands at, -1 unknown
 };
 
-using LineRow = std::vector<std::string>; // the display lines of one slot, LineTableSize of them
+using LineRow = LazyLines<LineTableSize>; // the display lines of one slot, LineTableSize of them
 
 struct TextState {
   std::array<FileSlot, SlotCount> slot;   // 0 TOP, 1 BOTTOM, 2 ListSlot
@@ -65,8 +66,7 @@ struct TextState {
       PaneState{.PaneTop = layout::BottomPaneTop, .PaneBottom = layout::BottomPaneBottom,
                 .ThumbRow = layout::BottomPaneTop, .LastTextRow = layout::BottomPaneTop},
       PaneState{}};                       // slot 2's rectangle is set by whoever borrows it
-  std::array<LineRow, SlotCount> LineTable = {LineRow(LineTableSize), LineRow(LineTableSize),
-                                              LineRow(LineTableSize)}; // the display lines of each slot
+  std::array<LineRow, SlotCount> LineTable; // the display lines of each slot
   std::vector<std::string> ListNames;     // full names of the entries listed in slot 2, by line index
   std::string ChunkBuffer;                // a chunk on its way into the line table; empty between moves
   bool EndSeen = false;                   // a chunk read reached the end of its file

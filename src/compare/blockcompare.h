@@ -11,30 +11,39 @@ namespace dv {
 // Blocks are counted from the two start positions; the noted positions fall
 // on block starts.
 constexpr int64_t CompareBlockSize = 5000;
-// Blocks read from each file at once: about 1 MiB per file, so the memory in
-// use stays near 2 MiB whatever the files' size.
-constexpr int64_t DefaultPieceBlocks = 210;
+// Blocks each reader reads from each file at once: about 0.5 MiB, so that
+// even the most readers together hold under 9 MiB whatever the files' size.
+constexpr int64_t DefaultPieceBlocks = 105;
+// Readers working at once at most; more gain nothing once memory is the limit.
+constexpr int MaxCompareThreads = 8;
 
-struct BlockCompareResult {
-  int error = 0;          // 0, or the error number of the open or read that failed (never 62: a file's end is no error)
-  int errorFile = -1;     // with an error: 0 TOP, 1 BOTTOM, the file it is about
-  bool openFailed = false; // with an error: it came from opening, not from reading
-  bool unequal = false;   // a block differs in its bytes or in its length
-  bool cancelled = false; // poll asked to stop before the end was reached
-  int64_t notedTop = 0;    // 1-based: start of the first block not known to be equal
-  int64_t notedBottom = 0; // the same in BOTTOM; both lie the same distance past their starts
+struct BlockCompareTuning {
+  int threads = 0;                          // readers at once; 0 or less: one per processor, at most MaxCompareThreads
+  int64_t pieceBlocks = DefaultPieceBlocks; // blocks per read of each file, at least 1
 };
 
-// Called after each piece with the TOP position (1-based) of the next byte
-// to read; returns true to stop. Called at most once per piece, so at most
-// a few thousand times a second of work and at least once per 2 MiB read.
+struct BlockCompareResult {
+  int error = 0;           // 0, or the error number of the open or read that failed (never 62: a file's end is no error)
+  int errorFile = -1;      // with an error: 0 TOP, 1 BOTTOM, the file it is about
+  bool openFailed = false; // with an error: it came from opening, not from reading
+  bool unequal = false;    // a block differs in its bytes or in its length
+  bool cancelled = false;  // poll asked to stop before the end was reached
+  int64_t notedTop = 0;    // 1-based: start of the first block not known to be equal
+  int64_t notedBottom = 0; // the same in BOTTOM; both lie the same distance past their starts
+  int64_t skipped = 0;     // bytes of each file passed over unread as holes in both
+};
+
+// Called on the calling thread after each piece of work with the TOP
+// position (1-based) up to which everything is known to be equal; returns
+// true to stop. Called once per piece of progress (about 0.5 MiB of each
+// file), and not after a difference or a read error has settled the result.
 using BlockComparePoll = std::function<bool(int64_t topPos)>;
 
 // Compares top from topStart and bottom from bottomStart (1-based offsets;
 // below 1 counts as 1), block by block. What a caller may rely on:
 // - the files count as equal only when what follows the two start positions
 //   has the same length and the same bytes; a start past a file's end
-//   leaves nothing to compare there;
+//   leaves nothing to compare there. Lengths are those at the open;
 // - unequal: notedTop/notedBottom are the start of the first block that
 //   differs, where a block that one file ends inside and the other does not
 //   (or ends inside elsewhere) differs;
@@ -42,11 +51,14 @@ using BlockComparePoll = std::function<bool(int64_t topPos)>;
 //   positions are just past the compared bytes (the file length + 1 when
 //   the start was inside the file);
 // - cancelled, or a read error: the noted positions are the start of the
-//   first block not yet compared, everything before them being equal;
+//   first block not yet known to be equal, everything before them being equal;
 // - an open error: the noted positions are the two start positions.
-// Both files are closed again before it returns. poll may be empty.
+// Ranges that are holes in both files are equal without being read. Reading
+// may run on several threads, which end before it returns; poll and nothing
+// else of the program's runs on the calling thread. Both files are closed
+// again before it returns. poll may be empty.
 BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const std::string& bottom,
                                  int64_t bottomStart, const BlockComparePoll& poll,
-                                 int64_t pieceBlocks = DefaultPieceBlocks);
+                                 BlockCompareTuning tuning = {});
 
 } // namespace dv

@@ -340,9 +340,7 @@ bool ExitsAfterBlocks() {
 }
 
 void EmptyLineTables() {
-  for (LineRow& lines : g.text.LineTable) {
-    for (std::string& line : lines) line.clear();
-  }
+  for (LineRow& lines : g.text.LineTable) lines.Clear();
 }
 
 // Rebuilds a file's window around its noted position and puts the cursor

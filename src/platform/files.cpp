@@ -162,6 +162,41 @@ int ReadBytes(FileHandle handle, void* buffer, int64_t count, int64_t& got) {
   return ErrNone;
 }
 
+int ReadAt(FileHandle handle, void* buffer, int64_t count, int64_t position, int64_t& got) {
+  got = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (got < count) {
+    const auto want = static_cast<size_t>(std::min<int64_t>(count - got, SSIZE_MAX));
+    const ssize_t n = ::pread(handle, out + got, want, static_cast<off_t>(position + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? ErrBadFileNumber : ErrorFromErrno(errno);
+    }
+    if (n == 0) break; // the end of the file
+    got += n;
+  }
+  return ErrNone;
+}
+
+void ExtentAt(FileHandle handle, int64_t position, int64_t length, bool& hole, int64_t& end) {
+  NoteActivity();
+  hole = false;
+  end = length;
+  const off_t data = ::lseek(handle, static_cast<off_t>(position), SEEK_DATA);
+  if (data < 0) {
+    // ENXIO: no data from here to the end; anything else: the file system cannot tell.
+    hole = errno == ENXIO;
+    return;
+  }
+  if (data > position) {
+    hole = true;
+    end = std::min<int64_t>(data, length);
+    return;
+  }
+  const off_t gap = ::lseek(handle, static_cast<off_t>(position), SEEK_HOLE);
+  if (gap > position) end = std::min<int64_t>(gap, length);
+}
+
 int WriteBytes(FileHandle handle, const void* buffer, int64_t count) {
   NoteActivity();
   if (!IsOpen(handle)) return ErrBadFileNumber;

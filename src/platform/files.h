@@ -50,6 +50,15 @@ int SeekTo(FileHandle handle, int64_t position);
 int Tell(FileHandle handle, int64_t& position);
 // Reads up to count bytes; got tells how many came (0 at the end).
 int ReadBytes(FileHandle handle, void* buffer, int64_t count, int64_t& got);
+// Reads up to count bytes from the 0-based position without using or moving
+// the file's position; got is short only at the end. Safe on one handle from
+// several threads at once, so it notes no device activity itself.
+int ReadAt(FileHandle handle, void* buffer, int64_t count, int64_t position, int64_t& got);
+// What the file holds at the 0-based position (below length): hole is true
+// in a range the file system keeps no data for (it reads as zeros), and end
+// is where that hole or that data ends, at most length. Where the file
+// system cannot tell, everything is data. Moves the file's position.
+void ExtentAt(FileHandle handle, int64_t position, int64_t length, bool& hole, int64_t& end);
 // Writes all count bytes; a short write is error 61.
 int WriteBytes(FileHandle handle, const void* buffer, int64_t count);
 int FileLengthOf(FileHandle handle, int64_t& length);

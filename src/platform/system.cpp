@@ -4,6 +4,8 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -179,7 +182,15 @@ void CatchBatchSignals() {
   sa.sa_handler = OnBatchSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(sig, &sa, nullptr);
+    sigaddset(&caught, sig);
+  }
+  // A run started with them blocked must still be stoppable; one already
+  // pending arrives now and stops the comparison at its first poll.
+  sigprocmask(SIG_UNBLOCK, &caught, nullptr);
   // A report written to a closed pipe fails as a write, not as a signal.
   sa.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &sa, nullptr);
@@ -194,6 +205,31 @@ bool BatchInterrupted() {
 std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
+}
+
+// --- threads ---
+
+int ProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
+
+bool StartThread(std::thread& thread, std::function<void()> body) {
+  // The new thread inherits the mask in force while it is created.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  bool started = true;
+  try {
+    thread = std::thread(std::move(body));
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return started;
 }
 
 // --- printer ---

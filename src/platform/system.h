@@ -1,8 +1,10 @@
 // Process, printer and command-interpreter services.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace dv::plat {
@@ -21,6 +23,13 @@ bool StdoutIsTerminal();
 void CatchBatchSignals();
 bool BatchInterrupted();
 std::string GetEnv(const char* name); // "" when not set
+
+// --- threads, for work inside one operation ---
+// The processors this process may run on (its CPU affinity), at least 1.
+int ProcessorCount();
+// Starts body on a new thread that receives no signals, so that they keep
+// reaching the program's own thread. False when no thread could be started.
+bool StartThread(std::thread& thread, std::function<void()> body);
 
 // --- printer: the command in $DUOVIEW_PRINTER (run by /bin/sh -c), lpr by default ---
 // Starts the command with a pipe to its standard input; its own output goes

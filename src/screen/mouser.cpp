@@ -91,9 +91,15 @@ int PollKeyOrDoubleClick(MouseCell& seen) {
     seen = {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
     if (in.ClickDeadline < now && m.buttons != 0) {
       in.ClickDeadline = now + DoubleClickTicks;
-      in.ReleaseCount = 0;
-    }
-    if (in.ClickDeadline > now) {
+      // Releases counted before this press belong to clicks another wait
+      // saw; this one's own is among them only if the button is up again.
+      const plat::MouseCount r = con.MouseReleaseInfo(plat::MouseLeft);
+      in.ReleaseCount = r.count > 0 && (r.buttons & (1 << plat::MouseLeft)) == 0 ? 1 : 0;
+      if (in.ReleaseCount > 0) {
+        in.LastReleaseX = r.x;
+        in.LastReleaseY = r.y;
+      }
+    } else if (in.ClickDeadline > now) {
       const plat::MouseCount r = con.MouseReleaseInfo(plat::MouseLeft);
       in.ReleaseCount += r.count;
       if (r.count > 0) {

@@ -18,7 +18,8 @@ FileSlot& Active() { return g.text.slot[g.core.ActiveFile]; }
 PaneState& ActivePane() { return g.text.pane[g.core.ActiveFile]; }
 
 int CursorLineLength() {
-  return static_cast<int>(g.text.LineTable[g.core.ActiveFile][ActivePane().CursorLine].size());
+  const LineRow& lines = g.text.LineTable[g.core.ActiveFile];
+  return static_cast<int>(lines[ActivePane().CursorLine].size());
 }
 
 // The text column of the cursor: the wanted column limited to the line.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,43 +43,131 @@ Expected ByteByByte(const std::string& a, int64_t aStart, const std::string& b, 
   return {true, static_cast<int64_t>(i - i % CompareBlockSize)};
 }
 
+// A file as stretches of data at given offsets; everything else up to the
+// length is a hole, which reads as zeros.
+struct Span {
+  int64_t at;
+  std::string bytes;
+};
+struct Layout {
+  std::vector<Span> spans;
+  int64_t length;
+};
+
+Layout Dense(const std::string& bytes) { return {{{0, bytes}}, static_cast<int64_t>(bytes.size())}; }
+
+std::string Content(const Layout& l) {
+  std::string s(static_cast<size_t>(l.length), '\0');
+  for (const Span& sp : l.spans) s.replace(static_cast<size_t>(sp.at), sp.bytes.size(), sp.bytes);
+  return s;
+}
+
+// Which bytes of the file are holes: file systems keep data in whole
+// blocks of 4 KiB.
+std::vector<bool> Holes(const Layout& l) {
+  constexpr int64_t Fs = 4096;
+  std::vector<bool> hole(static_cast<size_t>(l.length), true);
+  for (const Span& sp : l.spans) {
+    const int64_t from = sp.at / Fs * Fs;
+    const int64_t to = std::min<int64_t>((sp.at + static_cast<int64_t>(sp.bytes.size()) + Fs - 1) / Fs * Fs, l.length);
+    std::fill(hole.begin() + from, hole.begin() + to, false);
+  }
+  return hole;
+}
+
+// Writes the spans, seeking over the holes, and sets the length.
+std::string WriteLayout(const test::TempDir& dir, const std::string& name, const Layout& l) {
+  const std::string path = dir.Write(name, "");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::in);
+    for (const Span& sp : l.spans) {
+      out.seekp(sp.at);
+      out.write(sp.bytes.data(), static_cast<std::streamsize>(sp.bytes.size()));
+    }
+  }
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(l.length));
+  return path;
+}
+
+// True when the file system here reports holes, so that they can be passed over.
+bool ReportsHoles(const test::TempDir& dir) {
+  const std::string path = WriteLayout(dir, "probe", {{}, 1 << 20});
+  plat::FileHandle h = -1;
+  bool hole = false;
+  int64_t end = 0;
+  if (plat::OpenRead(path, h) == plat::ErrNone) plat::ExtentAt(h, 0, 1 << 20, hole, end);
+  plat::CloseFile(h);
+  return hole && end == (1 << 20);
+}
+
 struct Pair {
   const char* what;
-  std::string top;
+  Layout top;
   int64_t topStart;
-  std::string bottom;
+  Layout bottom;
   int64_t bottomStart;
 };
+
+constexpr int64_t K64 = 64 * 1024;
+constexpr int64_t M1 = 1024 * 1024;
 
 std::vector<Pair> Pairs() {
   const std::string x = RandomBytes(23456, 1);
   const std::string tenK = x.substr(0, 10000);
   const std::string fiveK = x.substr(0, 5000);
   const std::string junkA = RandomBytes(777, 2), junkB = RandomBytes(1234, 3);
+  const std::string head = RandomBytes(K64, 4), tail = RandomBytes(K64, 5), mid = RandomBytes(K64, 6);
+  const std::string zeros(static_cast<size_t>(K64), '\0');
+  const std::string lastFlipped = Flip(tail, tail.size() - 1);
+  // Data, a 2 MiB hole, data: 2 MiB passed over when both files are so.
+  const Layout holed{{{0, head}, {2 * M1 + K64, tail}}, 2 * M1 + 2 * K64};
   return {
-      {"identical", x, 1, x, 1},
-      {"prefix ending at a block end", tenK, 1, tenK + x.substr(10000, 5000), 1},
-      {"prefix ending one byte into a block", tenK, 1, tenK + "a", 1},
-      {"prefix ending inside a block", x.substr(0, 7777), 1, x, 1},
-      {"bottom is the shorter", x, 1, x.substr(0, 15000), 1},
-      {"trailing NUL bytes", x, 1, x + std::string(3, '\0'), 1},
-      {"trailing NUL block", tenK, 1, tenK + std::string(5000, '\0'), 1},
-      {"first byte of a block", x, 1, Flip(x, 5000), 1},
-      {"last byte of a block", x, 1, Flip(x, 9999), 1},
-      {"first byte of the file", x, 1, Flip(x, 0), 1},
-      {"last byte of the file", x, 1, Flip(x, x.size() - 1), 1},
-      {"both empty", "", 1, "", 1},
-      {"empty against one byte", "", 1, "a", 1},
-      {"one byte each, same", "a", 1, "a", 1},
-      {"one byte each, different", "a", 1, "b", 1},
-      {"different starts, same rest", junkA + x, 778, junkB + x, 1235},
-      {"different starts, rest differs", junkA + x, 778, junkB + Flip(x, 12345), 1235},
-      {"start in the middle of a block", x, 2501, x.substr(2500), 1},
-      {"start past the end of both", "abc", 10, "abcdef", 7},
-      {"start past the end of one", "abc", 10, "abcdef", 2},
+      {"identical", Dense(x), 1, Dense(x), 1},
+      {"prefix ending at a block end", Dense(tenK), 1, Dense(tenK + x.substr(10000, 5000)), 1},
+      {"prefix ending one byte into a block", Dense(tenK), 1, Dense(tenK + "a"), 1},
+      {"prefix ending inside a block", Dense(x.substr(0, 7777)), 1, Dense(x), 1},
+      {"bottom is the shorter", Dense(x), 1, Dense(x.substr(0, 15000)), 1},
+      {"trailing NUL bytes", Dense(x), 1, Dense(x + std::string(3, '\0')), 1},
+      {"trailing NUL block", Dense(tenK), 1, Dense(tenK + std::string(5000, '\0')), 1},
+      {"first byte of a block", Dense(x), 1, Dense(Flip(x, 5000)), 1},
+      {"last byte of a block", Dense(x), 1, Dense(Flip(x, 9999)), 1},
+      {"first byte of the file", Dense(x), 1, Dense(Flip(x, 0)), 1},
+      {"last byte of the file", Dense(x), 1, Dense(Flip(x, x.size() - 1)), 1},
+      {"both empty", Dense(""), 1, Dense(""), 1},
+      {"empty against one byte", Dense(""), 1, Dense("a"), 1},
+      {"one byte each, same", Dense("a"), 1, Dense("a"), 1},
+      {"one byte each, different", Dense("a"), 1, Dense("b"), 1},
+      {"different starts, same rest", Dense(junkA + x), 778, Dense(junkB + x), 1235},
+      {"different starts, rest differs", Dense(junkA + x), 778, Dense(junkB + Flip(x, 12345)), 1235},
+      {"start in the middle of a block", Dense(x), 2501, Dense(x.substr(2500)), 1},
+      {"start past the end of both", Dense("abc"), 10, Dense("abcdef"), 7},
+      {"start past the end of one", Dense("abc"), 10, Dense("abcdef"), 2},
       // Both halves of BOTTOM equal TOP: a stale buffer would call them equal.
-      {"stale buffer", fiveK, 1, fiveK + fiveK, 1},
+      {"stale buffer", Dense(fiveK), 1, Dense(fiveK + fiveK), 1},
+      {"holes in both at the same range", holed, 1, holed, 1},
+      {"holes in both, last byte differs", holed, 1, {{{0, head}, {2 * M1 + K64, lastFlipped}}, holed.length}, 1},
+      {"holes in both, BOTTOM one byte longer", holed, 1, {holed.spans, holed.length + 1}, 1},
+      {"holes in both to the end", {{{0, head}}, 3 * M1}, 1, {{{0, head}}, 3 * M1}, 1},
+      {"zeros written against a hole", holed, 1, {{{0, head}, {M1, zeros}, {2 * M1 + K64, tail}}, holed.length}, 1},
+      {"data against a hole", holed, 1, {{{0, head}, {M1, mid}, {2 * M1 + K64, tail}}, holed.length}, 1},
+      {"holes overlapping in part", {{{0, head}, {M1, zeros}, {2 * M1 + K64, tail}}, holed.length}, 1,
+       {{{0, head}, {M1 + K64, zeros}, {2 * M1 + K64, tail}}, holed.length}, 1},
+      {"holes in both from different starts", {{{0, junkA}, {2 * M1, tail}}, 2 * M1 + K64}, 778,
+       {{{0, junkB}, {2 * M1 + 4096, tail}}, 2 * M1 + K64 + 4096}, 4096 + 777 + 1},
   };
+}
+
+// Bytes that are holes in both files at the same distance past the starts,
+// before the first byte that differs (or the end of the shorter file).
+int64_t BothHolesBefore(const Pair& p) {
+  const std::vector<bool> a = Holes(p.top), b = Holes(p.bottom);
+  const std::string ca = Content(p.top), cb = Content(p.bottom);
+  int64_t n = 0;
+  for (int64_t i = 0;; ++i) {
+    const auto ia = static_cast<size_t>(p.topStart - 1 + i), ib = static_cast<size_t>(p.bottomStart - 1 + i);
+    if (ia >= a.size() || ib >= b.size() || ca[ia] != cb[ib]) return n;
+    if (a[ia] && b[ib]) ++n;
+  }
 }
 
 class BlockCompareTest : public ::testing::Test {
@@ -86,18 +176,24 @@ class BlockCompareTest : public ::testing::Test {
 };
 
 TEST_F(BlockCompareTest, AgreesWithAByteByByteComparison) {
-  const int64_t pieces[] = {1, 2, 3, DefaultPieceBlocks};
+  const bool holes = ReportsHoles(dir);
+  const int64_t pieces[] = {1, 3, DefaultPieceBlocks};
   for (const auto& p : Pairs()) {
-    const std::string a = dir.Write("a", p.top), b = dir.Write("b", p.bottom);
-    const Expected want = ByteByByte(p.top, p.topStart, p.bottom, p.bottomStart);
+    const std::string a = WriteLayout(dir, "a", p.top), b = WriteLayout(dir, "b", p.bottom);
+    const Expected want = ByteByByte(Content(p.top), p.topStart, Content(p.bottom), p.bottomStart);
+    const int64_t skipped = holes ? BothHolesBefore(p) : 0;
     for (const int64_t blocks : pieces) {
-      const auto r = CompareBlocks(a, p.topStart, b, p.bottomStart, nullptr, blocks);
-      SCOPED_TRACE(std::string(p.what) + ", pieces of " + std::to_string(blocks) + " blocks");
-      EXPECT_EQ(r.error, 0);
-      EXPECT_FALSE(r.cancelled);
-      EXPECT_EQ(r.unequal, want.unequal);
-      EXPECT_EQ(r.notedTop, p.topStart + want.advance);
-      EXPECT_EQ(r.notedBottom, p.bottomStart + want.advance);
+      for (int threads = 1; threads <= 8; ++threads) {
+        const auto r = CompareBlocks(a, p.topStart, b, p.bottomStart, nullptr, {threads, blocks});
+        SCOPED_TRACE(std::string(p.what) + ", pieces of " + std::to_string(blocks) + " blocks, " +
+                     std::to_string(threads) + " threads");
+        EXPECT_EQ(r.error, 0);
+        EXPECT_FALSE(r.cancelled);
+        EXPECT_EQ(r.unequal, want.unequal);
+        EXPECT_EQ(r.notedTop, p.topStart + want.advance);
+        EXPECT_EQ(r.notedBottom, p.bottomStart + want.advance);
+        EXPECT_EQ(r.skipped, skipped);
+      }
     }
     EXPECT_EQ(plat::OpenFileCount(), 0) << p.what;
   }
@@ -119,27 +215,31 @@ TEST_F(BlockCompareTest, KnownPositions) {
 TEST_F(BlockCompareTest, PollSeesTheTopPositionAfterEachPieceAndCanStop) {
   const std::string x = RandomBytes(50000, 5);
   const std::string a = dir.Write("a", "..." + x), b = dir.Write("b", x);
-  std::vector<int64_t> seen;
-  auto r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
-    seen.push_back(pos);
-    return false;
-  }, 2);
-  EXPECT_FALSE(r.cancelled);
-  EXPECT_FALSE(r.unequal);
-  EXPECT_EQ(seen, (std::vector<int64_t>{10004, 20004, 30004, 40004, 50004}));
+  // Readers running ahead change neither what the poll sees nor where a stop leaves the positions.
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    std::vector<int64_t> seen;
+    auto r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
+      seen.push_back(pos);
+      return false;
+    }, {threads, 2});
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_FALSE(r.unequal);
+    EXPECT_EQ(seen, (std::vector<int64_t>{10004, 20004, 30004, 40004, 50004}));
 
-  seen.clear();
-  r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
-    seen.push_back(pos);
-    return seen.size() == 2;
-  }, 2);
-  EXPECT_TRUE(r.cancelled);
-  EXPECT_FALSE(r.unequal);
-  EXPECT_EQ(r.error, 0);
-  EXPECT_EQ(r.notedTop, 20004);
-  EXPECT_EQ(r.notedBottom, 20001);
-  EXPECT_EQ(seen.size(), 2u);
-  EXPECT_EQ(plat::OpenFileCount(), 0);
+    seen.clear();
+    r = CompareBlocks(a, 4, b, 1, [&](int64_t pos) {
+      seen.push_back(pos);
+      return seen.size() == 2;
+    }, {threads, 2});
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.unequal);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.notedTop, 20004);
+    EXPECT_EQ(r.notedBottom, 20001);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+  }
 }
 
 TEST_F(BlockCompareTest, OpenFailuresNameTheFileAndKeepTheStarts) {

@@ -105,6 +105,15 @@ TEST_F(MouserTest, ClicksFifteenTicksApartAreTwoSingleClicks) {
   EXPECT_TRUE(PollAll().empty());
 }
 
+TEST_F(MouserTest, AReleaseFromBeforeTheClickWindowIsNoPartOfADoubleClick) {
+  // Another wait sees the first click down and up, so its release is left uncounted.
+  con.MoveTo(5, 10).WaitTicks(3).Press(5, 10).WaitTicks(3).Release(5, 10);
+  WaitKeyOrClick();
+  WaitMouseUp();
+  con.WaitTicks(15).Press(5, 10).WaitTicks(3).Release(5, 10);
+  EXPECT_TRUE(PollAll().empty());
+}
+
 TEST_F(MouserTest, ReleasesAwayFromWhereThePointerRestedAreNoDoubleClick) {
   con.MoveTo(5, 10).WaitTicks(3);
   con.Press(5, 10).WaitTicks(3).Release(9, 30).WaitTicks(1).Press(9, 30).WaitTicks(3).Release(9, 30);

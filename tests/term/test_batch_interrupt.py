@@ -1,26 +1,33 @@
 """Ctrl-C during a batch comparison counts as Esc: the report says so and
-the exit code is 3. No terminal is involved."""
+the exit code is 3. No terminal is involved.
+
+The program starts with SIGINT blocked and the signal already sent, so it
+arrives the moment the program catches it, before the comparison's first
+poll, however fast the comparison is."""
 
 import os
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 DUOVIEW = sys.argv[1]
+SIZE = 64 * 1024 ** 3
 
 
 def main():
     with tempfile.TemporaryDirectory() as d:
         a, b = os.path.join(d, "a"), os.path.join(d, "b")
-        for name in (a, b):  # sparse: large but cheap, long enough to interrupt
+        # Sparse and large; BOTTOM differs in its last byte, so a run that
+        # missed the interrupt would end with "different" instead.
+        for name, last in ((a, b"\0"), (b, b"x")):
             with open(name, "wb") as f:
-                f.truncate(64 * 1024 ** 3)
-        p = subprocess.Popen([DUOVIEW, a, b, "/E"], stdin=subprocess.DEVNULL,
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        time.sleep(0.3)
-        assert p.poll() is None, "the comparison ended before it could be interrupted"
+                f.seek(SIZE - 1)
+                f.write(last)
+        p = subprocess.Popen(
+            [DUOVIEW, a, b, "/E"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT,
+            preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT}))
         p.send_signal(signal.SIGINT)
         out, _ = p.communicate(timeout=20)
         assert p.returncode == 3, (p.returncode, out)
