@@ -55,7 +55,9 @@ def main():
             time.sleep(0.3)  # the last press's status rows are drawn
             t0 = time.monotonic()
             t.keys("c")
-            t.wait_for(lambda: shown(off), timeout=30, what="offset %d" % off)
+            while not shown(off):  # polled as fast as tmux answers
+                if time.monotonic() - t0 > 30:
+                    raise RuntimeError("offset %d never shown" % off)
             times.append((time.monotonic() - t0) * 1000)
         t.keys("Escape", "q")
     print("C press, next difference 10 MB on (tmux, includes its capture): " +
