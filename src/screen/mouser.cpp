@@ -84,11 +84,14 @@ int PollKeyOrDoubleClick() {
 int PollKeyOrDoubleClick(MouseCell& seen) {
   auto& in = g.input;
   auto& con = plat::Con();
-  const int64_t now = con.Ticks();
+  int64_t now = 0;
   seen = {};
   if (g.core.MousePresent) {
     const plat::MouseState m = con.MouseGetState();
     seen = {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
+    // The clock is read only around a click, so that an idle wait can block.
+    if (in.ClickDeadline != 0 || m.buttons != 0) now = con.Ticks();
+    if (in.ClickDeadline != 0 && in.ClickDeadline < now && m.buttons == 0) in.ClickDeadline = 0;
     if (in.ClickDeadline < now && m.buttons != 0) {
       in.ClickDeadline = now + DoubleClickTicks;
       // Releases counted before this press belong to clicks another wait

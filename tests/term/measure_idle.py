@@ -1,6 +1,6 @@
 """Benchmark, run on demand (not a test): CPU time and wake-ups (context
 switches) of the program while it sits idle in tmux, in the main screen and
-with the File menu open, and of the probe's bare poll loop.
+with the File menu open, in the file dialog, and of the probe's bare poll loop.
   python3 measure_idle.py <duoview> <term_probe> [seconds]"""
 
 import os
@@ -67,6 +67,9 @@ def main():
             t.keys("M-f")
             t.wait_text("eXit")
             measure("File menu open", pid, seconds)
+            t.keys("Enter")  # Open file: the file dialog
+            t.wait_text("Ctrl-F")
+            measure("file dialog open", pid, seconds)
     finally:
         shutil.rmtree(d, ignore_errors=True)
 
