@@ -74,9 +74,9 @@ std::string GetCurrentDir() {
   return dir;
 }
 
-std::string ResolveFileName(std::string_view spec, std::string& fullPath) {
-  const size_t slash = spec.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? spec : spec.substr(slash + 1);
+std::string ResolveFileName(std::string_view given, std::string& fullPath) {
+  const size_t slash = given.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? given : given.substr(slash + 1);
   std::string dir;
   // Never a guess: a name is resolved against the real current directory
   // or not at all.
@@ -84,7 +84,7 @@ std::string ResolveFileName(std::string_view spec, std::string& fullPath) {
   if (slash == std::string_view::npos) {
     e = plat::GetCurrentDirectory(dir);
   } else {
-    const std::string dirPart = slash == 0 ? "/" : std::string(spec.substr(0, slash));
+    const std::string dirPart = slash == 0 ? "/" : std::string(given.substr(0, slash));
     e = plat::DirectoryForm(dirPart, dir);
   }
   if (e != plat::ErrNone) return std::string(UnresolvedName);

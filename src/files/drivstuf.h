@@ -47,12 +47,12 @@ std::string GetCurrentDir(std::string& driveText);
 // The current directory text.
 std::string GetCurrentDir();
 
-// Splits spec at its last "/" into a directory part and a name, enters the
+// Splits given at its last "/" into a directory part and a name, enters the
 // directory part to learn its absolute form and returns the DisplayName of
 // the name, with fullPath set to that directory followed by the name. When
 // the directory part cannot be entered the answer is UnresolvedName and
 // fullPath is left alone. The current directory is the same afterwards.
-std::string ResolveFileName(std::string_view spec, std::string& fullPath);
+std::string ResolveFileName(std::string_view given, std::string& fullPath);
 
 // True when text holds "*" or "?".
 bool HasWildcard(std::string_view text);

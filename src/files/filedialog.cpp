@@ -163,8 +163,8 @@ class Dialog {
  private:
   // Directories, resolved without entering them.
   int ChangeTo(const std::string& path);
-  std::string Target(const std::string& spec) const;
-  std::string Resolve(const std::string& spec, std::string& full) const;
+  std::string Target(const std::string& given) const;
+  std::string Resolve(const std::string& given, std::string& full) const;
   int CurrentPlace() const;
 
   // Drawing.
@@ -234,10 +234,10 @@ Dialog::Dialog(DialogPurpose purpose)
 
 // ---- directories ----------------------------------------------------------
 
-// The absolute form of what spec names from the dialog's directory.
-std::string Dialog::Target(const std::string& spec) const {
-  if (!spec.empty() && spec[0] == '/') return spec;
-  return dir_ + spec;
+// The absolute form of what given names from the dialog's directory.
+std::string Dialog::Target(const std::string& given) const {
+  if (!given.empty() && given[0] == '/') return given;
+  return dir_ + given;
 }
 
 // Makes path the directory shown when it is one that can be entered and read.
@@ -251,10 +251,10 @@ int Dialog::ChangeTo(const std::string& path) {
   return e;
 }
 
-// The display name of spec, with full set to its full path; UnresolvedName when
+// The display name of given, with full set to its full path; UnresolvedName when
 // its directory part leads to no directory.
-std::string Dialog::Resolve(const std::string& spec, std::string& full) const {
-  const std::string target = Target(spec);
+std::string Dialog::Resolve(const std::string& given, std::string& full) const {
+  const std::string target = Target(given);
   const size_t slash = target.rfind('/');
   const std::string name = target.substr(slash + 1);
   std::string real;

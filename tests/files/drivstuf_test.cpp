@@ -52,7 +52,7 @@ class DrivstufTest : public ::testing::Test {
 
 TEST_F(DrivstufTest, ResolveFileNameGivesFullPathAndDisplayNameAndKeepsTheDirectory) {
   struct Case {
-    std::string spec;
+    std::string given;
     std::string display;  // "***" when unresolved
     std::string fullPath; // relative to root_ unless it starts with "/" already
   };
@@ -73,9 +73,9 @@ TEST_F(DrivstufTest, ResolveFileNameGivesFullPathAndDisplayNameAndKeepsTheDirect
   const std::string cwd = Cwd();
   for (const auto& c : cases) {
     std::string full = "untouched";
-    EXPECT_EQ(ResolveFileName(c.spec, full), c.display) << c.spec;
-    EXPECT_EQ(full, c.display == "***" ? "untouched" : root_ + c.fullPath) << c.spec;
-    EXPECT_EQ(Cwd(), cwd) << c.spec;
+    EXPECT_EQ(ResolveFileName(c.given, full), c.display) << c.given;
+    EXPECT_EQ(full, c.display == "***" ? "untouched" : root_ + c.fullPath) << c.given;
+    EXPECT_EQ(Cwd(), cwd) << c.given;
   }
 }
 
