@@ -165,6 +165,7 @@ class Dialog {
   int ChangeTo(const std::string& path);
   std::string Target(const std::string& given) const;
   std::string Resolve(const std::string& given, std::string& full) const;
+  bool NameOrError(const std::string& text, std::string& full, std::string& shown);
   int CurrentPlace() const;
 
   // Drawing.
@@ -651,19 +652,30 @@ void Dialog::ChooseToCreate(const std::string& text) {
   plat::CloseFile(h);
   std::string full;
   std::string shown;
-  if (g.core.ErrorNumber < 5) {
-    shown = Resolve(text, full);
-    if (shown == UnresolvedName) g.core.ErrorNumber = plat::ErrPathNotFound;
-  }
-  if (g.core.ErrorNumber >= 5) {
-    std::string name = text;
-    ErrorBox(name);
-    return Key() == key::Esc ? Close(true) : List();
-  }
+  if (!NameOrError(text, full, shown)) return;
   slot.FileName = full;
   slot.DisplayName = shown;
   Key() = answer;
   Close(false);
+}
+
+// After the file operation that left its outcome in ErrorNumber: the
+// chosen name resolved into full and shown, or the error box, after which
+// the dialog lists afresh (Enter) or closes (Esc); false then.
+bool Dialog::NameOrError(const std::string& text, std::string& full, std::string& shown) {
+  if (!plat::Failed(g.core.ErrorNumber)) {
+    shown = Resolve(text, full);
+    if (shown == UnresolvedName) g.core.ErrorNumber = plat::ErrPathNotFound;
+  }
+  if (!plat::Failed(g.core.ErrorNumber)) return true;
+  std::string name = text;
+  ErrorBox(name);
+  if (Key() == key::Esc) {
+    Close(true);
+  } else {
+    List();
+  }
+  return false;
 }
 
 void Dialog::ChooseToRead(const std::string& text) {
@@ -674,19 +686,11 @@ void Dialog::ChooseToRead(const std::string& text) {
   int64_t length = 0;
   std::string full;
   std::string shown;
-  if (g.core.ErrorNumber < 5) {
+  if (!plat::Failed(g.core.ErrorNumber)) {
     g.core.ErrorNumber = plat::FileLengthOf(h, length);
     plat::CloseFile(h);
   }
-  if (g.core.ErrorNumber < 5) {
-    shown = Resolve(text, full);
-    if (shown == UnresolvedName) g.core.ErrorNumber = plat::ErrPathNotFound;
-  }
-  if (g.core.ErrorNumber >= 5) {
-    std::string name = text;
-    ErrorBox(name);
-    return Key() == key::Esc ? Close(true) : List();
-  }
+  if (!NameOrError(text, full, shown)) return;
   FileSlot& slot = g.text.slot[slot_];
   slot.FileName = full;
   slot.DisplayName = shown;

@@ -223,23 +223,6 @@ void Copy(const std::string& source, int64_t begin, int64_t end, const std::stri
   sink.Finish();
 }
 
-// The destination may be a loaded file: both windows are read anew around
-// their cursors, the file on screen last.
-void RebuildBothFiles() {
-  if (g.screen.FullView) {
-    const int shown = g.core.ActiveFile;
-    g.core.ActiveFile = 1 - shown;
-    RebuildAtCursor();
-    g.core.ActiveFile = shown;
-    RebuildAtCursor();
-    ShowBothMarkers();
-    return;
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    RebuildAtCursor();
-    ShowBothMarkers();
-  }
-}
 
 } // namespace
 
@@ -301,7 +284,7 @@ void PrintBlock(int file, int64_t& blockBegin, int64_t& blockEnd, int64_t fileLe
     RemoveCriticalErrorHandler();
   }
   g.text.ChunkBuffer.clear();
-  if (toFile) RebuildBothFiles();
+  if (toFile) RebuildBothAtCursors(); // the destination may be a loaded file
 }
 
 namespace {

@@ -85,21 +85,7 @@ void ReloadForStripHigh() {
   auto& opt = g.opt;
   opt.StripHigh = !opt.StripHigh;
   ShowOnOff(opt.StripHigh, layout::StripHighColumn);
-  if (g.screen.FullView) {
-    // Only the ACTIVE file is on screen, and the marker step does not switch
-    // files: the hidden one is read anew first, the shown one drawn over it.
-    const int shown = g.core.ActiveFile;
-    g.core.ActiveFile = 1 - shown;
-    RebuildAtCursor();
-    g.core.ActiveFile = shown;
-    RebuildAtCursor();
-    ShowBothMarkers();
-    return;
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    RebuildAtCursor();
-    ShowBothMarkers();
-  }
+  RebuildBothAtCursors();
 }
 
 } // namespace dv

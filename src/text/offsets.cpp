@@ -147,6 +147,23 @@ void RebuildAtCursor() {
   GoToOffset(offset);
 }
 
+void RebuildBothAtCursors() {
+  if (g.screen.FullView) {
+    // The marker step does not switch files in the full view.
+    const int shown = g.core.ActiveFile;
+    g.core.ActiveFile = 1 - shown;
+    RebuildAtCursor();
+    g.core.ActiveFile = shown;
+    RebuildAtCursor();
+    ShowBothMarkers();
+    return;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    RebuildAtCursor();
+    ShowBothMarkers();
+  }
+}
+
 void GoToFirstByte() { GoToOffset(1); }
 
 void GoToLastByte() { GoToOffset(g.text.slot[g.core.ActiveFile].FileLength); }

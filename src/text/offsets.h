@@ -27,5 +27,8 @@ void GoToLastByte();
 // (after a change of view or of Strip High), redraws its pane and puts the
 // cursor back on that byte. Does nothing for a slot without a file.
 void RebuildAtCursor();
+// Both files read anew around their cursors; in the full view the hidden
+// one first, the shown one drawn over it.
+void RebuildBothAtCursors();
 
 } // namespace dv
