@@ -15,31 +15,15 @@
 #include "files/dirlist.h"
 #include "platform/headless_console.h"
 #include "screen/screen.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
 constexpr int Runs = 9;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// count files of a few bytes, every tenth with a ".txt" name, created in a
-// shuffled order so that the system's order is not the sorted one.
-void Fill(const fs::path& dir, int count) {
-  fs::create_directory(dir);
-  std::vector<int> order(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
-  std::shuffle(order.begin(), order.end(), std::mt19937(7));
-  for (const int i : order) {
-    const std::string name = "file" + std::to_string(i) + (i % 10 == 0 ? ".txt" : ".dat");
-    std::ofstream(dir / name) << i;
-  }
-  for (int i = 0; i < 20; ++i) fs::create_directory(dir / ("dir" + std::to_string(i)));
-}
 
 void Measure(dv::plat::HeadlessConsole& con, const fs::path& dir, const char* pattern, bool expectBox) {
   fs::current_path(dir);
@@ -71,8 +55,8 @@ int main() {
   const fs::path base = fs::temp_directory_path() / ("duoview-dirlist-bench-" + std::to_string(std::random_device{}()));
   fs::create_directory(base);
   std::printf("Creating the directories under %s ...\n", base.string().c_str());
-  Fill(base / "small", 5000);
-  Fill(base / "large", 50000);
+  bench::FillDirectory(base / "small", 5000);
+  bench::FillDirectory(base / "large", 50000);
 
   std::printf("DirectoryListing, 5000 files and 20 directories (%d runs each):\n", Runs);
   Measure(con, base / "small", "", false);

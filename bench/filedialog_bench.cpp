@@ -16,17 +16,15 @@
 #include "files/filedialog.h"
 #include "platform/headless_console.h"
 #include "screen/screen.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
 constexpr int Runs = 9;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // Notes when the program first polls the keyboard with the path line drawn:
 // the dialog is then up and waiting.
@@ -43,20 +41,6 @@ class WaitWatcher final : public dv::test::ForwardingConsole {
   bool shown = false;
   Clock::time_point shownAt;
 };
-
-// count files of a few bytes, every tenth with a ".txt" name, created in a
-// shuffled order so that the system's order is not the sorted one.
-void Fill(const fs::path& dir, int count) {
-  fs::create_directory(dir);
-  std::vector<int> order(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
-  std::shuffle(order.begin(), order.end(), std::mt19937(7));
-  for (const int i : order) {
-    const std::string name = "file" + std::to_string(i) + (i % 10 == 0 ? ".txt" : ".dat");
-    std::ofstream(dir / name) << i;
-  }
-  for (int i = 0; i < 20; ++i) fs::create_directory(dir / ("dir" + std::to_string(i)));
-}
 
 void Measure(const fs::path& dir, const char* pattern, bool expectBox) {
   std::vector<double> shown, total;
@@ -91,8 +75,8 @@ int main() {
   const fs::path base = fs::temp_directory_path() / ("duoview-dialog-bench-" + std::to_string(std::random_device{}()));
   fs::create_directory(base);
   std::printf("Creating the directories under %s ...\n", base.string().c_str());
-  Fill(base / "small", 5000);
-  Fill(base / "large", 50000);
+  bench::FillDirectory(base / "small", 5000);
+  bench::FillDirectory(base / "large", 50000);
 
   std::printf("File dialog opened on 5000 files and 20 directories (%d runs each):\n", Runs);
   Measure(base / "small", "", false);

@@ -21,9 +21,11 @@
 #include "text/slots.h"
 #include "tools/find.h"
 #include "tools/goto.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
@@ -31,7 +33,6 @@ constexpr int64_t GiB = int64_t{1} << 30;
 constexpr int Runs = 5;
 const std::string Needle = "Duoview-Needle-7f3a";
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

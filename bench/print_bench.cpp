@@ -17,17 +17,15 @@
 #include "platform/headless_console.h"
 #include "print/print.h"
 #include "screen/screen.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
 constexpr int Runs = 5;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 void MakeFile(const fs::path& path, int64_t mib) {
   std::ofstream out(path, std::ios::binary);

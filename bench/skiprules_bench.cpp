@@ -19,17 +19,15 @@
 #include "text/offsets.h"
 #include "text/pane.h"
 #include "text/slots.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
 constexpr int Runs = 5;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 void Load(int slot, const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;

@@ -14,18 +14,16 @@
 #include "screen/screen.h"
 #include "text/offsets.h"
 #include "text/slots.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
 constexpr int64_t GiB = int64_t{1} << 30;
 constexpr int64_t MiB = int64_t{1} << 20;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 std::string TextBlock(int64_t length) {
   std::string s;

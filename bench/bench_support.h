@@ -1,0 +1,36 @@
+// What the benchmarks share: the clock, milliseconds between two of its
+// readings, and a directory of many small files.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// count files of a few bytes, every tenth with a ".txt" name, created in a
+// shuffled order so that the system's order is not the sorted one, and 20
+// directories.
+inline void FillDirectory(const std::filesystem::path& dir, int count) {
+  std::filesystem::create_directory(dir);
+  std::vector<int> order(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (const int i : order) {
+    const std::string name = "file" + std::to_string(i) + (i % 10 == 0 ? ".txt" : ".dat");
+    std::ofstream(dir / name) << i;
+  }
+  for (int i = 0; i < 20; ++i) std::filesystem::create_directory(dir / ("dir" + std::to_string(i)));
+}
+
+} // namespace bench
