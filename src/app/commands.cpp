@@ -80,7 +80,7 @@ constexpr Command Table[] = {
     {.name = "Last byte", .keys = {key::CtrlEnd}, .run = GoToLastByte, .when = BothWithShift},
     {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
-    {.name = "Quit", .keys = {key::Esc}, .when = Leaves},
+    {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
 };
 
 bool BothFilesLoaded() { return !g.text.slot[0].FileName.empty() && !g.text.slot[1].FileName.empty(); }

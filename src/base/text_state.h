@@ -74,6 +74,7 @@ struct TextState {
   int EditSlot = -1;                      // slot quick edit has changed, -1 none
   std::string EditFileName;               // the file quick edit has changed
   bool EditDirty = false;                 // quick edit's changes still have to be written
+  bool EditPastEnd = false;               // quick edit types after the file's last byte, not before the cursor's
   int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)
   bool KeepFilesOpen = false;             // a command runs: a slot's file stays open until it ends
   std::array<KeptFile, SlotCount> Kept{}; // the file each slot keeps open during the command

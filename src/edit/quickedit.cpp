@@ -171,19 +171,26 @@ Place CursorPlace() {
   return {i, ColumnRule(0, length) - Pane().PaneLeft};
 }
 
+// A typed byte goes in before the cursor's byte, or after the file's last
+// byte when the insertion point is past the end (an empty file, or Right on
+// the last byte); it stays there for the next one.
 void Insert(int code) {
   const Place at = CursorPlace();
   const int64_t offset = CursorOffset();
   std::string& line = Lines()[static_cast<size_t>(at.line)];
+  bool& pastEnd = g.text.EditPastEnd;
+  if (line.empty()) pastEnd = true; // nothing under the cursor: an empty file
+  const size_t where = std::min(static_cast<size_t>(at.index) + (pastEnd && !line.empty() ? 1 : 0), line.size());
+  const int64_t inserted = offset + (pastEnd && !line.empty() ? 1 : 0);
   const char ch = static_cast<char>(code);
-  line.insert(std::min(static_cast<size_t>(at.index), line.size()), 1, ch);
+  line.insert(where, 1, ch);
   if (static_cast<int>(line.size()) > LongLine || IsLineEnd(ch) || ch == ' ' || ch == '\t') {
     ReflowAndRedraw(at.line);
   } else {
     WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
   }
   Changed(+1);
-  SettleOn(offset + 1);
+  SettleOn(pastEnd ? inserted : offset + 1);
 }
 
 void DeleteUnderCursor() {
@@ -237,6 +244,7 @@ void EnterCode() {
     code = AsciiCodeEntry(CodeBoxTop);
   }
   SetCursor(row, Pane().CursorColumn);
+  g.core.KeyCode = key::MouseHandled; // the box's Enter or Esc is not a command
   if (code >= 0 && code <= 255) Insert(code);
 }
 
@@ -248,6 +256,8 @@ void LeaveEdit(bool save) {
   c.EditMode = false;
   if (save && t.EditDirty) WriteBackEdits(Slot().NextReadPos);
   t.EditDirty = false;
+  t.EditPastEnd = false;
+  c.KeyCode = 0; // an Esc in the error box does not stop the reloads
   DrawFrame();
   ShowAllOnOff();
   const int edited = t.EditSlot;
@@ -289,6 +299,12 @@ bool TooManyLines() {
   return true;
 }
 
+// Past the end, the text cursor stands after the last byte.
+void ShowInsertionPoint() {
+  const PaneState& p = Pane();
+  if (g.text.EditPastEnd && p.CursorColumn < p.PaneRight) SetCursor(p.CursorRow, p.CursorColumn + 1);
+}
+
 bool IsCursorKey(int k) {
   return k == key::Up || k == key::Down || k == key::Left || k == key::Right || k == key::PgUp ||
          k == key::PgDn || k == key::Home || k == key::End || k == key::F9;
@@ -298,8 +314,16 @@ bool IsCursorKey(int k) {
 
 int EditBarClick() {
   if (!g.core.EditMode) return 0;
+  MouseCell m = MouseGetCell();
+  if (m.buttons == 0) {
+    // A click whose press and release came together is seen by its press.
+    const plat::MouseCount press = MousePresses(plat::MouseLeft);
+    if (press.count == 0) return 0;
+    m = {1, press.y / 8 + 1, press.x / 8 + 1};
+  }
+  if (m.row != 1) return 0;
   for (const BarCell& cell : BarCells) {
-    if (MSBUTTON(1, cell.firstCol, 1, cell.lastCol)) {
+    if (m.col >= cell.firstCol && m.col <= cell.lastCol) {
       WaitMouseUp();
       return cell.key;
     }
@@ -330,8 +354,24 @@ void QuickEditStep() {
   }
   if (const int k = EditBarClick(); k != 0) c.KeyCode = k;
   const int k = c.KeyCode;
+  bool& pastEnd = g.text.EditPastEnd;
+  if (pastEnd && CursorOffset() != Slot().FileLength) pastEnd = false; // the cursor was moved away
+  if (k == key::Right && Slot().FileLength > 0 && CursorOffset() >= Slot().FileLength) {
+    pastEnd = true; // Right on the last byte: typing goes after it
+    c.KeyCode = key::MouseHandled;
+    return ShowInsertionPoint();
+  }
+  const bool typing = k >= 0 && k <= 255 && k != key::Esc;
+  if (!typing && k != key::F2 && k != key::Del) pastEnd = false;
   if (k == 0 || IsCursorKey(k)) return;
   c.KeyCode = key::MouseHandled;
+  if (pastEnd && k == key::Del) return ShowInsertionPoint(); // nothing follows the last byte
+  if (pastEnd && k == key::Backspace) {
+    // The byte before the insertion point is the one under the cursor.
+    DeleteUnderCursor();
+    pastEnd = Slot().FileLength > 0;
+    return ShowInsertionPoint();
+  }
   switch (k) {
     case key::F1:
       ShowWarning();
@@ -351,6 +391,7 @@ void QuickEditStep() {
     default: break;
   }
   if (k >= 0 && k <= 255) Insert(k);
+  ShowInsertionPoint();
 }
 
 } // namespace dv

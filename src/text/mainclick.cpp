@@ -127,6 +127,9 @@ int BothButtonKey(int col) {
 // True when the click is on a title; KeyCode (and AltDown) then say which.
 bool TitleClick(int row, int col) {
   if (row != 1) return false;
+  // During quick edit row 1 is the edit bar, which the edit reads itself;
+  // a title acts once per press, not again while the button is held.
+  if (g.core.EditMode || g.input.HoldCount > 1) return true;
   for (const TitleRegion& t : TitleRegions) {
     if (col < t.firstCol || col > t.lastCol) continue;
     g.core.KeyCode = t.key;

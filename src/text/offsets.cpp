@@ -90,7 +90,7 @@ void GoToOffset(int64_t target) {
   if (slot.FileName.empty()) return;
   MouseHidePointer();
   g.screen.PaneMode = pane::Normal;
-  if (g.core.EditMode) WriteBackEdits(slot.NextReadPos);
+  if (g.core.EditMode && !WriteBackEdits(slot.NextReadPos)) return;
   t.PositioningActive = true;
   PaneStep(0);
   ColumnRule(pane::ColumnHome, CursorLineLength());

@@ -68,8 +68,8 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
 // p being the NextReadPos the text was read up to: the file is rewritten
 // through a new file, so that it holds either its old or its new content
 // whatever fails. A failure is told with the error box; Enter tries again,
-// Esc gives up and leaves the file as it was.
-void WriteBack(int64_t p) {
+// Esc gives up (false) and leaves the file as it was.
+bool WriteBack(int64_t p) {
   const int s = g.core.ActiveFile;
   FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
@@ -87,10 +87,10 @@ void WriteBack(int64_t p) {
       // write-back before the next read starts from the file as it is now.
       slot.NextReadPos = p + slot.ReadAdjust;
       slot.ReadAdjust = 0;
-      return;
+      return true;
     }
     Report(g.text.EditFileName);
-    if (g.core.KeyCode == key::Esc) return;
+    if (g.core.KeyCode == key::Esc) return false;
   }
 }
 
@@ -254,7 +254,7 @@ int LoadNextChunk() {
     return 0;
   }
   if (slot.AtEndOfFile) return 0;
-  if (!t.PositioningActive && g.core.EditMode) WriteBackEdits(slot.NextReadPos);
+  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(slot.NextReadPos)) return 0;
   const int last = std::clamp(slot.LastLine, 0, LineCapacity - 1);
   const int k = std::min(g.screen.KeepLines + 1, last);
   const int shift = last - k;
@@ -280,7 +280,7 @@ void LoadPreviousChunk() {
   auto& t = g.text;
   FileSlot& slot = Active();
   LineRow& lines = ActiveLines();
-  if (!t.PositioningActive && g.core.EditMode) WriteBackEdits(slot.NextReadPos);
+  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(slot.NextReadPos)) return;
   const int64_t entryPos = slot.NextReadPos, entryAdjust = slot.ReadAdjust;
   // A window that ends at the end of the file ends in the file's last block;
   // the move goes back to the block before that one. (When the length is a
@@ -355,14 +355,15 @@ void ClearSlot() {
   if (g.text.pane[s].PaneTop >= 1) PaneStep(0, pane::Redraw);
 }
 
-void WriteBackEdits(int64_t nextReadPos) {
+bool WriteBackEdits(int64_t nextReadPos) {
   auto& t = g.text;
-  if (t.EditSlot != g.core.ActiveFile || !t.EditDirty) return;
+  if (t.EditSlot != g.core.ActiveFile || !t.EditDirty) return true;
   DropKept(t.EditSlot); // the length changes: the next read measures it again
   InstallCriticalErrorHandler();
-  WriteBack(nextReadPos);
+  const bool written = WriteBack(nextReadPos);
   RemoveCriticalErrorHandler();
-  t.EditDirty = false;
+  t.EditDirty = !written;
+  return written;
 }
 
 int64_t WindowStart() {

@@ -33,7 +33,10 @@ void ClearSlot();
 
 // Writes the held text of EditSlot back into EditFileName when it is the
 // active slot and EditDirty is set; nextReadPos is a copy of NextReadPos.
-void WriteBackEdits(int64_t nextReadPos);
+// False when the write failed and the user gave it up with Esc: the edits
+// then stay in the held text, still to be written, and the file is as it
+// was, so the window must not move.
+bool WriteBackEdits(int64_t nextReadPos);
 
 // 1-based file offset of the first held byte.
 int64_t WindowStart();

@@ -272,6 +272,8 @@ void Find() {
     }
     if (next == Leaving::Search) {
       g.find.LastFindText = text;
+      // The search reads the file: quick edit's changes must be in it first.
+      if (g.core.EditMode && !WriteBackEdits(g.text.slot[g.core.ActiveFile].NextReadPos)) return;
       const int64_t at = SearchActiveFile(top, text);
       if (at > 0) {
         scope.Restore();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "text/offsets.h"
 #include "text/pane.h"
 #include "text/text_support.h"
+#include "tools/find.h"
 
 namespace dv::test {
 namespace {
@@ -37,6 +39,7 @@ class QuickEditTest : public TextTest {
   // One key as the main loop hands it on: the edit first, then the cursor
   // keys it lets through.
   void Press(int k) {
+    g.core.ErrorFlag = false; // as each pass of the main loop starts
     g.core.KeyCode = k;
     QuickEditStep();
     const int left = g.core.KeyCode;
@@ -162,9 +165,11 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
     }
     const std::string path = Start(model);
     std::string log;
+    bool pastEnd = false; // typing goes after the last byte (an empty file, Right on the last byte)
     for (int op = 0; op < 150; ++op) {
       const int64_t at = CursorOffset(); // 1-based, in the edited text
       const int64_t length = static_cast<int64_t>(model.size());
+      if (pastEnd && at != length) pastEnd = false;
       const int kind = pick(0, 10);
       int64_t after = at; // where the cursor must stand afterwards
       if (kind <= 3) {
@@ -172,6 +177,7 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
         log += " m" + std::to_string(k);
         Press(k);
         after = CursorOffset();
+        pastEnd = k == key::Right && length > 0 && at >= length;
       } else if (kind == 4) {
         after = pick(1, static_cast<int>(std::max<int64_t>(length, 1)));
         log += " go" + std::to_string(after);
@@ -180,23 +186,34 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
         const char ch = "xyz \t\r"[pick(0, 5)];
         log += " i" + std::to_string(static_cast<int>(ch));
         Press(ch == '\r' ? key::Enter : ch);
-        model.insert(static_cast<size_t>(at - 1), 1, ch);
-        after = at + 1;
+        if (pastEnd || length == 0) {
+          model.push_back(ch);
+          after = length + 1;
+          pastEnd = true;
+        } else {
+          model.insert(static_cast<size_t>(at - 1), 1, ch);
+          after = at + 1;
+        }
       } else if (kind == 8) {
         log += " del";
         Press(key::Del);
-        if (at <= length) model.erase(static_cast<size_t>(at - 1), 1);
+        if (!pastEnd && at <= length) model.erase(static_cast<size_t>(at - 1), 1);
       } else {
         log += " bs";
         Press(key::Backspace);
-        if (at > 1) {
+        if (pastEnd) {
+          model.pop_back();
+          after = length - 1;
+          pastEnd = length > 1;
+        } else if (at > 1) {
           model.erase(static_cast<size_t>(at - 2), 1);
           after = at - 1;
         }
       }
       ASSERT_TRUE(g.core.EditMode) << "session " << session << log;
+      ASSERT_EQ(g.text.EditPastEnd, pastEnd) << "session " << session << log;
       after = std::min<int64_t>(after, std::max<int64_t>(static_cast<int64_t>(model.size()), 1));
-      ASSERT_EQ(CursorOffset(), after) << "session " << session << log;
+      ASSERT_EQ(CursorOffset(), std::max<int64_t>(after, 1)) << "session " << session << log;
     }
     Press(key::F10);
     ASSERT_EQ(ReadFileBytes(path), model) << "session " << session << log;
@@ -214,6 +231,102 @@ TEST_F(QuickEditTest, TheMainLoopHandsEveryKeyToTheEdit) {
   EXPECT_EQ(RunProgram({top, bottom}), 99);
   EXPECT_EQ(ReadFileBytes(top), "same start \tCX\n"); // inserted at the first difference
   EXPECT_EQ(ReadFileBytes(bottom), "same start Y\n");
+  EXPECT_FALSE(g.core.EditMode);
+}
+
+// Typing at the end of a file: into an empty file, and after Right on the
+// last byte; Backspace there takes the last byte, Del takes nothing.
+TEST_F(QuickEditTest, TypingAfterTheLastByte) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<int> keys;
+    std::string expected;
+  } cases[] = {
+      {"an empty file", "", {'a', 'b', 'c'}, "abc"},
+      {"an empty file with Enter", "", {'a', 'b', 'c', key::Enter, 'd', 'e', 'f'}, "abc\rdef"},
+      {"Right on the last byte", "xy", {key::End, key::Right, 'Z', 'W'}, "xyZW"},
+      {"Backspace past the end", "xy", {key::End, key::Right, key::Backspace, 'Q'}, "xQ"},
+      {"Del past the end", "xy", {key::End, key::Right, key::Del, 'Q'}, "xyQ"},
+      {"a move ends it", "xy", {key::End, key::Right, key::Left, 'Q'}, "Qxy"},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    g.screen.FrameAttr = 0x5B;
+    const std::string path = Start(c.file);
+    ASSERT_TRUE(g.core.EditMode) << c.what;
+    for (int k : c.keys) Press(k);
+    Press(key::F10);
+    EXPECT_EQ(ReadFileBytes(path), c.expected) << c.what;
+  }
+}
+
+// Keys of the edit's own boxes are not commands: Esc in the code box does
+// not reach the main loop (where it would ask to quit).
+TEST_F(QuickEditTest, EscInTheCodeBoxStaysInTheEdit) {
+  Start(CrLfLines(5));
+  con.Key(key::Esc);
+  Press(key::F2);
+  EXPECT_TRUE(g.core.EditMode);
+  EXPECT_EQ(g.core.KeyCode, key::MouseHandled);
+}
+
+// A write-back given up with Esc keeps the edits to be written and the
+// window where it is; once the file can be written, the next move writes
+// them where they belong.
+TEST_F(QuickEditTest, AGivenUpWriteBackIsWrittenLater) {
+  std::string file;
+  for (int i = 0; i < 3000; ++i) file += "row " + std::to_string(100000 + i) + "\n";
+  const std::string path = Start(file);
+  const std::string second = dir.Path("second.txt");
+  std::filesystem::create_hard_link(path, second); // a rewrite would cut it off: refused
+  Type("AB");
+  const int64_t before = g.text.slot[0].NextReadPos;
+  for (int i = 0; i < 3; ++i) con.Key(key::Esc); // each refusal given up
+  for (int i = 0; i < 200 && !con.ScriptDone(); ++i) Press(key::PgDn);
+  ASSERT_TRUE(con.ScriptDone()) << "three refusals shown";
+  EXPECT_TRUE(g.text.EditDirty);
+  EXPECT_EQ(g.text.slot[0].NextReadPos, before) << "the window stays while the edits are not in the file";
+  EXPECT_TRUE(ReadFileBytes(path) == file);
+  std::filesystem::remove(second);
+  for (int i = 0; i < 80; ++i) Press(key::PgDn);
+  Type("Q");
+  const int64_t at = CursorOffset();
+  Press(key::F10);
+  std::string expected = "AB" + file;
+  expected.insert(static_cast<size_t>(at - 2), "Q");
+  const std::string disk = ReadFileBytes(path);
+  size_t d = 0;
+  while (d < disk.size() && d < expected.size() && disk[d] == expected[d]) ++d;
+  EXPECT_EQ(d, expected.size()) << "first difference at " << d << " of " << disk.size() << "/" << expected.size()
+                                << ": " << disk.substr(d > 20 ? d - 20 : 0, 40) << " | " << expected.substr(d > 20 ? d - 20 : 0, 40);
+}
+
+// Find during the edit searches the file with the edits in it.
+TEST_F(QuickEditTest, FindSeesTheEdits) {
+  std::string file;
+  for (int i = 0; i < 12000; ++i) file += "line " + std::to_string(100000 + i) + "\n";
+  Start(file);
+  Type("ABC");
+  con.Keys("line 111111").Key(key::Enter);
+  g.core.KeyCode = key::F9;
+  Find();
+  const std::string edited = "ABC" + file;
+  EXPECT_EQ(CursorOffset(), static_cast<int64_t>(edited.find("line 111111")) + 1);
+}
+
+// A click on the edit bar is the key it names, also when its press and
+// release come in one burst; the rest of row 1 is no button while editing.
+TEST_F(QuickEditTest, TheEditBarAndTheRestOfRowOne) {
+  const std::string top = dir.Write("top.txt", "same start X\n");
+  const std::string bottom = dir.Write("bottom.txt", "same start Y\n");
+  con.WhenIdle().Key(key::AltF, 0x08).Key('e').Key('x');
+  con.WhenIdle().Click(1, 20); // "<Compare>" outside the edit
+  con.WhenIdle().Key('Q');
+  con.WhenIdle().Click(1, 7);  // "<F10>"
+  con.WhenIdle().Key(key::Esc).Key('q');
+  EXPECT_EQ(RunProgram({top, bottom}), 99);
+  EXPECT_EQ(ReadFileBytes(top), "same start QX\n");
   EXPECT_FALSE(g.core.EditMode);
 }
 

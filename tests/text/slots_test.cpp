@@ -246,8 +246,8 @@ TEST_F(WriteBackTest, AFailedWriteBackLeavesTheOldFile) {
     const std::string edited = file.substr(0, secondLine) + "++" + file.substr(secondLine);
     plat::InjectRewriteFault(c.afterBytes, c.err);
     con.Key(c.answer);
-    WriteBackEdits(g.text.slot[0].NextReadPos);
-    EXPECT_FALSE(g.text.EditDirty) << c.what;
+    EXPECT_EQ(WriteBackEdits(g.text.slot[0].NextReadPos), c.written) << c.what;
+    EXPECT_EQ(g.text.EditDirty, !c.written) << c.what << ": edits given up stay to be written";
     EXPECT_EQ(ReadFileBytes(path), c.written ? edited : file) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.what;
   }
