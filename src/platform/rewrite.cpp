@@ -48,19 +48,31 @@ class NewFile {
     }
     return ErrNone;
   }
-  // Copies the old file's bytes [from, to) (to -1: its end).
+  // Copies the old file's bytes [from, to); a hole of the old file stays a
+  // hole of the new one.
   int CopyFrom(int oldFd, int64_t from, int64_t to) {
-    std::vector<char> piece(static_cast<size_t>(CopyPiece));
-    for (int64_t at = from; to < 0 || at < to;) {
-      const int64_t want = to < 0 ? CopyPiece : std::min(CopyPiece, to - at);
-      const ssize_t n = ::pread(oldFd, piece.data(), static_cast<size_t>(want), at);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return ErrorFromErrno(errno);
+    std::vector<char> piece(static_cast<size_t>(std::min(CopyPiece, std::max<int64_t>(to - from, 1))));
+    for (int64_t at = from; at < to;) {
+      off_t data = ::lseek(oldFd, at, SEEK_DATA);
+      if (data < 0) data = errno == ENXIO ? to : at; // no data left, or holes not told: copy
+      if (data > at) {
+        const int64_t gap = std::min<int64_t>(data, to) - at;
+        if (::lseek(fd_, gap, SEEK_CUR) < 0) return ErrorFromErrno(errno);
+        at += gap;
+        continue;
       }
-      if (n == 0) return to < 0 ? ErrNone : ErrPastEnd;
-      if (const int err = Write(piece.data(), n); err != ErrNone) return err;
-      at += n;
+      off_t hole = ::lseek(oldFd, at, SEEK_HOLE);
+      const int64_t end = hole > at ? std::min<int64_t>(hole, to) : to;
+      while (at < end) {
+        const ssize_t n = ::pread(oldFd, piece.data(), static_cast<size_t>(std::min<int64_t>(end - at, static_cast<int64_t>(piece.size()))), at);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          return ErrorFromErrno(errno);
+        }
+        if (n == 0) return ErrPastEnd;
+        if (const int err = Write(piece.data(), n); err != ErrNone) return err;
+        at += n;
+      }
     }
     return ErrNone;
   }
@@ -114,7 +126,10 @@ int ReplaceRange(const std::string& path, int64_t from, int64_t to, std::string_
   NewFile out(fd, fault);
   int err = out.CopyFrom(oldFd, 0, from);
   if (err == ErrNone) err = out.Write(text.data(), static_cast<int64_t>(text.size()));
-  if (err == ErrNone) err = out.CopyFrom(oldFd, to, -1);
+  if (err == ErrNone) err = out.CopyFrom(oldFd, to, st.st_size);
+  // A file that ends in a hole gets its length from the cut.
+  const int64_t length = from + static_cast<int64_t>(text.size()) + (st.st_size - to);
+  if (err == ErrNone && ::ftruncate(fd, length) != 0) err = ErrorFromErrno(errno);
   // The new file takes the old one's owner and mode; an owner that cannot
   // be kept is a refusal rather than a file that changed hands.
   if (err == ErrNone && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&

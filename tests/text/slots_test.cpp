@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -271,6 +274,42 @@ TEST_F(WriteBackTest, ModeLinksAndSecondNames) {
   fs::create_hard_link(path, second);
   EXPECT_EQ(plat::ReplaceRange(path, 0, 2, ""), plat::ErrAccessDenied);
   EXPECT_EQ(ReadFileBytes(second), "XY" + file.substr(1));
+}
+
+// The holes of a sparse file stay holes: a 256 MiB file with data at its
+// start, middle and end is rewritten without its holes being filled in.
+TEST_F(WriteBackTest, HolesStayHoles) {
+  const std::string path = dir.Path("sparse.bin");
+  constexpr int64_t Size = 256 << 20;
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (const int64_t at : {int64_t{0}, Size / 2, Size - 4}) {
+      std::fseek(f, static_cast<long>(at), SEEK_SET);
+      std::fputs("DATA", f);
+    }
+    std::fclose(f);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  if (before.st_blocks * 512 > (1 << 20)) GTEST_SKIP() << "this file system keeps no holes";
+  EXPECT_EQ(plat::ReplaceRange(path, 1, 2, "xyz"), plat::ErrNone);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, Size + 2);
+  EXPECT_LT(after.st_blocks * 512, 4 << 20) << "the holes were filled in";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char head[8] = {}, middle[4] = {}, tail[4] = {};
+  std::fread(head, 1, 6, f);
+  std::fseek(f, static_cast<long>(Size / 2 + 2), SEEK_SET);
+  std::fread(middle, 1, 4, f);
+  std::fseek(f, static_cast<long>(Size - 2), SEEK_SET);
+  std::fread(tail, 1, 4, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(head, 6), "DxyzTA");
+  EXPECT_EQ(std::string(middle, 4), "DATA");
+  EXPECT_EQ(std::string(tail, 4), "DATA");
 }
 
 TEST_F(WriteBackTest, NothingIsWrittenForAnotherSlotOrWithoutChanges) {
