@@ -34,7 +34,7 @@ namespace {
 
 using namespace cmd;
 
-// Rows without a body are the commands still to come; their keys and items do nothing.
+// One row per command; a row without a body would do nothing for its keys and item.
 constexpr Command Table[] = {
     {.name = "Begin block", .keys = {key::Ctrl('B')}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
     {.name = "End block", .keys = {key::Ctrl('E')}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},

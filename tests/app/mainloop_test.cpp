@@ -206,7 +206,8 @@ TEST_F(MainLoopTest, ContinueInTheQuitBoxKeepsFilesAndOptionsAndForgetsTheBlock)
   EXPECT_EQ(con.Text(1, 35, 3), "ON ");
 }
 
-TEST_F(MainLoopTest, LaterCommandsDoNothingYet) {
+// Help, the Print menu and the chart, each left again, move no cursor.
+TEST_F(MainLoopTest, WindowsLeftAgainMoveNoCursor) {
   EXPECT_EQ(RunKeys({key::F1, '?', key::F10, key::Esc, 22, 'x'}), 99);
   EXPECT_EQ(LineOf(0), 2);
   EXPECT_EQ(LineOf(1), 2);
