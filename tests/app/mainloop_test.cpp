@@ -206,6 +206,15 @@ TEST_F(MainLoopTest, ContinueInTheQuitBoxKeepsFilesAndOptionsAndForgetsTheBlock)
   EXPECT_EQ(con.Text(1, 35, 3), "ON ");
 }
 
+// The Print menu reached from the File menu hands on only its block
+// results: the Esc that closes it is not the main screen's Esc (the quit box).
+TEST_F(MainLoopTest, PrintFromTheFileMenuKeepsItsClosingKey) {
+  con.WhenIdle().Key(key::AltF, 0x08).Key('p').Key(key::Esc);
+  con.WhenIdle().Key(key::Tab); // still the main screen: Tab switches files
+  RunUntilWaiting({top, bottom});
+  EXPECT_EQ(g.core.ActiveFile, 1) << "Tab reached the main screen, not a quit box";
+}
+
 // Help, the Print menu and the chart, each left again, move no cursor.
 TEST_F(MainLoopTest, WindowsLeftAgainMoveNoCursor) {
   EXPECT_EQ(RunKeys({key::F1, '?', key::F10, key::Esc, 22, 'x'}), 99);
