@@ -22,6 +22,28 @@
 
 namespace dv::test {
 
+// Puts a file written into dir into a slot the way the file dialog does.
+inline void LoadLikeTheDialog(const TempDir& dir, int slot, const std::string& name, const std::string& bytes) {
+  FileSlot& s = g.text.slot[slot];
+  s.FileName = dir.Write(name, bytes);
+  s.DisplayName = name;
+  s.DisplayName.resize(14, ' ');
+  s.FileLength = static_cast<int64_t>(bytes.size());
+  s.NextReadPos = 1;
+  g.core.ActiveFile = slot;
+  LoadPreviousChunk();
+  PaneStep(pane::Home, pane::Redraw);
+}
+
+// Both cursors to file offsets, TOP ACTIVE afterwards.
+inline void PlaceCursors(int64_t top, int64_t bottom) {
+  g.core.ActiveFile = 0;
+  GoToOffset(top);
+  g.core.ActiveFile = 1;
+  GoToOffset(bottom);
+  g.core.ActiveFile = 0;
+}
+
 // Answers "Press any Key" with a blank and keeps the box's text.
 class EndBoxAnswer final : public ForwardingConsole {
  public:
@@ -52,31 +74,14 @@ class TwoFilesTest : public ScreenTest {
     LoadColourScheme(false);
     answer->messages.clear();
   }
-  // Puts a file into a slot the way the file dialog does.
-  void Load(int slot, const std::string& name, const std::string& bytes) {
-    FileSlot& s = g.text.slot[slot];
-    s.FileName = dir.Write(name, bytes);
-    s.DisplayName = name;
-    s.DisplayName.resize(14, ' ');
-    s.FileLength = static_cast<int64_t>(bytes.size());
-    s.NextReadPos = 1;
-    g.core.ActiveFile = slot;
-    LoadPreviousChunk();
-    PaneStep(pane::Home, pane::Redraw);
-  }
+  void Load(int slot, const std::string& name, const std::string& bytes) { LoadLikeTheDialog(dir, slot, name, bytes); }
   void Files(const std::string& top, const std::string& bottom) {
     Load(0, "TOP.TXT", top);
     Load(1, "BOTTOM.TXT", bottom);
     g.core.ActiveFile = 0;
     g.screen.PaneMode = -1; // as the main loop leaves it for a command
   }
-  void Place(int64_t top, int64_t bottom) {
-    g.core.ActiveFile = 0;
-    GoToOffset(top);
-    g.core.ActiveFile = 1;
-    GoToOffset(bottom);
-    g.core.ActiveFile = 0;
-  }
+  void Place(int64_t top, int64_t bottom) { PlaceCursors(top, bottom); }
   // C in the main screen: the comparison from the two cursor lines.
   void PressC() {
     g.core.KeyCode = 'C';

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compare/blockcompare.h"
+#include "compare/compare_files.h"
 #include "base/state.h"
 #include "text/pane.h"
 #include "screen/screen.h"
@@ -108,29 +109,13 @@ class CompareTest : public ScreenTest {
   }
 
   // Puts a file into a slot the way the file dialog does.
-  void Load(int slot, const std::string& name, const std::string& bytes) {
-    FileSlot& s = g.text.slot[slot];
-    s.FileName = dir.Write(name, bytes);
-    s.DisplayName = name;
-    s.DisplayName.resize(14, ' ');
-    s.FileLength = static_cast<int64_t>(bytes.size());
-    s.NextReadPos = 1;
-    g.core.ActiveFile = slot;
-    LoadPreviousChunk();
-    PaneStep(pane::Home, pane::Redraw);
-  }
+  void Load(int slot, const std::string& name, const std::string& bytes) { LoadLikeTheDialog(dir, slot, name, bytes); }
   void Files(const std::string& top, const std::string& bottom) {
     Load(0, "TOP.TXT", top);
     Load(1, "BOTTOM.TXT", bottom);
     g.core.ActiveFile = 0;
   }
-  void Place(int64_t top, int64_t bottom) {
-    g.core.ActiveFile = 0;
-    GoToOffset(top);
-    g.core.ActiveFile = 1;
-    GoToOffset(bottom);
-    g.core.ActiveFile = 0;
-  }
+  void Place(int64_t top, int64_t bottom) { PlaceCursors(top, bottom); }
   // C in the main screen: the two cursor lines, then the comparison.
   void PressC() {
     g.core.ActiveFile = 0;
