@@ -7,7 +7,7 @@
 #include "compare/compare.h"
 #include "screen/errorbox.h"
 #include "base/state.h"
-#include "files/drivstuf.h"
+#include "files/places.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "text/pane.h"

@@ -7,7 +7,7 @@
 #include "base/state.h"
 #include "edit/quickedit.h"
 #include "platform/console.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "text/mainclick.h"
 #include "text/slots.h"
 #include "text/status.h"
@@ -36,7 +36,7 @@ void WaitForCommand() {
   c.KeyCode = 0;
   while (c.KeyCode == 0 && c.AltDown != 1) {
     MouseShowPointer();
-    const ShiftFlags flags = SHIFTSTA();
+    const ShiftFlags flags = ShiftState();
     g.loop.ShiftDown = flags.shift != 0;
     if (flags.alt == 0) g.loop.AltSpent = false;
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;

@@ -7,7 +7,7 @@
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "text/slots.h"
 
@@ -53,9 +53,9 @@ void WaitOnBar(int& selected, bool keyInHand) {
   do {
     if (!keyInHand) c.KeyCode = plat::Con().ReadKey();
     keyInHand = false;
-    if (MSBUTTON(layout::MenuBarRow, layout::FileTitleFirst, layout::MenuBarRow, layout::FileTitleLast)) {
+    if (ButtonDownIn(layout::MenuBarRow, layout::FileTitleFirst, layout::MenuBarRow, layout::FileTitleLast)) {
       selected = c.KeyCode = menu::File;
-    } else if (MSBUTTON(layout::MenuBarRow, layout::OptionsTitleFirst, layout::MenuBarRow,
+    } else if (ButtonDownIn(layout::MenuBarRow, layout::OptionsTitleFirst, layout::MenuBarRow,
                         layout::OptionsTitleLast)) {
       selected = c.KeyCode = menu::Options;
     } else if (MouseGetCell().buttons != 0) {

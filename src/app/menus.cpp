@@ -7,7 +7,7 @@
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/dialog.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "text/pane.h"
 #include "screen/screen.h"
 
@@ -63,7 +63,7 @@ void LoadItems(int kind, const std::vector<std::string>& items) {
 
 void HotLetters(int firstRow, int lastRow) {
   const PaneState& p = MenuPane();
-  HILITER(firstRow, p.PaneLeft, lastRow, p.PaneRight - HintColumns, -1);
+  HighlightCells(firstRow, p.PaneLeft, lastRow, p.PaneRight - HintColumns, -1);
 }
 
 void DrawItem(int item, int attr) {
@@ -96,7 +96,7 @@ bool InsidePane(int row, int col) {
 
 bool ButtonDownInPane() {
   const PaneState& p = MenuPane();
-  return MSBUTTON(p.PaneTop, p.PaneLeft, p.PaneBottom, p.PaneRight);
+  return ButtonDownIn(p.PaneTop, p.PaneLeft, p.PaneBottom, p.PaneRight);
 }
 
 // A release ends the menu by where it happened: on an item it chooses that
@@ -122,7 +122,7 @@ int HotLetterItem(const std::vector<std::string>& items, int key) {
 // ends the wait too: a release that never comes does not lock the menu.
 void SwallowOpeningClick() {
   const PaneState& p = MenuPane();
-  while (MSBUTTON(1, p.PaneLeft, LastTitleRow, p.PaneRight) && !plat::Con().KeyWaiting()) {
+  while (ButtonDownIn(1, p.PaneLeft, LastTitleRow, p.PaneRight) && !plat::Con().KeyWaiting()) {
   }
   MouseReleases();
   MouseReleases();
@@ -224,7 +224,7 @@ int RunMenu() {
   const int cursorLineAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = screen.PaneTextAttr;
   screen.PaneTextAttr = screen.FrameAttr;
-  BORDER(p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1, screen.FrameAttr);
+  DrawBorder(p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1, screen.FrameAttr);
   screen.PaneMode = pane::Redraw;
   core.KeyCode = 0;
   PaneStep(0, pane::Redraw);

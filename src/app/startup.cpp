@@ -8,10 +8,10 @@
 #include "screen/errorbox.h"
 #include "app/mainloop.h"
 #include "base/state.h"
-#include "files/drivstuf.h"
+#include "files/places.h"
 #include "platform/dirs.h"
 #include "platform/system.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "text/pane.h"
 #include "screen/dialog.h"
 #include "screen/screen.h"
@@ -57,7 +57,7 @@ bool QuitBox() {
   DialogScope scope(8, 11);
   const BoxLine lines[] = {{9, 25, "Are you sure you want to quit?"}, {10, 29, "<Quit>      <Continue>"}};
   DrawBox({8, 21, 11, 58}, lines, attr);
-  HILITER(10, 21, 10, 59, -1);
+  HighlightCells(10, 21, 10, 59, -1);
   MouseShowPointer();
   MouseShowPointer();
   const ClickRegion buttons[] = {{{10, 29, 10, 34}, QuitKey}, {{10, 41, 10, 50}, ContinueKey}};

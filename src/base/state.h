@@ -50,7 +50,7 @@ struct ScreenState {
   int PaneTextAttr = 0;     // file text in the panes
   int CursorLineAttr = 0;   // the line that holds a file's cursor (| 0x80 for the marker)
   int MenuTitleAttr = 0;    // menu-bar titles selected from the keyboard
-  int HintAttr = 0;         // characters repainted by HILITER
+  int HintAttr = 0;         // characters repainted by HighlightCells
   bool BlackAndWhite = false;
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
   bool SaveSelector = false; // clear: the next save uses A

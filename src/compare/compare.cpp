@@ -12,7 +12,7 @@
 #include "screen/errorbox.h"
 #include "base/state.h"
 #include "platform/console.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "text/pane.h"
 #include "screen/screen.h"
 #include "screen/dialog.h"
@@ -61,10 +61,10 @@ struct Run {
   int col[2] = {1, 1};           // the compare column within it, 1-based
   int len[2] = {0, 0};           // that line's length
   int byte[2] = {-1, -1};        // the current bytes, -1 past the end of a line
-  bool hold[2] = {false, false}; // HoldTop, HoldBottom: that column is not advanced at the next step
+  bool hold[2] = {false, false}; // that column is not advanced at the next step
   bool resume = false;           // the next step compares the bytes under the cursors
   bool diffSeen = false;         // two unequal bytes were met; checked at the next pass
-  int64_t runStart = 0;          // RunStart: TOP offset where the current equal stretch began
+  int64_t runStart = 0;          // TOP offset where the current equal stretch began
 };
 
 enum class Flow { NextPass, SkipLines, End, Stop };

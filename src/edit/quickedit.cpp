@@ -12,9 +12,9 @@
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
-#include "screen/prnascii.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
+#include "screen/ascii_chart.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
@@ -74,11 +74,11 @@ int ShowWarning() {
   const int attr = g.screen.FrameAttr;
   DrawBox(WarningFrame, WarningTitle, attr);
   int number = WarningFirstMessage;
-  PRINTEXT(WarningFrame.top + 1, WarningFrame.bottom, WarningTextColumn, attr, number);
+  PutTextAt(WarningFrame.top + 1, WarningFrame.bottom, WarningTextColumn, attr, number);
   std::string name = g.text.EditFileName;
   name.resize(std::min<size_t>(name.size(), plat::ScreenCols - WarningNameColumn + 1));
   WriteAt(WarningNameRow, WarningNameColumn, name, attr);
-  HILITER(WarningHintFirstRow, 1, WarningHintLastRow, plat::ScreenCols - 1, -2);
+  HighlightCells(WarningHintFirstRow, 1, WarningHintLastRow, plat::ScreenCols - 1, -2);
   const int k = KeyOrClick();
   g.core.KeyCode = key::MouseHandled;
   return k;
@@ -86,7 +86,7 @@ int ShowWarning() {
 
 void WriteEditBar() {
   WriteAt(1, 1, EditBarText, g.screen.FrameAttr);
-  HILITER(1, 1, 1, EditBarHintCells, 0);
+  HighlightCells(1, 1, 1, EditBarHintCells, 0);
 }
 
 // The line of the held text that holds the first empty line, less one.

@@ -35,7 +35,7 @@ void DeleteActiveFile() {
                              {10, CentreOn40, "Y/N"},
                              {11, CentreOn40, "Esc to Abort"}};
     DrawBox({6, 11, 13, 70}, lines, attr);
-    HILITER(10, 38, 10, 48, -1);
+    HighlightCells(10, 38, 10, 48, -1);
     WriteAt(11, 34, "Esc", g.screen.HintAttr);
     g.core.KeyCode = 0;
     InstallCriticalErrorHandler();

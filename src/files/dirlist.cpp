@@ -9,7 +9,7 @@
 #include "base/state.h"
 #include "platform/files.h"
 #include "screen/dialog.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 
 namespace dv {

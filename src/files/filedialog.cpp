@@ -11,15 +11,15 @@
 #include "base/messages.h"
 #include "base/state.h"
 #include "files/dirlist.h"
-#include "files/drivstuf.h"
+#include "files/places.h"
 #include "platform/console.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 #include "screen/dialog.h"
-#include "screen/editstr.h"
+#include "screen/editfield.h"
 #include "screen/errorbox.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "text/pane.h"
 
@@ -138,12 +138,12 @@ std::string DirectoryTitle(const std::string& dir) {
   return dir.substr(0, DirTitleHead) + ".." + tail;
 }
 
-// HILITER over a rectangle of 1-based columns.
-void Hilite(const Rect& r, int mode) { HILITER(r.top, r.left - 1, r.bottom, r.right - 1, mode); }
+// HighlightCells over a rectangle of 1-based columns.
+void Hilite(const Rect& r, int mode) { HighlightCells(r.top, r.left - 1, r.bottom, r.right - 1, mode); }
 
 // Writes the runs of a help page from message number on.
 void ShowHelpRuns(std::span<const HelpRun> runs, int number, int attr) {
-  for (const HelpRun& r : runs) PRINTEXT(r.firstRow, r.lastRow, r.column, attr, number);
+  for (const HelpRun& r : runs) PutTextAt(r.firstRow, r.lastRow, r.column, attr, number);
 }
 
 // Where place cell i is written.
@@ -289,9 +289,9 @@ void Dialog::DrawPlaces() {
 }
 
 void Dialog::DrawHints() {
-  BORDER(HintBox.top, HintBox.left, HintBox.bottom, HintBox.right, Normal());
+  DrawBorder(HintBox.top, HintBox.left, HintBox.bottom, HintBox.right, Normal());
   int number = HintFirstMessage;
-  PRINTEXT(HintFirstRow, HintFirstRow + 2, HintColumn, Normal(), number);
+  PutTextAt(HintFirstRow, HintFirstRow + 2, HintColumn, Normal(), number);
   Hilite(HintBracketsUpper, 0);
   Hilite(HintBracketsLower, 0);
   if (slot_ == ListSlot) PutRun(FileHintRow, FileHintColumn, ' ', FileHintWidth, Normal());
@@ -342,8 +342,8 @@ void Dialog::List() {
   PaneState& p = g.text.pane[ListSlot];
   p.ThumbRow = ListTop;
   SetCursor(CursorRow(), CursorCol(), false);
-  BORDER(FileBox.top, FileBox.left, FileBox.bottom, FileBox.right, Normal());
-  BORDER(TextBox.top, TextBox.left, TextBox.bottom, TextBox.right, Normal());
+  DrawBorder(FileBox.top, FileBox.left, FileBox.bottom, FileBox.right, Normal());
+  DrawBorder(TextBox.top, TextBox.left, TextBox.bottom, TextBox.right, Normal());
   g.files.DialogDir = dir_;
   selectedPlace_ = CurrentPlace();
   const std::string title = DirectoryTitle(dir_);
@@ -762,7 +762,7 @@ void Dialog::Run() {
       if (DriveExists(d)) places_[static_cast<size_t>(placeCount_++)] = d;
     }
     selectedPlace_ = CurrentPlace();
-    BORDER(PlaceBox.top, PlaceBox.left, PlaceBox.bottom, PlaceBox.right, Normal());
+    DrawBorder(PlaceBox.top, PlaceBox.left, PlaceBox.bottom, PlaceBox.right, Normal());
     WriteAt(PlaceBox.top, PlaceTitleColumn, " DRIVES ", Normal());
     placeColour_ = Emphasis();
     DrawPlaces();

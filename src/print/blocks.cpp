@@ -4,8 +4,8 @@
 #include "base/state.h"
 #include "screen/dialog.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
 #include "text/offsets.h"
 
 namespace dv {
@@ -22,9 +22,9 @@ void ShowBlockMessage(int message) {
     const int attr = g.screen.FrameAttr;
     DrawBox({10, 23, 13, 57}, {}, attr);
     int number = message;
-    PRINTEXT(11, 11, 25, attr, number);
+    PutTextAt(11, 11, 25, attr, number);
     number = AnyKeyMessage;
-    PRINTEXT(12, 12, 25, attr, number);
+    PutTextAt(12, 12, 25, attr, number);
     WaitKeyOrClick();
   }
   RepaintMenuBrackets();

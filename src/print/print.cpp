@@ -13,8 +13,8 @@
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
@@ -65,8 +65,8 @@ int AskChoice(const std::string& source, int64_t begin, int64_t end, int attr) {
                            {8, TextCol, OnOneRow(marked, TextCol)}};
   DrawBox(WindowBox, lines, attr);
   int number = ChoiceMessage;
-  PRINTEXT(9, 10, TextCol, attr, number);
-  HILITER(ChoiceRow, HintFirstCell, ChoiceRow, HintLastCell, -1);
+  PutTextAt(9, 10, TextCol, attr, number);
+  HighlightCells(ChoiceRow, HintFirstCell, ChoiceRow, HintLastCell, -1);
   const ClickRegion hints[] = {{{ChoiceRow, 19, ChoiceRow, 33}, 'B'},
                                {{ChoiceRow, 36, ChoiceRow, 48}, 'A'},
                                {{ChoiceRow, 51, ChoiceRow, 61}, key::Esc}};
@@ -78,19 +78,19 @@ int AskChoice(const std::string& source, int64_t begin, int64_t end, int attr) {
 }
 
 void ShowPrintHelp(int attr) {
-  BORDER(HelpBox.top, HelpBox.left, HelpBox.bottom, HelpBox.right, attr);
+  DrawBorder(HelpBox.top, HelpBox.left, HelpBox.bottom, HelpBox.right, attr);
   int number = HelpMessage;
-  PRINTEXT(HelpFirstRow, HelpLastRow, HelpCol, attr, number);
+  PutTextAt(HelpFirstRow, HelpLastRow, HelpCol, attr, number);
   number = AnyKeyMessage;
-  PRINTEXT(HelpAnyKeyRow, HelpAnyKeyRow, HelpAnyKeyCol, attr, number);
+  PutTextAt(HelpAnyKeyRow, HelpAnyKeyRow, HelpAnyKeyCol, attr, number);
   WaitKeyOrClick();
 }
 
 // The marks do not make a block: say how to mark one, and "?" or F1 explains more.
 void ShowUnusable(int attr) {
   int number = UnusableMessage;
-  PRINTEXT(7, 10, TextCol, attr, number);
-  HILITER(ChoiceRow, HintFirstCell, ChoiceRow, HintLastCell, 0);
+  PutTextAt(7, 10, TextCol, attr, number);
+  HighlightCells(ChoiceRow, HintFirstCell, ChoiceRow, HintLastCell, 0);
   const ClickRegion hints[] = {{{ChoiceRow, 24, ChoiceRow, 50}, key::Enter}, {{ChoiceRow, 53, ChoiceRow, 55}, '?'}};
   MouseShowPointer();
   const int k = WaitForAnswer(hints, AnyKey);

@@ -1,10 +1,10 @@
-// BORDER: the single-line box every pop-up is drawn in.
+// DrawBorder: the single-line box every pop-up is drawn in.
 #include "platform/console.h"
 #include "screen/screen.h"
 
 namespace dv {
 
-void BORDER(int top, int left, int bottom, int right, int attr) {
+void DrawBorder(int top, int left, int bottom, int right, int attr) {
   const int inner = right - left - 1;
   SetCursor(top, left, false);
   PutCell(top, left, 0xDA, attr);

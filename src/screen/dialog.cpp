@@ -4,8 +4,8 @@
 
 #include "base/state.h"
 #include "platform/console.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
 #include "screen/screen.h"
 
 namespace dv {
@@ -26,7 +26,7 @@ void DialogScope::Restore() {
 }
 
 void DrawBox(Rect frame, std::span<const BoxLine> lines, int attr) {
-  BORDER(frame.top, frame.left, frame.bottom, frame.right, attr);
+  DrawBorder(frame.top, frame.left, frame.bottom, frame.right, attr);
   for (const BoxLine& line : lines) {
     int col = line.col;
     std::string_view text = line.text;
@@ -47,7 +47,7 @@ int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key)
   for (;;) {
     key = plat::Con().ReadKey() & keyMask;
     for (const ClickRegion& r : regions) {
-      if (MSBUTTON(r.area.top, r.area.left, r.area.bottom, r.area.right)) key = r.key;
+      if (ButtonDownIn(r.area.top, r.area.left, r.area.bottom, r.area.right)) key = r.key;
     }
     if (answers(key)) return key;
   }
@@ -58,7 +58,7 @@ void MessageBox(Rect frame, int firstRow, int lastRow, int col, int firstMessage
   const int attr = g.screen.FrameAttr;
   DrawBox(frame, {}, attr);
   int number = firstMessage;
-  PRINTEXT(firstRow, lastRow, col, attr, number);
+  PutTextAt(firstRow, lastRow, col, attr, number);
   WaitKeyOrClick();
 }
 

@@ -49,9 +49,9 @@ void DrawFrame() {
     WriteAt(layout::StatusRow(1), 1, ScrollText, attr);
     WriteAt(layout::StatusRow(1), layout::StatusNameColumn, g.text.slot[1].DisplayName, attr);
   }
-  HILITER(1, 17, 1, 27, -1);
+  HighlightCells(1, 17, 1, 27, -1);
   RepaintMenuBrackets();
-  HILITER(1, 69, 1, 73, -2);
+  HighlightCells(1, 69, 1, 73, -2);
 }
 
 void ShowOnOff(bool flag, int column) {
@@ -68,6 +68,6 @@ void ShowAllOnOff() {
 
 void WriteMenuBar() { WriteAt(1, 1, layout::MenuBarText, g.screen.FrameAttr); }
 
-void RepaintMenuBrackets() { HILITER(1, 1, 1, layout::MenuBarCells, 0); }
+void RepaintMenuBrackets() { HighlightCells(1, 1, 1, layout::MenuBarCells, 0); }
 
 } // namespace dv

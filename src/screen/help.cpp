@@ -1,5 +1,5 @@
 // HELP: the help pages, drawn from the message catalogue, and the key loop
-// that turns them. The ASCII chart is in prnascii.cpp.
+// that turns them. The ASCII chart is in ascii_chart.cpp.
 #include "screen/help.h"
 
 #include <string_view>
@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "screen/dialog.h"
 #include "screen/frame.h"
-#include "screen/printext.h"
+#include "screen/message_rows.h"
 #include "screen/screen.h"
 
 namespace dv {
@@ -40,7 +40,7 @@ static_assert(MoreOrExit.size() == 32 && AnyKeyToExit.size() == 35 && BothCallou
 // Messages number, number + 1, ... on rows first to last; a number the
 // catalogue has no text for leaves its row as it was.
 void WriteMessages(int first, int last, int column, int attr, int number) {
-  PRINTEXT(first, last, column, attr, number);
+  PutTextAt(first, last, column, attr, number);
 }
 
 void DrawMainScreenPage(int textAttr, int frameAttr) {
@@ -58,7 +58,7 @@ void DrawMainScreenPage(int textAttr, int frameAttr) {
 }
 
 void DrawTextBox(int textAttr) {
-  BORDER(1, 1, 25, 80, textAttr);
+  DrawBorder(1, 1, 25, 80, textAttr);
   WriteAt(1, TitleColumn, Title, textAttr);
 }
 
@@ -81,17 +81,17 @@ void DrawUsingPage(int textAttr, int frameAttr) {
   // The two <...> sentences and "<Ctrl-L>" in the frame colour, the sample H as a hint.
   const int hint = g.screen.HintAttr;
   g.screen.HintAttr = frameAttr;
-  HILITER(6, 2, 7, 79, -2);
-  HILITER(23, 2, 23, 10, -2);
+  HighlightCells(6, 2, 7, 79, -2);
+  HighlightCells(23, 2, 23, 10, -2);
   g.screen.HintAttr = hint;
-  HILITER(21, 55, 21, 60, -1);
+  HighlightCells(21, 55, 21, 60, -1);
 }
 
 void DrawHighlightPage(int textAttr, int frameAttr) {
-  BORDER(1, 1, 25, 80, textAttr);
+  DrawBorder(1, 1, 25, 80, textAttr);
   WriteAt(1, TextColumn, GetMessage(UsingTitleMessage), textAttr);
   WriteMessages(2, 8, TextColumn, textAttr, 190);
-  HILITER(6, 38, 6, 44, -2);
+  HighlightCells(6, 38, 6, 44, -2);
   WriteAt(25, AnyKeyToExitColumn, AnyKeyToExit, frameAttr);
 }
 

@@ -25,17 +25,17 @@ void PutRun(int row, int col, unsigned char ch, int count, int attr);
 void ClearScreen(int attr);
 
 // A single-line box from (top, left) to (bottom, right), interior cleared.
-void BORDER(int top, int left, int bottom, int right, int attr);
+void DrawBorder(int top, int left, int bottom, int right, int attr);
 
-// SAVEREST: saves rows first..last (two levels deep) and restores them.
+// Saves rows first..last (two levels deep) and restores them.
 // Returns false when both save buffers are in use.
 bool SaveRows(int first, int last);
 void RestoreRows(int first, int last);
 
-// HILITER: repaints key hints in HintAttr inside rows first..last and the
+// HighlightCells: repaints key hints in HintAttr inside rows first..last and the
 // 0-based cells firstCell..lastCell. mode 0: angle brackets; -1: also "?", "@"
 // and capitals; -2: whole "<...>" groups.
-void HILITER(int firstRow, int firstCell, int lastRow, int lastCell, int mode);
+void HighlightCells(int firstRow, int firstCell, int lastRow, int lastCell, int mode);
 
 // Loads the colour or black-and-white attributes into the scheme.
 void LoadColourScheme(bool blackAndWhite);

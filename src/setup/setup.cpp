@@ -12,7 +12,7 @@
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "setup/setupfile.h"
 #include "text/pane.h"

@@ -10,7 +10,7 @@
 #include "base/layout.h"
 #include "base/state.h"
 #include "platform/console.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "text/pane.h"
 #include "screen/screen.h"
 #include "text/offsets.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/state.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "text/pane.h"
 #include "text/slots.h"
 

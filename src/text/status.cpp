@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "screen/dialog.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
 #include "text/pane.h"

@@ -6,9 +6,9 @@
 
 #include "base/state.h"
 #include "screen/dialog.h"
-#include "screen/editstr.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
+#include "screen/editfield.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "tools/number.h"
 
@@ -37,8 +37,8 @@ int AsciiCodeEntry(int top) {
   DrawBox({top + ascii::BoxFirstBelowTop, BoxLeft, top + ascii::BoxLastBelowTop, BoxRight}, {}, attr);
   MouseHidePointer();
   int number = FirstMessage;
-  PRINTEXT(top + 3, hintRow, TextColumn, attr, number);
-  HILITER(hintRow, HintFirstCell, hintRow, HintLastCell, -2);
+  PutTextAt(top + 3, hintRow, TextColumn, attr, number);
+  HighlightCells(hintRow, HintFirstCell, hintRow, HintLastCell, -2);
   WriteAt(fieldRow, TextColumn, "Enter Number:", attr);
   SetCursor(fieldRow, field::AsciiCodeColumn, true, UnderlineFirst, UnderlineLast);
 
@@ -56,7 +56,7 @@ int AsciiCodeEntry(int top) {
     WaitMouseUp();
     MouseHidePointer();
     if (IsDigit(k) || k == key::Backspace || k < 0) {
-      EDITSTR(text, field::AsciiCodeMaximum, fieldRow, field::AsciiCodeColumn, position, attr);
+      EditField(text, field::AsciiCodeMaximum, fieldRow, field::AsciiCodeColumn, position, attr);
     } else if (k == key::Enter) {
       const int code = static_cast<int16_t>(ParseNumber(text));
       if (code < 0 || code > LargestCode) {

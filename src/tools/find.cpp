@@ -10,10 +10,10 @@
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/dialog.h"
-#include "screen/editstr.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
-#include "screen/prnascii.h"
+#include "screen/editfield.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
+#include "screen/ascii_chart.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
 #include "text/slots.h"
@@ -51,11 +51,11 @@ void DrawWindow(int top) {
   };
   DrawBox({top + 1, 1, top + WindowRows, plat::ScreenCols}, lines, attr);
   int number = FirstMessage;
-  PRINTEXT(top + 2, top + 7, MessageColumn, attr, number);
+  PutTextAt(top + 2, top + 7, MessageColumn, attr, number);
   WriteAt(top + 5, CaseColumn, g.find.FindIgnoreCase ? "<Ctrl-I> - Ignore Case-ON " : "<Ctrl-I> - Ignore Case-OFF",
           attr);
   const PaneState& pane = g.text.pane[g.core.ActiveFile];
-  HILITER(top + 5, pane.PaneLeft, top + 7, pane.PaneRight, 0);
+  HighlightCells(top + 5, pane.PaneLeft, top + 7, pane.PaneRight, 0);
 }
 
 // The code of the character under the cursor (the last one when the cursor
@@ -174,7 +174,7 @@ Leaving ControlKey(int code, int& top, std::string& text, int& position) {
 Leaving EditText(int& top, std::string& text, int& position) {
   const int attr = g.screen.FrameAttr;
   for (;;) {
-    EDITSTR(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr);
+    EditField(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr);
     ShowCodeUnderCursor(top, text, position);
     SetCursor(top + field::FindRowBelowTop, field::FindColumn + position, true, UnderlineFirst, UnderlineLast);
     const HotSpotKey k = WaitHotSpotKey(-top);

@@ -7,9 +7,9 @@
 
 #include "base/state.h"
 #include "screen/dialog.h"
-#include "screen/editstr.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
+#include "screen/editfield.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
 #include "tools/number.h"
@@ -40,8 +40,8 @@ void DrawGotoBox(const FileSlot& file) {
                            {field::GotoRow, TextColumn, "Enter Number:"}};
   DrawBox(GotoFrame, lines, attr);
   int number = FirstMessage;
-  PRINTEXT(GotoFrame.top + 1, HintRow, TextColumn, attr, number);
-  HILITER(HintRow, 21, HintRow, 48, -2);
+  PutTextAt(GotoFrame.top + 1, HintRow, TextColumn, attr, number);
+  HighlightCells(HintRow, 21, HintRow, 48, -2);
 }
 
 // Waits for a key; a button down on "<Esc>" or "<Ctrl-F>" counts as that key.
@@ -80,13 +80,13 @@ void GotoByte() {
     const FileSlot& file = g.text.slot[g.core.ActiveFile];
     DrawGotoBox(file);
     g.core.KeyCode = RedrawField;
-    EDITSTR(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
+    EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
     int k = 0;
     for (;;) {
       k = ReadGotoKey();
       if (k == SwitchKey || k == key::Enter || k == key::Esc) break;
       if (IsDigit(k) || k == key::Backspace || k < 0) {
-        EDITSTR(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
+        EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
       } else {
         Beep(RefuseBeepFrequency, RefuseBeepTicks);
       }

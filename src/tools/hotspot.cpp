@@ -3,7 +3,7 @@
 #include "tools/hotspot.h"
 
 #include "platform/console.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 
 namespace dv {
 
@@ -70,7 +70,7 @@ HotSpotKey WaitHotSpotKey(int rowShift) {
     } else {
       // The shift state is taken first: the console holds a key back until its
       // Ctrl state has been seen, so the two belong together.
-      const bool ctrl = SHIFTSTA().ctrl != 0;
+      const bool ctrl = ShiftState().ctrl != 0;
       got.code = plat::Con().ReadKey();
       got.flag = (got.code != 0 && ctrl) ? ControlFlag : Plain;
     }

@@ -9,11 +9,11 @@
 #include "base/state.h"
 #include "platform/keycodes.h"
 #include "screen/dialog.h"
-#include "screen/editstr.h"
+#include "screen/editfield.h"
 #include "screen/frame.h"
-#include "screen/mouser.h"
-#include "screen/printext.h"
-#include "screen/prnascii.h"
+#include "screen/mouse.h"
+#include "screen/message_rows.h"
+#include "screen/ascii_chart.h"
 #include "screen/screen.h"
 #include "tools/asciicode.h"
 #include "tools/hotspot.h"
@@ -67,14 +67,14 @@ void DrawWindow(const SkipDialog& d) {
   const BoxLine title[] = {{d.w + 1, TitleColumn, " SKIP "}};
   DrawBox({d.w + 1, 1, d.w + WindowRows, plat::ScreenCols}, title, attr);
   int number = FirstMessage;
-  PRINTEXT(d.w + 2, d.w + 2 + LastMessage - FirstMessage, MessageColumn, attr, number);
+  PutTextAt(d.w + 2, d.w + 2 + LastMessage - FirstMessage, MessageColumn, attr, number);
   for (int f : {Top, Bottom}) {
     const std::string label = g.text.slot[f].DisplayName + std::to_string(d.entry) + ":";
     WriteAt(TextRow(d, f), LabelColumn, label, attr);
     WriteText(d, f);
   }
   const PaneState& pane = g.text.pane[d.openedOn];
-  HILITER(d.w + FirstHintRow, pane.PaneLeft, d.w + LastHintRow, pane.PaneRight, 0);
+  HighlightCells(d.w + FirstHintRow, pane.PaneLeft, d.w + LastHintRow, pane.PaneRight, 0);
 }
 
 // The code of the character under the edited text's cursor (the last one
@@ -165,7 +165,7 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
   const int attr = g.screen.FrameAttr;
   for (;;) {
     const int row = TextRow(d, d.edited);
-    EDITSTR(TextOf(d, d.edited), field::SkipEntryMaximum, row, field::SkipEntryColumn, d.position[d.edited], attr);
+    EditField(TextOf(d, d.edited), field::SkipEntryMaximum, row, field::SkipEntryColumn, d.position[d.edited], attr);
     // A full text's trailing blank lands on the frame.
     PutCell(row, plat::ScreenCols, RightEdgeChar, attr);
     WriteText(d, 1 - d.edited);

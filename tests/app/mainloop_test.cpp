@@ -10,7 +10,7 @@
 
 #include "app/mainloop.h"
 #include "files/delete.h"
-#include "tools/dosshell.h"
+#include "tools/shell.h"
 #include "app/startup.h"
 #include "base/layout.h"
 #include "base/state.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "text/status.h"
 #include "text/text_support.h"

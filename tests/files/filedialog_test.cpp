@@ -15,7 +15,7 @@
 #include "base/messages.h"
 #include "base/state.h"
 #include "files/dirlist.h"
-#include "files/drivstuf.h"
+#include "files/places.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 #include "screen/screen.h"

@@ -256,7 +256,7 @@ TEST_F(ErrorBoxTest, ClosesEveryOpenFile) {
 TEST_F(ErrorBoxTest, NestsInsideAnotherSavedBox) {
   const auto original = Grid();
   ASSERT_TRUE(SaveRows(5, 20));
-  BORDER(5, 10, 20, 70, g.screen.FrameAttr);
+  DrawBorder(5, 10, 20, 70, g.screen.FrameAttr);
   const auto outerBox = Grid();
   g.core.ErrorNumber = 71;
   con.Key(key::Esc);

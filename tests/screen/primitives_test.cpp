@@ -55,7 +55,7 @@ TEST_F(PrimitivesTest, ControlBytesAreKeptAsCharacters) {
 TEST_F(PrimitivesTest, BorderDrawsABoxAndClearsItsInside) {
   Write(9, 1, std::string(80, '#'), 0x07);
   SetCursor(1, 1, true);
-  BORDER(8, 20, 11, 25, 0x70);
+  DrawBorder(8, 20, 11, 25, 0x70);
   EXPECT_EQ(con.Text(8, 20, 6), "\xDA\xC4\xC4\xC4\xC4\xBF");
   EXPECT_EQ(con.Text(9, 19, 8), "#\xB3    \xB3#");
   EXPECT_EQ(con.Text(11, 20, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
@@ -64,11 +64,11 @@ TEST_F(PrimitivesTest, BorderDrawsABoxAndClearsItsInside) {
 }
 
 TEST_F(PrimitivesTest, DegenerateBoxes) {
-  BORDER(3, 10, 6, 11, 0x70); // corners only, no line between them
+  DrawBorder(3, 10, 6, 11, 0x70); // corners only, no line between them
   EXPECT_EQ(con.Text(3, 10, 3), "\xDA\xBF ");
   EXPECT_EQ(con.Text(4, 10, 3), "\xB3\xB3 ");
   EXPECT_EQ(con.Text(6, 10, 3), "\xC0\xD9 ");
-  BORDER(10, 1, 11, 4, 0x70); // no middle rows
+  DrawBorder(10, 1, 11, 4, 0x70); // no middle rows
   EXPECT_EQ(con.Text(10, 1, 4), "\xDA\xC4\xC4\xBF");
   EXPECT_EQ(con.Text(11, 1, 4), "\xC0\xC4\xC4\xD9");
 }
@@ -91,7 +91,7 @@ TEST_F(PrimitivesTest, HiliterModes) {
     const int n = static_cast<int>(std::string(c.text).size());
     Write(4, 1, std::string(80, ' '), 0x5B);
     Write(4, 1, c.text, 0x5B);
-    HILITER(4, 0, 4, n - 1, c.mode);
+    HighlightCells(4, 0, 4, n - 1, c.mode);
     EXPECT_EQ(HintMap(4, 1, n), c.hints) << c.text << " mode " << c.mode;
     EXPECT_EQ(con.Text(4, 1, n), c.text);
   }
@@ -99,7 +99,7 @@ TEST_F(PrimitivesTest, HiliterModes) {
 
 TEST_F(PrimitivesTest, HiliterKeepsToItsRectangle) {
   for (int row = 5; row <= 7; ++row) Write(row, 1, "<a> <b> <c>", 0x5B);
-  HILITER(6, 4, 6, 6, 0);
+  HighlightCells(6, 4, 6, 6, 0);
   EXPECT_EQ(HintMap(5, 1, 11), "...........");
   EXPECT_EQ(HintMap(6, 1, 11), "....H.H....");
   EXPECT_EQ(HintMap(7, 1, 11), "...........");
@@ -108,9 +108,9 @@ TEST_F(PrimitivesTest, HiliterKeepsToItsRectangle) {
 TEST_F(PrimitivesTest, NestedSavesRestoreInReverseOrder) {
   for (int row = 1; row <= 25; ++row) Write(row, 1, std::string(80, static_cast<char>('A' + row - 1)), 0x07);
   ASSERT_TRUE(SaveRows(8, 11));
-  BORDER(8, 21, 11, 58, 0x5B);
+  DrawBorder(8, 21, 11, 58, 0x5B);
   ASSERT_TRUE(SaveRows(10, 16));
-  BORDER(10, 20, 16, 61, 0x70);
+  DrawBorder(10, 20, 16, 61, 0x70);
   EXPECT_FALSE(SaveRows(1, 1)); // a third level is refused
   RestoreRows(10, 16);
   EXPECT_EQ(con.Text(9, 21, 1), "\xB3");  // the outer box is intact

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "screen/editstr.h"
+#include "screen/editfield.h"
 #include "tools/number.h"
 
 namespace dv {

@@ -1,5 +1,5 @@
-// MOUSER and MSBUTTON: the mouse driver as the program uses it.
-#include "screen/mouser.h"
+// The mouse driver as the program uses it.
+#include "screen/mouse.h"
 
 #include "base/state.h"
 
@@ -34,7 +34,7 @@ plat::WheelReport MouseWheel() {
   return plat::Con().MouseWheel();
 }
 
-bool MSBUTTON(int top, int left, int bottom, int right) {
+bool ButtonDownIn(int top, int left, int bottom, int right) {
   const MouseCell m = MouseGetCell();
   return m.buttons != 0 && m.row >= top && m.row <= bottom && m.col >= left && m.col <= right;
 }
@@ -59,7 +59,7 @@ void WaitMouseUp() {
   }
 }
 
-ShiftFlags SHIFTSTA() {
+ShiftFlags ShiftState() {
   const int byte = plat::Con().ShiftState();
   return {(byte & (plat::ShiftLeft | plat::ShiftRight)) ? 1 : 0, (byte & plat::ShiftCtrl) ? 1 : 0,
           (byte & plat::ShiftAlt) ? 1 : 0};

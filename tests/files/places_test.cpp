@@ -1,5 +1,5 @@
-// DRIVSTUF: places, directory texts, name resolution, display names, wildcards.
-#include "files/drivstuf.h"
+// Places, directory texts, name resolution, display names, wildcards.
+#include "files/places.h"
 
 #include <gtest/gtest.h>
 

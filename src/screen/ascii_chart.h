@@ -1,5 +1,4 @@
-// PRNASCII: the chart of all 256 character codes with their glyphs, on two
-// pages.
+// The chart of all 256 character codes with their glyphs, on two pages.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// EDITSTR: one key applied to a text-entry field, and the field redrawn.
+// EditField: one key applied to a text-entry field, and the field redrawn.
 // The caller owns the loop and the keys that end or change its dialog.
 #pragma once
 
@@ -39,7 +39,7 @@ constexpr int RefuseBeepTicks = 2;
 // other than Backspace are inserted while the text is shorter than maximum;
 // a character into a full field and an extended key the editor does not use
 // beep. Nothing beyond the text and the one blank is cleared.
-void EDITSTR(std::string& text, int maximum, int row, int column, int& position, int attr);
+void EditField(std::string& text, int maximum, int row, int column, int& position, int attr);
 
 // The same key applied without drawing, for a field that draws itself (a
 // text longer than its row); false when the key is refused, and the caller

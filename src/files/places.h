@@ -1,4 +1,4 @@
-// DRIVSTUF: places (the drives of this system), the current directory text,
+// Places (the drives of this system), the current directory text,
 // file-name resolution, display names and the wildcard test.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace dv {
 
-// Places stand where drive letters stood: the root "/" and, when $HOME names
+// The places: the root "/" and, when $HOME names
 // a directory other than the root, the home directory "~".
 constexpr int PlaceRoot = 0;
 constexpr int PlaceHome = 1;

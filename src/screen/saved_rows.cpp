@@ -1,4 +1,4 @@
-// SAVEREST: the two-deep stack of screen rows saved under pop-ups.
+// The two-deep stack of screen rows saved under pop-ups.
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"

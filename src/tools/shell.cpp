@@ -1,10 +1,10 @@
-// Dos shell: the user's shell over a blank screen, then the program again.
-#include "tools/dosshell.h"
+// The command shell: the user's shell over a blank screen, then the program again.
+#include "tools/shell.h"
 
 #include "base/state.h"
 #include "platform/system.h"
 #include "screen/dialog.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 
 namespace dv {

@@ -1,4 +1,4 @@
-// HILITER: repaints the key hints of text already on the screen.
+// HighlightCells: repaints the key hints of text already on the screen.
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
@@ -11,7 +11,7 @@ bool IsHintCapital(uint8_t ch) { return ch > '>' && ch < '['; }
 
 } // namespace
 
-void HILITER(int firstRow, int firstCell, int lastRow, int lastCell, int mode) {
+void HighlightCells(int firstRow, int firstCell, int lastRow, int lastCell, int mode) {
   const int attr = g.screen.HintAttr;
   for (int row = firstRow; row <= lastRow; ++row) {
     plat::Cell cells[plat::ScreenCols];

@@ -1,12 +1,12 @@
-// PRNASCII: the ASCII chart, its pages and its key-or-click loop.
-#include "screen/prnascii.h"
+// The ASCII chart, its pages and its key-or-click loop.
+#include "screen/ascii_chart.h"
 
 #include <string_view>
 
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/dialog.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "screen/screen.h"
 
 namespace dv {
@@ -105,7 +105,7 @@ void DrawAsciiChartPage(const AsciiChart& chart, int start, int attr) {
     }
   }
   WriteRow(HintRow, HintLine, attr);
-  HILITER(HintRow, 1, HintRow, 80, -2);
+  HighlightCells(HintRow, 1, HintRow, 80, -2);
 }
 
 void ShowAsciiChart(int attr) {

@@ -1,6 +1,6 @@
-// DRIVSTUF: the two places "/" and "~", directory texts, name resolution and
+// The two places "/" and "~", directory texts, name resolution and
 // display names. The directory services themselves live in platform/dirs.cpp.
-#include "files/drivstuf.h"
+#include "files/places.h"
 
 #include "screen/errorbox.h"
 #include "platform/dirs.h"

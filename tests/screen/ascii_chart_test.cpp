@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/state.h"
-#include "screen/prnascii.h"
+#include "screen/ascii_chart.h"
 #include "support/fixture.h"
 #include "support/page_recorder.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/state.h"
-#include "screen/mouser.h"
+#include "screen/mouse.h"
 #include "support/fixture.h"
 
 namespace dv {
@@ -40,7 +40,7 @@ TEST_F(MouserTest, ShiftFlagsFromTheShiftStateByte) {
                {plat::ShiftLeft | plat::ShiftRight | plat::ShiftCtrl, {1, 1, 0}}};
   for (const Case& c : cases) {
     con.SetShift(c.byte);
-    const ShiftFlags f = SHIFTSTA();
+    const ShiftFlags f = ShiftState();
     EXPECT_EQ(f.shift, c.flags.shift) << c.byte;
     EXPECT_EQ(f.ctrl, c.flags.ctrl) << c.byte;
     EXPECT_EQ(f.alt, c.flags.alt) << c.byte;
@@ -61,7 +61,7 @@ TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
   con.Press(3, 3).Key('k');
   WaitKeyOrClick();
   EXPECT_TRUE(con.ScriptDone());
-  EXPECT_FALSE(MSBUTTON(1, 1, 25, 80));
+  EXPECT_FALSE(ButtonDownIn(1, 1, 25, 80));
 }
 
 // A release that never comes must not hold the program: a key (left to be

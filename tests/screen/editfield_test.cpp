@@ -1,4 +1,4 @@
-// EDITSTR: the key table, the refusals that beep and those that do not, and
+// EditField: the key table, the refusals that beep and those that do not, and
 // the redraw of the field.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/state.h"
-#include "screen/editstr.h"
+#include "screen/editfield.h"
 #include "screen/screen.h"
 #include "support/fixture.h"
 
@@ -36,7 +36,7 @@ TEST_P(EditKeyTest, AppliesTheKey) {
   std::string text = c.text;
   int position = c.position;
   g.core.KeyCode = c.key;
-  EDITSTR(text, c.maximum, 5, 10, position, g.screen.FrameAttr);
+  EditField(text, c.maximum, 5, 10, position, g.screen.FrameAttr);
   EXPECT_EQ(text, c.wantText);
   EXPECT_EQ(position, c.wantPosition);
   using Tones = std::vector<std::pair<int, int>>;
@@ -79,7 +79,7 @@ class EditRedrawTest : public test::ScreenTest {
  protected:
   void Key(int k) {
     g.core.KeyCode = k;
-    EDITSTR(text, maximum, row, column, position, attr);
+    EditField(text, maximum, row, column, position, attr);
   }
   std::string text;
   int maximum = 9, row = 15, column = 37, position = 0;

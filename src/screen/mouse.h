@@ -1,4 +1,4 @@
-// MOUSER and MSBUTTON: the mouse as the program asks it; every call does
+// The mouse as the program asks it; every call does
 // nothing (and reports no button down) while no mouse is present.
 #pragma once
 
@@ -25,7 +25,7 @@ plat::MouseCount MouseReleases(int button = plat::MouseLeft);
 // The wheel notches turned since the last call; none without a mouse.
 plat::WheelReport MouseWheel();
 // True when a button is down with the pointer inside the rectangle, bounds included.
-bool MSBUTTON(int top, int left, int bottom, int right);
+bool ButtonDownIn(int top, int left, int bottom, int right);
 // Waits until no mouse button is down, a key waits, or the mouse has sent
 // nothing for MouseUpGiveUpTicks.
 void WaitMouseUp();
@@ -36,8 +36,8 @@ struct ShiftFlags {
   int ctrl = 0;
   int alt = 0;
 };
-// SHIFTSTA: the three flags from the keyboard's shift-state byte.
-ShiftFlags SHIFTSTA();
+// ShiftState: the three flags from the keyboard's shift-state byte.
+ShiftFlags ShiftState();
 
 // Waits until no button is down, then until a key (consumed) or a button press.
 void WaitKeyOrClick();

@@ -1,6 +1,6 @@
-// EDITSTR: the line editor of every entry field. It keeps no state; the
+// EditField: the line editor of every entry field. It keeps no state; the
 // field's text and insertion point belong to the caller.
-#include "screen/editstr.h"
+#include "screen/editfield.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ bool ApplyFieldKey(std::string& text, int maximum, int& position, int key) {
   return ApplyKey(text, maximum, position, key);
 }
 
-void EDITSTR(std::string& text, int maximum, int row, int column, int& position, int attr) {
+void EditField(std::string& text, int maximum, int row, int column, int& position, int attr) {
   // An insertion point the caller left outside the text is taken to its nearer end.
   position = std::clamp(position, 0, static_cast<int>(text.size()));
   if (!ApplyKey(text, maximum, position, g.core.KeyCode)) Beep(RefuseBeepFrequency, RefuseBeepTicks);
