@@ -97,9 +97,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool looksLikeSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
-    if (!ApplySwitches(arg, cl) && looksLikeSwitch && cl.badSwitch.empty()) cl.badSwitch = arg;
+    if (ApplySwitches(arg, cl)) continue;
+    if (looksLikeSwitch && cl.badSwitch.empty()) cl.badSwitch = arg;
+    if (!looksLikeSwitch && cl.extraName.empty()) cl.extraName = arg;
   }
   return cl;
+}
+
+std::string ReportName(const std::string& name, bool terminal) {
+  constexpr unsigned char DeleteByte = 127, FirstC1 = 0x80, LastC1 = 0x9F, C1Lead = 0xC2;
+  if (!terminal) return name;
+  std::string shown;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (b == C1Lead && next >= FirstC1 && next <= LastC1) {
+      shown += '?'; // U+0080-U+009F in UTF-8: one character, one "?"
+      ++i;
+    } else if (b < ' ' || b == DeleteByte || (b >= FirstC1 && b <= LastC1)) {
+      shown += '?';
+    } else {
+      shown += name[i];
+    }
+  }
+  return shown;
 }
 
 std::string VersionText() { return std::string("duoview ") + DUOVIEW_VERSION + "\n"; }
@@ -119,11 +140,10 @@ namespace dv {
 
 namespace {
 
-constexpr unsigned char DeleteByte = 127;
-
 // Error numbers the report turns into exit code 2.
 bool IsNotFound(int e) {
-  return e == plat::ErrFileNotFound || e == plat::ErrPathNotFound || e == plat::ErrDiskNotReady;
+  return e == plat::ErrFileNotFound || e == plat::ErrPathNotFound || e == plat::ErrDiskNotReady ||
+         e == plat::ErrIsDirectory;
 }
 
 // How the stage goes on after a step.
@@ -251,19 +271,6 @@ Outcome Stage::CompareBoth() {
   return Outcome::Interactive;
 }
 
-// A name as the report writes it: on a terminal its control bytes are
-// shown as "?", so that a name cannot send the terminal a command; into a
-// pipe or a file it goes as it is.
-std::string ReportName(const std::string& name, bool terminal) {
-  if (!terminal) return name;
-  std::string shown = name;
-  for (char& ch : shown) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < ' ' || b == DeleteByte) ch = '?';
-  }
-  return shown;
-}
-
 Outcome Stage::Report() {
   RemoveCriticalErrorHandler();
   const bool terminal = plat::StdoutIsTerminal();
@@ -285,9 +292,10 @@ Outcome Stage::Report() {
   } else if (code == 1) {
     message = "Files are different.";
   } else if (IsNotFound(code)) {
+    message = code == plat::ErrIsDirectory ? "Bad path: is a directory, not a file"
+                                           : "File not found/Bad path/Drive not ready";
     code = 2;
     out += ReportName(g.text.slot[g.core.ActiveFile].FileName, terminal) + "\n";
-    message = "File not found/Bad path/Drive not ready";
   } else {
     code = 3;
     message = "Other DOS error/Esc Key pressed";
@@ -342,6 +350,11 @@ bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
   }
   if (!cl.badSwitch.empty()) {
     plat::WriteStderr("DUOVIEW!: unknown switch " + cl.badSwitch + "\n" + UsageText());
+    exitCode = 3;
+    return true;
+  }
+  if (!cl.extraName.empty()) {
+    plat::WriteStderr("DUOVIEW!: a third name " + cl.extraName + " (two files are compared)\n" + UsageText());
     exitCode = 3;
     return true;
   }

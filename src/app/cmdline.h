@@ -19,6 +19,7 @@ struct CommandLine {
   bool deleteTop = false;      // /D1
   bool deleteBottom = false;   // /D2
   std::string badSwitch;       // the first argument after the names that begins with "/" or "-" but is no switch run
+  std::string extraName;       // the first argument after the names that is neither switches nor led by "/" or "-"
 };
 
 // Reads the arguments: the first two are the names; a later argument counts
@@ -28,6 +29,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // "duoview " and the program's version, with its line end.
 std::string VersionText();
+
+// A name as the report writes it: on a terminal its control bytes (below 32,
+// 127, 0x80-0x9F and the UTF-8 forms of U+0080-U+009F) are each shown as
+// "?", so that a name cannot send the terminal a command; into a pipe or a
+// file it goes as it is.
+std::string ReportName(const std::string& name, bool terminal);
 
 // The usage text, each line ended by a line feed.
 std::string UsageText();

@@ -204,6 +204,18 @@ constexpr Message Catalogue[] = {
     {232, "F1 - This help screen       F2 - Enter ASCII code"},
     {233, "F3 - View ASCII codes       F9 - Find"},
     {235, "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 ESC to Abort or Any other key to Continue "},
+    {236, "File:"},
+    {238, "is a directory, not a file"},
+    {239, "Press Enter to continue, Esc to Abort"},
+    {240, "File:"},
+    {242, "has other names (hard links)"},
+    {243, "Press Enter to continue, Esc to Abort"},
+    {244, "File:"},
+    {246, "was changed by another program"},
+    {247, "Press Enter to continue, Esc to Abort"},
+    {248, "File:"},
+    {250, "is in a directory that is read only"},
+    {251, "Press Enter to continue, Esc to Abort"},
 };
 
 constexpr bool WellFormed() {
@@ -215,7 +227,7 @@ constexpr bool WellFormed() {
   return true;
 }
 static_assert(WellFormed(), "catalogue numbers must ascend within 1-255 and texts fit in 80 bytes");
-static_assert(std::size(Catalogue) == 184, "the catalogue holds 184 messages");
+static_assert(std::size(Catalogue) == 196, "the catalogue holds 196 messages");
 
 } // namespace
 

@@ -55,6 +55,9 @@ bool IsOpen(FileHandle handle) { return openHandles.count(handle) != 0; }
 // Regular file, or a link to one; anything else opened as a file is refused.
 bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
+// The refusal of something that is not a regular file.
+int NotAFile(const struct stat& st) { return S_ISDIR(st.st_mode) ? ErrIsDirectory : ErrAccessDenied; }
+
 // Opens path with flags; refuses everything that is not a regular file
 // without ever blocking on a FIFO or device.
 int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
@@ -62,7 +65,7 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
   handle = -1;
   if (path.empty()) return ErrFileNotFound;
   struct stat st {};
-  if (StatPath(path, st) == 0 && !IsRegular(st)) return ErrAccessDenied;
+  if (StatPath(path, st) == 0 && !IsRegular(st)) return NotAFile(st);
   int fd;
   do {
     fd = OpenPath(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -70,7 +73,7 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
   if (fd < 0) return ErrorForPath(errno, path);
   if (::fstat(fd, &st) != 0 || !IsRegular(st)) {
     ::close(fd);
-    return ErrAccessDenied;
+    return NotAFile(st);
   }
   const int fl = ::fcntl(fd, F_GETFL);
   if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);

@@ -1,7 +1,8 @@
 // File services: open, read, write, position, length, cut, delete. Every call
 // returns the program's error number (0 for success, see the errno table in
-// files.cpp); only regular files, or links to them, count as files, and a
-// directory, FIFO, socket or device named as a file is 75 without blocking.
+// files.cpp); only regular files, or links to them, count as files: a
+// directory named as a file is 77, a FIFO, socket or device 75, without
+// blocking.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ constexpr int ErrDeviceUnavailable = 68;
 constexpr int ErrDiskNotReady = 71;
 constexpr int ErrAccessDenied = 75;
 constexpr int ErrPathNotFound = 76;
+// Our own numbers, for causes the numbers above would misname.
+constexpr int ErrIsDirectory = 77;       // a directory named where a file is wanted
+constexpr int ErrHasOtherNames = 78;     // a file with more than one hard link, not rewritten
+constexpr int ErrChangedElsewhere = 79;  // a file another program cut shorter than the text in hand
+constexpr int ErrReadOnlyDirectory = 80; // no new file can be made in the file's directory
 constexpr int ErrPrinter = 99;
 
 // The program's error number for a system errno value: the table above, and

@@ -113,6 +113,9 @@ int ReplaceRange(const std::string& path, int64_t from, int64_t to, std::string_
   if (::fstat(oldFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1 || from < 0 || to < from ||
       to > st.st_size) {
     ::close(oldFd);
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1) return ErrHasOtherNames;
+    // Shorter than the text in hand: another program cut it.
+    if (S_ISREG(st.st_mode) && from >= 0 && to >= from && to > st.st_size) return ErrChangedElsewhere;
     return ErrAccessDenied;
   }
 
@@ -121,7 +124,7 @@ int ReplaceRange(const std::string& path, int64_t from, int64_t to, std::string_
   if (fd < 0) {
     const int err = errno;
     ::close(oldFd);
-    return ErrorFromErrno(err);
+    return err == EACCES || err == EPERM || err == EROFS ? ErrReadOnlyDirectory : ErrorFromErrno(err);
   }
   NewFile out(fd, fault);
   int err = out.CopyFrom(oldFd, 0, from);

@@ -14,9 +14,11 @@ namespace dv::plat {
 // on. It is written beside the file, flushed, given the file's mode and
 // owner, and renamed over it; whatever fails, the file keeps either its old
 // or its new content, and a failure leaves no new file behind. A file with
-// more than one name is refused with 75 (renaming would cut the other names
-// off from the change), as is one whose owner cannot be kept. A symbolic
-// link is followed: the file it names is rewritten. Returns the error number.
+// more than one name is refused with 78 (renaming would cut the other names
+// off from the change), one now shorter than to with 79, one whose owner
+// cannot be kept with 75, and a directory where no new file can be made
+// gives 80. A symbolic link is followed: the file it names is rewritten.
+// Returns the error number.
 int ReplaceRange(const std::string& path, int64_t from, int64_t to, std::string_view text);
 
 // For tests: the write that would take the bytes written by ReplaceRange past

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmdline.h"
 #include "app/startup.h"
 #include "base/state.h"
 #include "support/fixture.h"
@@ -78,8 +79,12 @@ TEST_F(BatchTest, ReportLinesAndExitCodes) {
       {{missing, same2, "/E", "/NP"}, 2, missing + "\n"},
       {{same1, dir.Path("nodir/x"), "/C"}, 2,
        dir.Path("nodir/x") + "\n" + Full("same1.txt") + "  - " + dir.Path("nodir/x") + "\n2  - File not found/Bad path/Drive not ready\n"},
-      {{same1, dir.path().string(), "/E"}, 3,
-       Full("same1.txt") + "  - " + dir.path().string() + "\n3  - Other DOS error/Esc Key pressed\n"},
+      {{same1, dir.path().string(), "/E"}, 2,
+       dir.path().string() + "\n" + Full("same1.txt") + "  - " + dir.path().string() +
+           "\n2  - Bad path: is a directory, not a file\n"},
+      {{dir.path().string(), same1, "/C"}, 2,
+       dir.path().string() + "\n" + dir.path().string() + "  - " + same1 +
+           "\n2  - Bad path: is a directory, not a file\n"},
   };
   for (const Case& c : cases) {
     g = State{};
@@ -87,6 +92,23 @@ TEST_F(BatchTest, ReportLinesAndExitCodes) {
     EXPECT_EQ(Run(c.args, out), c.code) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(out, c.out);
   }
+}
+
+TEST_F(BatchTest, AThirdNameIsAnErrorWithTheUsage) {
+  const std::string a = dir.Write("a", "x\n");
+  const std::string b = dir.Write("b", "x\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {a, b, "c"}, {a, b, "/E", "c"}, {a, b, "c", "/E", "/D1"}}) {
+    g = State{};
+    testing::internal::CaptureStderr();
+    std::string out;
+    EXPECT_EQ(Run(args, out), 3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err.substr(0, err.find('\n')), "DUOVIEW!: a third name c (two files are compared)");
+    EXPECT_NE(err.find(UsageText()), std::string::npos);
+  }
+  EXPECT_TRUE(fs::exists(a) && fs::exists(b));
 }
 
 TEST_F(BatchTest, SameOnlyWithTheSameLengthAndBytes) {

@@ -77,6 +77,40 @@ TEST(CommandLine, AnArgumentThatLooksLikeSwitchesButIsNotIsNamed) {
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).badSwitch, c.bad);
 }
 
+TEST(CommandLine, AThirdNameIsNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string extra;
+  } cases[] = {
+      {{"a", "b"}, ""},
+      {{"a", "b", "/E", "/np"}, ""},
+      {{"a", "b", "c"}, "c"},
+      {{"a", "b", "/E", "c", "d"}, "c"},
+      {{"a", "b", "/X"}, ""}, // a bad switch, not a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).extraName, c.extra) << c.args.size();
+}
+
+TEST(CommandLine, ReportNamesShowControlBytesOnATerminal) {
+  struct Case {
+    std::string name, shown;
+  } cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"a\x1b[31mb\x7f\x01", "a?[31mb??"},
+      {"csi\x9b" "31m", "csi?31m"},                 // the 8-bit CSI
+      {"\x80x\x9f", "?x?"},                        // both ends of the 8-bit controls
+      {"utf\xc2\x9b" "31m", "utf?31m"},              // U+009B in UTF-8: one "?"
+      {"\xc2\x80\xc2\x9f", "??"},
+      {"caf\xc3\xa9 \xc2\xa0\xc2\xa9", "caf\xc3\xa9 \xc2\xa0\xc2\xa9"}, // letters, NBSP, (c) stay
+      {"\xa0\xff", "\xa0\xff"},
+      {"end\xc2", "end\xc2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReportName(c.name, true), c.shown) << c.name;
+    EXPECT_EQ(ReportName(c.name, false), c.name);
+  }
+}
+
 TEST(CommandLine, UsageText) {
   const std::string text = UsageText();
   EXPECT_EQ(text.substr(0, 2), "\nD");

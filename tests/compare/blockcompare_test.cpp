@@ -252,7 +252,7 @@ TEST_F(BlockCompareTest, OpenFailuresNameTheFileAndKeepTheStarts) {
       {dir.Path("missing"), a, plat::ErrFileNotFound, 0},
       {a, dir.Path("missing"), plat::ErrFileNotFound, 1},
       {a, dir.Path("nodir/x"), plat::ErrPathNotFound, 1},
-      {dir.path().string(), a, plat::ErrAccessDenied, 0},
+      {dir.path().string(), a, plat::ErrIsDirectory, 0},
   };
   for (const auto& c : cases) {
     const auto r = CompareBlocks(c.top, 3, c.bottom, 2, nullptr);

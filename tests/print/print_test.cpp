@@ -282,7 +282,7 @@ TEST_F(PrintTest, ADestinationThatCannotBeOpenedIsNamedInTheErrorBox) {
     con.ResumeDrawing();
     con.Key('A');
     PrintAndStop(target, t);
-    EXPECT_EQ(con.Text(10, 22, 13), "Access denied");
+    EXPECT_EQ(con.Text(10, 22, 14), "Is a directory");
     EXPECT_EQ(con.Text(12, 22, static_cast<int>(target.size())), target);
   }
 }

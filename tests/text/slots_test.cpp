@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -272,8 +273,28 @@ TEST_F(WriteBackTest, ModeLinksAndSecondNames) {
 
   const std::string second = dir.Path("second.txt");
   fs::create_hard_link(path, second);
-  EXPECT_EQ(plat::ReplaceRange(path, 0, 2, ""), plat::ErrAccessDenied);
+  EXPECT_EQ(plat::ReplaceRange(path, 0, 2, ""), plat::ErrHasOtherNames);
   EXPECT_EQ(ReadFileBytes(second), "XY" + file.substr(1));
+}
+
+// A file another program cut shorter than the text in hand, and a directory
+// where no new file can be made, are each refused with their own cause.
+TEST_F(WriteBackTest, RefusalsNameTheirCause) {
+  const std::string path = dir.Write("cut.txt", "0123456789");
+  EXPECT_EQ(plat::ReplaceRange(path, 2, 20, "x"), plat::ErrChangedElsewhere);
+  EXPECT_EQ(ReadFileBytes(path), "0123456789");
+  const std::string dirPath = dir.Path("ro");
+  fs::create_directory(dirPath);
+  const std::string inside = dir.Write("ro/f.txt", "abc");
+  fs::permissions(dirPath, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(dirPath.c_str(), W_OK) == 0) {
+    fs::permissions(dirPath, fs::perms::owner_all);
+    GTEST_SKIP() << "permission bits do not apply to this user";
+  }
+  const int err = plat::ReplaceRange(inside, 0, 1, "x");
+  fs::permissions(dirPath, fs::perms::owner_all);
+  EXPECT_EQ(err, plat::ErrReadOnlyDirectory);
+  EXPECT_EQ(ReadFileBytes(inside), "abc");
 }
 
 // The holes of a sparse file stay holes: a 256 MiB file with data at its
