@@ -212,6 +212,13 @@ int ThreadsFor(const BlockCompareTuning& tuning, int64_t common, int64_t pieceBy
   return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(n, pieces)));
 }
 
+// True when file f now holds bytes past the length it had at the open.
+bool HoldsMore(const Job& job, int f) {
+  char byte = 0;
+  int64_t got = 0;
+  return plat::ReadAt(job.handle[f], &byte, 1, job.length[f], got) == plat::ErrNone && got > 0;
+}
+
 int64_t BlockStart(int64_t at) { return at - at % CompareBlockSize; }
 
 // How the walk over the pieces ended.
@@ -313,8 +320,9 @@ BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const
     r.unequal = true;
     noted = BlockStart(w.unequalAt);
   } else if (w.error == 0 && !w.cancelled) {
-    // Everything both files hold is equal: they are the same only if neither holds more.
-    r.unequal = rest[0] != rest[1];
+    // Everything both files hold is equal: they are the same only if neither
+    // holds more, not even bytes that came after the open.
+    r.unequal = rest[0] != rest[1] || HoldsMore(job, 0) || HoldsMore(job, 1);
     noted = r.unequal ? BlockStart(job.common) : job.common;
   }
   r.notedTop = topStart + noted;

@@ -43,7 +43,9 @@ using BlockComparePoll = std::function<bool(int64_t topPos)>;
 // below 1 counts as 1), block by block. What a caller may rely on:
 // - the files count as equal only when what follows the two start positions
 //   has the same length and the same bytes; a start past a file's end
-//   leaves nothing to compare there. Lengths are those at the open;
+//   leaves nothing to compare there. Lengths are those at the open (a
+//   regular file whose size reads 0 is read to its end to find it), and a
+//   file that holds more bytes by the end of the comparison is unequal;
 // - unequal: notedTop/notedBottom are the start of the first block that
 //   differs, where a block that one file ends inside and the other does not
 //   (or ends inside elsewhere) differs;

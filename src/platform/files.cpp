@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <set>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/pathat.h"
@@ -54,6 +55,21 @@ bool IsOpen(FileHandle handle) { return openHandles.count(handle) != 0; }
 
 // Regular file, or a link to one; anything else opened as a file is refused.
 bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
+
+// A regular file whose size reads 0 may still hold bytes (as the files in
+// /proc do): its length is what it gives when read to its end. A handle not
+// open for reading gives nothing, so length 0.
+int LengthByReading(int fd, int64_t& length) {
+  std::vector<char> piece(64 * 1024);
+  length = 0;
+  for (;;) {
+    const ssize_t n = ::pread(fd, piece.data(), piece.size(), length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EBADF ? ErrNone : ErrorFromErrno(errno);
+    if (n == 0) return ErrNone;
+    length += n;
+  }
+}
 
 // The refusal of something that is not a regular file.
 int NotAFile(const struct stat& st) { return S_ISDIR(st.st_mode) ? ErrIsDirectory : ErrAccessDenied; }
@@ -226,6 +242,7 @@ int FileLengthOf(FileHandle handle, int64_t& length) {
   struct stat st {};
   if (::fstat(handle, &st) != 0) return ErrorFromErrno(errno);
   length = st.st_size;
+  if (length == 0 && S_ISREG(st.st_mode)) return LengthByReading(handle, length);
   return ErrNone;
 }
 

@@ -67,6 +67,8 @@ int ReadAt(FileHandle handle, void* buffer, int64_t count, int64_t position, int
 void ExtentAt(FileHandle handle, int64_t position, int64_t length, bool& hole, int64_t& end);
 // Writes all count bytes; a short write is error 61.
 int WriteBytes(FileHandle handle, const void* buffer, int64_t count);
+// The file's length; a regular file whose size reads 0 (as in /proc) is
+// read to its end to find it.
 int FileLengthOf(FileHandle handle, int64_t& length);
 // Cuts the file at the current position.
 int CutHere(FileHandle handle);

@@ -94,6 +94,29 @@ TEST_F(BatchTest, ReportLinesAndExitCodes) {
   }
 }
 
+// /proc/version is a regular file whose size reads 0 though it holds text.
+TEST_F(BatchTest, AFileWhoseSizeReadsZeroIsReadToItsEnd) {
+  const std::string proc = "/proc/version";
+  std::string text;
+  if (std::FILE* f = std::fopen(proc.c_str(), "rb")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  struct stat st {};
+  if (text.empty() || ::stat(proc.c_str(), &st) != 0 || st.st_size != 0) GTEST_SKIP() << "no /proc/version";
+  const std::string empty = dir.Write("empty", "");
+  const std::string copy = dir.Write("copy", text);
+  std::string out;
+  EXPECT_EQ(Run({proc, empty, "/E", "/D2", "/NP"}, out), 1);
+  EXPECT_TRUE(fs::exists(empty)) << "deleted on a verdict that did not read /proc/version";
+  g = State{};
+  EXPECT_EQ(Run({empty, proc, "/E", "/D1", "/NP"}, out), 1);
+  EXPECT_TRUE(fs::exists(empty));
+  g = State{};
+  EXPECT_EQ(Run({proc, copy, "/E", "/NP"}, out), 0);
+}
+
 TEST_F(BatchTest, AThirdNameIsAnErrorWithTheUsage) {
   const std::string a = dir.Write("a", "x\n");
   const std::string b = dir.Write("b", "x\n");

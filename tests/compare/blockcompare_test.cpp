@@ -242,6 +242,26 @@ TEST_F(BlockCompareTest, PollSeesTheTopPositionAfterEachPieceAndCanStop) {
   }
 }
 
+// Bytes added to a file while it is compared were not compared: the files
+// are not the same (so that /D1 and /D2 never follow such a verdict).
+TEST_F(BlockCompareTest, AFileThatGrowsDuringTheComparisonIsUnequal) {
+  const std::string bytes = RandomBytes(3 * DefaultPieceBlocks * CompareBlockSize, 7);
+  const std::string a = dir.Write("a", bytes);
+  const std::string b = dir.Write("b", bytes);
+  for (const std::string& grown : {a, b}) {
+    bool appended = false;
+    const auto r = CompareBlocks(a, 1, b, 1, [&](int64_t) {
+      if (!appended) std::ofstream(grown, std::ios::binary | std::ios::app) << 'x';
+      appended = true;
+      return false;
+    });
+    ASSERT_TRUE(appended);
+    EXPECT_TRUE(r.unequal) << grown;
+    std::filesystem::resize_file(grown, bytes.size());
+  }
+  EXPECT_FALSE(CompareBlocks(a, 1, b, 1, nullptr).unequal);
+}
+
 TEST_F(BlockCompareTest, OpenFailuresNameTheFileAndKeepTheStarts) {
   const std::string a = dir.Write("a", "hello");
   struct Case {

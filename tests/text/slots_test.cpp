@@ -160,6 +160,21 @@ TEST_F(ChunkTest, AFailedBackwardReadLeavesTheWindowAsItWas) {
   EXPECT_FALSE(g.text.slot[0].FileName.empty());
 }
 
+// /proc/version is a regular file whose size reads 0 though it holds text:
+// it is loaded as far as it goes.
+TEST_F(ChunkTest, AFileWhoseSizeReadsZeroIsLoadedToItsEnd) {
+  std::string text;
+  if (std::FILE* f = std::fopen("/proc/version", "rb")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  if (text.empty() || fs::file_size("/proc/version") != 0) GTEST_SKIP() << "no /proc/version";
+  OpenInSlot(0, "/proc/version", 0);
+  EXPECT_EQ(g.text.slot[0].FileLength, static_cast<int64_t>(text.size()));
+  EXPECT_EQ(HeldText(0), text);
+}
+
 TEST_F(ChunkTest, AnEmptySlotLoadsNothing) {
   g.core.ActiveFile = 1;
   EXPECT_EQ(LoadNextChunk(), 0);
