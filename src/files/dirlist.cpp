@@ -77,22 +77,40 @@ void ShowListingCaution() {
   WaitKeyOrClick();
 }
 
-// One pass over the directory; false when the list filled up.
-bool RunPass(plat::DirectoryReader& dir, ListPass pass, std::string_view pattern,
-             std::vector<plat::DirEntry>& kept) {
+// The listing's order: directories first, ".." first of all, then the
+// names' bytes (std::string compares them as unsigned).
+bool ListedBefore(const plat::DirEntry& a, const plat::DirEntry& b) {
+  const bool aDir = (a.attr & plat::AttrDirectory) != 0, bDir = (b.attr & plat::AttrDirectory) != 0;
+  if (aDir != bDir) return aDir;
+  if (a.name == ".." || b.name == "..") return a.name == ".." && b.name != "..";
+  return a.name < b.name;
+}
+
+// One pass over the directory. kept is a heap in the listing's order (its
+// front is the entry that is listed last); once it is full, an entry that
+// is listed before that one takes its place, so that the list holds the
+// first entries of the listing whatever order the directory returns them
+// in. The caution box is shown once, at the first entry that does not fit.
+void RunPass(plat::DirectoryReader& dir, ListPass pass, std::string_view pattern,
+             std::vector<plat::DirEntry>& kept, bool& cautioned) {
   dir.Rewind();
   plat::DirName n;
   plat::DirEntry e;
   while (dir.Next(n)) {
     if (!PassMayKeep(pass, pattern, n)) continue;
     if (dir.Describe(n, e) != plat::ErrNone || !PassKeeps(pass, pattern, e)) continue;
-    if (kept.size() >= static_cast<size_t>(LineCapacity)) {
-      ShowListingCaution();
-      return false;
+    if (kept.size() < static_cast<size_t>(LineCapacity)) {
+      kept.push_back(std::move(e));
+      std::push_heap(kept.begin(), kept.end(), ListedBefore);
+      continue;
     }
-    kept.push_back(std::move(e));
+    if (!cautioned) ShowListingCaution();
+    cautioned = true;
+    if (!ListedBefore(e, kept.front())) continue;
+    std::pop_heap(kept.begin(), kept.end(), ListedBefore);
+    kept.back() = std::move(e);
+    std::push_heap(kept.begin(), kept.end(), ListedBefore);
   }
-  return true;
 }
 
 void ClearList() {
@@ -165,12 +183,7 @@ bool PassKeeps(ListPass pass, std::string_view pattern, const plat::DirEntry& e)
 }
 
 void SortListing(std::vector<plat::DirEntry>& entries) {
-  std::sort(entries.begin(), entries.end(), [](const plat::DirEntry& a, const plat::DirEntry& b) {
-    if (a.name == ".." || b.name == "..") return a.name == ".." && b.name != "..";
-    return a.name < b.name; // std::string compares its bytes as unsigned
-  });
-  std::stable_partition(entries.begin(), entries.end(),
-                        [](const plat::DirEntry& e) { return (e.attr & plat::AttrDirectory) != 0; });
+  std::sort(entries.begin(), entries.end(), ListedBefore);
 }
 
 void DirectoryListing(std::string_view pattern) { DirectoryListing(pattern, ""); }
@@ -181,7 +194,8 @@ void DirectoryListing(std::string_view pattern, const std::string& where) {
   std::vector<plat::DirEntry> kept;
   plat::DirectoryReader dir;
   if (dir.Open(where) == plat::ErrNone) {
-    for (const ListPass pass : PassesFor(pattern)) RunPass(dir, pass, pattern, kept);
+    bool cautioned = false;
+    for (const ListPass pass : PassesFor(pattern)) RunPass(dir, pass, pattern, kept, cautioned);
   }
   LineRow& lines = g.text.LineTable[ListSlot];
   if (kept.empty()) {

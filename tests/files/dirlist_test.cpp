@@ -328,6 +328,11 @@ TEST_F(DirectoryListingTest, FullListStopsWithTheCautionBox) {
   for (int r = 1; r <= plat::ScreenRows; ++r) EXPECT_EQ(con.RowText(r), before[static_cast<size_t>(r - 1)]) << r;
   ASSERT_EQ(names.size(), static_cast<size_t>(LineCapacity));
   ExpectListOrder(names);
+  // The first entries of the listing's order, whatever order the directory
+  // gives: "..", zdir, then the files from the lowest name on.
+  EXPECT_EQ(names[1], "zdir");
+  EXPECT_EQ(names[2], "f10000");
+  EXPECT_EQ(names.back(), "f" + std::to_string(10000 + LineCapacity - 3));
 
   // With a pattern the directories come first: ".." and zdir, then the
   // files that fit.
