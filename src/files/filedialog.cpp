@@ -1,15 +1,19 @@
-// The file selection dialog: its file, place and text areas, the help pages,
-// choosing and creating the file. It never changes the process's current
-// directory: the directory it shows is a path it resolves itself.
+// The file selection dialog: its file, place and text areas, choosing and
+// creating the file (the paths as text in dialogpath, the help pages in
+// dialoghelp, the create confirmation in createbox). It never changes the
+// process's current directory: the directory it shows is a path it resolves
+// itself.
 #include "files/filedialog.h"
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
 
 #include "base/messages.h"
 #include "base/state.h"
+#include "files/createbox.h"
+#include "files/dialoghelp.h"
+#include "files/dialogpath.h"
 #include "files/dirlist.h"
 #include "files/places.h"
 #include "platform/console.h"
@@ -19,7 +23,6 @@
 #include "screen/editfield.h"
 #include "screen/errorbox.h"
 #include "screen/mouse.h"
-#include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "text/pane.h"
 
@@ -60,8 +63,6 @@ constexpr Rect FileClickArea = {3, 2, 13, 41};
 constexpr int ThumbLastRow = 12;       // the thumb never reaches the bar's last row
 constexpr int ThumbSteps = 10;
 constexpr int ClickColumn = 15;        // where a click leaves the list cursor
-constexpr size_t DirTitleMaximum = 36;
-constexpr size_t DirTitleHead = 3, DirTitleTail = 30;
 // The place area.
 constexpr Rect PlaceBox = {2, 42, 9, 80};
 constexpr int PlaceTitleColumn = 58;
@@ -72,7 +73,8 @@ constexpr int PlaceCells = 25;
 // The hint box.
 constexpr Rect HintBox = {10, 42, 14, 80};
 constexpr int HintFirstRow = 11, HintColumn = 43, HintFirstMessage = 74;
-constexpr int FileHintRow = 11, FileHintColumn = 60, FileHintWidth = 18; // "<Ctrl-F> - File"
+constexpr int FileHintRow = 11, FileHintColumn = 63, FileHintWidth = 15; // "<Ctrl-F> - File"
+constexpr int HintLines = 3;
 constexpr Rect HintClickArea = {11, 42, 14, 82};
 // The bracketed hints repainted: rows 11-12 from column 59, rows 12-13 from column 44, to column 73.
 constexpr Rect HintBracketsUpper = {11, 59, 12, 73};
@@ -84,22 +86,6 @@ constexpr int TextWidth = field::FileTextMaximum; // columns the line shows
 constexpr Rect TextClickArea = {16, 2, 16, 79};
 constexpr int PathTextMaximum = 4095;             // the line shows the part around the cursor
 constexpr int TextCursorFirst = 6, TextCursorLast = 7;
-// The create confirmation.
-constexpr int ConfirmFirstRow = 7, ConfirmLastRow = 15;
-constexpr Rect ConfirmBox = {7, 10, 12, 70};
-constexpr int ConfirmTitleColumn = 30;
-constexpr int EscRow = 11, EscColumn = 34;
-constexpr Rect ConfirmCapitals = {10, 39, 10, 49}; // the Y and the N
-constexpr int ConfirmFirstLineRow = 8;
-
-// The two help pages: runs of catalogue messages, each on consecutive rows.
-struct HelpRun {
-  int firstRow, lastRow, column;
-};
-constexpr int HelpFirstMessage = 196, HelpSecondMessage = 208;
-constexpr int HelpFirstPageLastRow = 16, HelpSecondPageLastRow = 17;
-constexpr HelpRun HelpFirstPage[] = {{6, 8, 15}, {6, 8, 55}, {10, 14, 21}, {16, 16, 33}};
-constexpr HelpRun HelpSecondPage[] = {{6, 9, 3}, {5, 8, 48}, {11, 13, 21}, {15, 17, 22}};
 constexpr int LetterMask = 0xDF; // folds y onto Y
 
 // Keys of the dialog.
@@ -123,28 +109,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The directory title: the directory, or its start, ".." and its tail.
-std::string DirectoryTitle(const std::string& dir) {
-  if (dir.size() <= DirTitleMaximum) return dir;
-  const std::string tailRoom = dir.substr(dir.size() - DirTitleTail);
-  const size_t slash = tailRoom.find('/');
-  const std::string tail = slash == std::string::npos ? tailRoom : tailRoom.substr(slash);
-  return dir.substr(0, DirTitleHead) + ".." + tail;
-}
-
 // HighlightCells over a rectangle of 1-based columns.
 void Hilite(const Rect& r, int mode) { HighlightCells(r.top, r.left - 1, r.bottom, r.right - 1, mode); }
-
-// Writes the runs of a help page from message number on.
-void ShowHelpRuns(std::span<const HelpRun> runs, int number, int attr) {
-  for (const HelpRun& r : runs) PutTextAt(r.firstRow, r.lastRow, r.column, attr, number);
-}
 
 // Where place cell i is written.
 int PlaceCellRow(int i) { return PlaceFirstRow + i / PlacesPerRow; }
@@ -236,10 +202,7 @@ Dialog::Dialog(DialogPurpose purpose)
 // ---- directories ----------------------------------------------------------
 
 // The absolute form of what given names from the dialog's directory.
-std::string Dialog::Target(const std::string& given) const {
-  if (!given.empty() && given[0] == '/') return given;
-  return dir_ + given;
-}
+std::string Dialog::Target(const std::string& given) const { return DialogTarget(dir_, given); }
 
 // Makes path the directory shown when it is one that can be entered and read.
 int Dialog::ChangeTo(const std::string& path) {
@@ -255,15 +218,13 @@ int Dialog::ChangeTo(const std::string& path) {
 // The display name of given, with full set to its full path; UnresolvedName when
 // its directory part leads to no directory.
 std::string Dialog::Resolve(const std::string& given, std::string& full) const {
-  const std::string target = Target(given);
-  const size_t slash = target.rfind('/');
-  const std::string name = target.substr(slash + 1);
+  const DialogPathParts parts = SplitDialogPath(Target(given));
   std::string real;
-  if (plat::RealDirectory(slash == 0 ? "/" : target.substr(0, slash), real) != plat::ErrNone) {
+  if (parts.directory.empty() || plat::RealDirectory(parts.directory, real) != plat::ErrNone) {
     return std::string(UnresolvedName);
   }
-  full = real + name;
-  return DisplayName(name);
+  full = real + parts.name;
+  return DisplayName(parts.name);
 }
 
 int Dialog::CurrentPlace() const {
@@ -289,9 +250,9 @@ void Dialog::DrawPlaces() {
 }
 
 void Dialog::DrawHints() {
-  DrawBorder(HintBox.top, HintBox.left, HintBox.bottom, HintBox.right, Normal());
-  int number = HintFirstMessage;
-  PutTextAt(HintFirstRow, HintFirstRow + 2, HintColumn, Normal(), number);
+  std::array<BoxLine, HintLines> lines;
+  for (int i = 0; i < HintLines; ++i) lines[static_cast<size_t>(i)] = {HintFirstRow + i, HintColumn, GetMessage(HintFirstMessage + i)};
+  DrawBox(HintBox, lines, Normal());
   Hilite(HintBracketsUpper, 0);
   Hilite(HintBracketsLower, 0);
   if (slot_ == ListSlot) PutRun(FileHintRow, FileHintColumn, ' ', FileHintWidth, Normal());
@@ -304,7 +265,9 @@ void Dialog::DrawPathLine() {
   if (n <= TextWidth) {
     viewStart_ = 0;
   } else {
-    viewStart_ = std::clamp(viewStart_, std::max(0, position_ - TextWidth), std::min(position_, n - TextWidth));
+    // The cursor stays on the line, and so does a character after it.
+    const int lowest = std::max(0, position_ - TextWidth + (position_ < n ? 1 : 0));
+    viewStart_ = std::clamp(viewStart_, lowest, std::min(position_, n - TextWidth));
   }
   std::string shown = path_.substr(static_cast<size_t>(viewStart_), TextWidth);
   shown.resize(TextWidth, ' ');
@@ -342,12 +305,12 @@ void Dialog::List() {
   PaneState& p = g.text.pane[ListSlot];
   p.ThumbRow = ListTop;
   SetCursor(CursorRow(), CursorCol(), false);
-  DrawBorder(FileBox.top, FileBox.left, FileBox.bottom, FileBox.right, Normal());
-  DrawBorder(TextBox.top, TextBox.left, TextBox.bottom, TextBox.right, Normal());
   g.files.DialogDir = dir_;
   selectedPlace_ = CurrentPlace();
-  const std::string title = DirectoryTitle(dir_);
-  WriteAt(FileBox.top, DirTitleCentre - static_cast<int>(title.size() / 2), title, Normal());
+  const std::string title = DialogDirectoryTitle(dir_);
+  const BoxLine fileTitle[] = {{FileBox.top, DirTitleCentre - static_cast<int>(title.size() / 2), title}};
+  DrawBox(FileBox, fileTitle, Normal());
+  DrawBox(TextBox, {}, Normal());
   for (int row = ListTop; row <= ListBottom; ++row) PutCell(row, ListBarColumn, layout::TrackChar, Normal());
   PutCell(ListTop, ListBarColumn, ' ', Normal());
 
@@ -367,6 +330,8 @@ void Dialog::List() {
     RebuildPathText();
   }
   if (area_ != Area::Text) position_ = static_cast<int>(path_.size());
+  // The view of a new text shows as much of its end as it can with the cursor.
+  viewStart_ = static_cast<int>(path_.size());
   justListed_ = true;
 }
 
@@ -587,11 +552,7 @@ void Dialog::Select() {
 
 // The path text names a directory to list, or else a file.
 void Dialog::SelectText() {
-  path_ = Trimmed(path_);
-  const std::string home = PlaceDirectory(PlaceHome);
-  if (!home.empty() && (path_ == "~" || StartsWith(path_, "~/"))) {
-    path_ = home.substr(0, home.size() - 1) + path_.substr(1);
-  }
+  path_ = ExpandHome(TrimmedPath(path_), PlaceDirectory(PlaceHome));
   if (!path_.empty() && ChangeTo(path_) == plat::ErrNone) return List();
   plat::CloseAllFiles();
   Choose(path_);
@@ -618,32 +579,8 @@ void Dialog::ChooseToCreate(const std::string& text) {
       return Close(false);
     }
   }
-  int answer = 0;
-  {
-    DialogScope scope(ConfirmFirstRow, ConfirmLastRow, DialogScope::HidePointer);
-    plat::CloseAllFiles();
-    const bool exists = plat::NameExists(target);
-    const std::string first = exists ? "File: " + text : "Create the file:";
-    const std::string second = exists ? " already exists." : text + " ?";
-    const std::string third = exists ? "Overwrite: Y/N" : "Y/N";
-    constexpr int r = ConfirmFirstLineRow;
-    const BoxLine lines[] = {{r, CentreOn40, first},
-                             {r + 1, CentreOn40, second},
-                             {r + 2, CentreOn40, third},
-                             {r + 3, CentreOn40, "Esc to Abort"},
-                             {ConfirmBox.top, ConfirmTitleColumn, info_.boxTitle}};
-    DrawBox(ConfirmBox, lines, Normal());
-    Hilite(ConfirmCapitals, -1);
-    WriteAt(EscRow, EscColumn, "Esc", Emphasis());
-    for (;;) {
-      const int k = plat::Con().ReadKey();
-      const int upper = k > 0 ? (k & LetterMask) : 0;
-      if (upper == 'Y' || upper == 'N' || k == key::Esc) {
-        answer = k;
-        break;
-      }
-    }
-  }
+  plat::CloseAllFiles();
+  const int answer = AskToCreate(text, plat::NameExists(target), info_.boxTitle);
   if (answer == key::Esc) return Close(true);
   if ((answer & LetterMask) == 'N') return List();
 
@@ -701,22 +638,7 @@ void Dialog::ChooseToRead(const std::string& text) {
   Close(false);
 }
 
-void Dialog::ShowHelp() {
-  const int attr = Highlight();
-  {
-    DialogScope scope(1, HelpFirstPageLastRow, DialogScope::HidePointer);
-    ShowHelpRuns(HelpFirstPage, HelpFirstMessage, attr);
-    WaitKeyOrClick();
-  }
-  {
-    DialogScope scope(1, HelpSecondPageLastRow);
-    MouseShowPointer();
-    ShowHelpRuns(HelpSecondPage, HelpSecondMessage, attr);
-    WaitKeyOrClick();
-    MouseHidePointer();
-  }
-  MouseReleases();
-}
+void Dialog::ShowHelp() { ShowFileDialogHelp(Highlight()); }
 
 void Dialog::Close(bool abandoned) {
   if (abandoned) Key() = key::Esc;
@@ -762,8 +684,8 @@ void Dialog::Run() {
       if (DriveExists(d)) places_[static_cast<size_t>(placeCount_++)] = d;
     }
     selectedPlace_ = CurrentPlace();
-    DrawBorder(PlaceBox.top, PlaceBox.left, PlaceBox.bottom, PlaceBox.right, Normal());
-    WriteAt(PlaceBox.top, PlaceTitleColumn, " DRIVES ", Normal());
+    const BoxLine placeTitle[] = {{PlaceBox.top, PlaceTitleColumn, " DRIVES "}};
+    DrawBox(PlaceBox, placeTitle, Normal());
     placeColour_ = Emphasis();
     DrawPlaces();
     DrawHints();

@@ -206,7 +206,10 @@ TEST_F(FileDialogTest, TitleAndCtrlFHintByPurpose) {
     const int col = 33 - static_cast<int>(PurposeWord(c.purpose).size() / 2);
     EXPECT_EQ(Bytes(pages[0], 1, col, static_cast<int>(std::string_view(c.title).size())), c.title);
     const bool switches = c.slot < ListSlot;
-    EXPECT_EQ(Bytes(pages[0], 11, 60, 18) == std::string(18, ' '), !switches) << c.title;
+    // Only the Ctrl-F hint is blanked where it does nothing; the scroll hint stays whole.
+    const std::string_view hints = GetMessage(74);
+    const std::string row11 = switches ? std::string(hints) : std::string(hints.substr(0, 20)) + std::string(15, ' ');
+    EXPECT_EQ(Bytes(pages[0], 11, 43, 35), row11) << c.title;
     // Ctrl-F switches between TOP and BOTTOM only.
     const std::string switched = c.slot == 0 ? "Select BOTTOM file." : "Select TOP file.";
     if (switches) {
@@ -687,6 +690,25 @@ TEST_F(FileDialogTest, LongNamesBlanksAndUtf8) {
   Run(DialogPurpose::OpenBottom);
   EXPECT_EQ(g.text.slot[1].FileName, deep + utf8);
   EXPECT_EQ(g.text.slot[1].FileLength, 3);
+}
+
+// A typed path that names no file is rebuilt as the directory and "..":
+// the line then shows the new text's end, not the old view.
+TEST_F(FileDialogTest, ARebuiltLongPathShowsItsEnd) {
+  const std::string deep = root_ + "a directory with a rather long name, for the path line, and longer still/";
+  fs::create_directory(deep);
+  ASSERT_GT(deep.size(), 77u + 12u);
+  g.files.DialogDir = deep;
+  Keys({key::Tab, key::Tab});
+  ClearPath(12); // deep + ".." loses its last 12 characters: no such file
+  Keys({key::Enter, key::Enter, key::Esc});
+  Run(DialogPurpose::OpenTop);
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
+                          [](const test::Page& p) { return Bytes(p, 10, 22, 14) == "File not found"; }));
+  const std::string rebuilt = deep + "..";
+  EXPECT_EQ(Bytes(pages.back(), 16, 2, 77), rebuilt.substr(rebuilt.size() - 77));
+  ExpectClosed(0);
 }
 
 TEST_F(FileDialogTest, TypedNameWithABlankAndHome) {
