@@ -65,6 +65,24 @@ std::string RestoreSequence(bool kitty) {
 
 } // namespace
 
+std::string WrapAtBlanks(const std::string& text, int width) {
+  const size_t w = static_cast<size_t>(std::max(width, 1));
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(at + w, text.size());
+    if (end < text.size() && text[end] != ' ') {
+      const size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    if (!out.empty()) out += "\r\n";
+    out.append(text, at, end - at);
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return out;
+}
+
 int TerminalDisplayClass() {
   const bool mono = !EnvText("NO_COLOR").empty() || MonochromeTerminal(EnvText("TERM"));
   return mono ? MonochromeClass : ColourClass;
@@ -173,8 +191,10 @@ void TerminalConsole::CheckSize() {
     mouse_.Reset();
   }
   if (tooSmall_ && (changed || !wasSmall)) {
-    term::WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2JDUOVIEW! needs a terminal of at least 80 x 25; this one is " +
-                   std::to_string(cols) + "x" + std::to_string(rows) + ". Please enlarge it.");
+    term::WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" +
+                   WrapAtBlanks("DUOVIEW! needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) +
+                                    "x" + std::to_string(rows) + ". Please enlarge it.",
+                                cols));
   }
   if (tooSmall_ || changed || wasSmall) Invalidate();
 }

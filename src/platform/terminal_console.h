@@ -15,6 +15,10 @@
 
 namespace dv::plat {
 
+// text broken into lines of at most width columns at its blanks (a word
+// longer than a line is cut), joined by CR LF.
+std::string WrapAtBlanks(const std::string& text, int width);
+
 // Timer ticks: 65536 / 1193182 s, 18.2 a second.
 constexpr int64_t NsPerTick = 54'925'494;
 

@@ -49,7 +49,10 @@ def main():
         # Too small: only the message; large enough again: the screen, top left.
         t.resize(60, 20)
         msg = "DUOVIEW! needs a terminal of at least 80 x 25; this one is 60x20. Please enlarge it."
-        t.wait_for(lambda: msg in "".join(t.screen()), what="the size message")
+        t.wait_for(lambda: msg in " ".join(line.rstrip() for line in t.screen()), what="the size message")
+        # Broken at a blank, not inside a word.
+        assert t.screen()[0].rstrip().endswith("this one is"), t.screen()[:2]
+        assert t.screen()[1].startswith("60x20. Please enlarge it."), t.screen()[:2]
         assert "READY" not in "".join(t.screen())
         # Typed while only the message shows: dropped, not acted on unseen.
         t.raw("z")
