@@ -205,3 +205,61 @@ TEST_F(SkipRulesTest, ARunEndsAtADifferenceNoRuleCanPass) {
 
 } // namespace
 } // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// Every skip-rule example of README.md and doc/duoview.1, worked through C
+// from the files' starts: what it excuses, and the real difference right
+// after the excused text that it must not pass over.
+TEST_F(SkipRulesTest, TheDocumentedExamples) {
+  constexpr std::pair<int64_t, int64_t> None = {0, 0};
+  // STR1 has to begin after the file's first byte: each file has a first line.
+  const std::string h = "log\n";
+  const std::string longTop = h + "<gen>" + std::string(300, 'a') + "</gen> ok\n";
+  const std::string longBottom = h + "<gen>" + std::string(500, 'b') + "</gen> ok\n";
+  struct Case {
+    const char* what;
+    std::string top, bottom;
+    Entries entries;
+    std::pair<int64_t, int64_t> stop; // the first difference recorded, None when no stop
+  } cases[] = {
+      {"README: a version string", h + "version Rev 1.0 here\n", h + "version Rev 1.1 here\n", {{"Rev 1.0", "Rev 1.1"}}, None},
+      {"README: a draft mark in BOTTOM only", h + "Title: report\n", h + "Title: [draft] report\n", {{"", "[draft] "}}, None},
+      {"README: a date stamp", h + "Date: 2026-12-23 built\n", h + "Date: 2025-01-02 built\n",
+       {{"Date:<JUMP>15", "Date:<JUMP>15"}}, None},
+      {"README: a difference right after the date", h + "Date: 2026-12-23 built\n", h + "Date: 2025-01-02_built\n",
+       {{"Date:<JUMP>15", "Date:<JUMP>15"}}, {21, 21}},
+      {"README: one more (16) lands past the blank and passes that difference unseen", h + "Date: 2026-12-23 built\n",
+       h + "Date: 2025-01-02_built\n", {{"Date:<JUMP>16", "Date:<JUMP>16"}}, None},
+      {"README: a generated block", h + "<gen>aaaa</gen> ok\n", h + "<gen>bbbbbbbb</gen> ok\n",
+       {{"<gen><TO></gen>", "<gen><TO></gen>"}}, None},
+      {"README: a longer generated block", longTop, longBottom,
+       {{"<gen><TO></gen><CHECK>2000", "<gen><TO></gen><CHECK>2000"}}, None},
+      {"README: 80 bytes do not reach past a longer block", longTop, longBottom,
+       {{"<gen><TO></gen>", "<gen><TO></gen>"}}, {10, 10}},
+      {"manual: a time stamp", h + "Time: 12:34:56 start\n", h + "Time: 09:15:02 start\n",
+       {{"Time: <JUMP>13", "Time: <JUMP>13"}}, None},
+      {"manual: a difference right after the time", h + "Time: 12:34:56 start\n", h + "Time: 09:15:02_start\n",
+       {{"Time: <JUMP>13", "Time: <JUMP>13"}}, {19, 19}},
+      {"manual: a generated comment", h + "x /* generated 1 end */ y\n", h + "x /* generated 22 end */ y\n",
+       {{"/* generated <TO>end */<CHECK>2000", "/* generated <TO>end */<CHECK>2000"}}, None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    Files(c.top, c.bottom);
+    SetSkipList(c.entries);
+    g.opt.SkipOn = true;
+    PressC();
+    if (c.stop == None) {
+      EXPECT_EQ(g.compare.History.HistoryIndex, 0) << "stopped at " << CursorOffsetOf(0) << "/" << CursorOffsetOf(1);
+    } else {
+      EXPECT_EQ(g.compare.History.HistoryIndex, 1);
+      EXPECT_EQ(Cursors(), c.stop);
+    }
+  }
+}
+
+} // namespace
+} // namespace dv::test
