@@ -192,6 +192,8 @@ TEST_F(SetupTest, DamagedFilesGiveEmptyOrZeroItems) {
        true, ""},
       {"numbers that do not parse", marker + "\r\n\r\n\r\n\r\n7x ,  12  \r\nON,-1,,z,3,0\r\n1e3 \r\n", 3, 0, 12, 0, true, ""},
       {"index beyond 50", marker + "\r\n\r\n\r\n\r\n1 ,2 \r\n0 ,0 ,0 ,0 ,51 ,0 \r\n", 0, 1, 2, 0, false, ""},
+      {"index 50, the last one", marker + "\r\n\r\n\r\n\r\n1 ,2 \r\n0 ,0 ,0 ,0 ,50 ,0 \r\n", 50, 1, 2, 0, false, ""},
+      {"index 0, the first one", marker + "\r\n\r\n\r\n\r\n1 ,2 \r\n0 ,0 ,0 ,0 ,0 ,0 \r\n", 0, 1, 2, 0, false, ""},
       {"index below 0, offsets below 0", marker + "\r\n\r\n\r\n\r\n-5 ,-6 \r\n0 ,0 ,0 ,0 ,-1 ,0 \r\n-44 \r\n", 0, 0, 0,
        0, false, ""},
       {"a number too long for 64 bits", marker + "\r\n\r\n\r\n\r\n99999999999999999999 ,1 \r\n", 0, 0, 1, 0, false, ""},
