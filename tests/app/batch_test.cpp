@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "base/state.h"
 #include "support/fixture.h"
+#include "support/page_recorder.h"
 #include "text/offsets.h"
 
 namespace dv {
@@ -399,6 +400,21 @@ TEST_F(BatchTest, AMissingFileInTheInteractiveStartShowsTheBoxAndLoadsTheOther) 
   g = State{};
   con.Key(key::Esc); // Esc in the box ends the program at once
   EXPECT_EQ(Run({dir.Path("gone"), b}, out), 0);
+}
+
+TEST_F(BatchTest, ADirectoryInTheInteractiveStartSaysItIsOne) {
+  const std::string b = dir.Write("b", "bottom\n");
+  fs::create_directory(dir.Path("sub"));
+  test::PageRecorder pages(con);
+  plat::SetConsole(&pages);
+  con.Key(key::Esc);
+  std::string out;
+  EXPECT_EQ(Run({dir.Path("sub"), b}, out), 0);
+  plat::SetConsole(&con);
+  ASSERT_FALSE(pages.pages.empty());
+  const test::Page& box = pages.pages.back();
+  EXPECT_EQ(box.bytes[10].substr(21, 14), "Is a directory");
+  EXPECT_EQ(box.bytes[13].substr(21, 26), "is a directory, not a file");
 }
 
 } // namespace
