@@ -349,12 +349,14 @@ bool CommandLineStage(const std::vector<std::string>& args, int& exitCode) {
     return true;
   }
   if (!cl.badSwitch.empty()) {
-    plat::WriteStderr("DUOVIEW!: unknown switch " + cl.badSwitch + "\n" + UsageText());
+    plat::WriteStderr("DUOVIEW!: unknown switch " + ReportName(cl.badSwitch, plat::StderrIsTerminal()) + "\n" +
+                      UsageText());
     exitCode = 3;
     return true;
   }
   if (!cl.extraName.empty()) {
-    plat::WriteStderr("DUOVIEW!: a third name " + cl.extraName + " (two files are compared)\n" + UsageText());
+    plat::WriteStderr("DUOVIEW!: a third name " + ReportName(cl.extraName, plat::StderrIsTerminal()) +
+                      " (two files are compared)\n" + UsageText());
     exitCode = 3;
     return true;
   }

@@ -177,6 +177,8 @@ bool HaveTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILE
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 void CatchBatchSignals() {
   struct sigaction sa {};
   sa.sa_handler = OnBatchSignal;

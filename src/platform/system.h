@@ -18,6 +18,8 @@ void WriteStderr(std::string_view text);
 bool HaveTerminal();
 // True when standard output alone is a terminal.
 bool StdoutIsTerminal();
+// True when standard error is a terminal.
+bool StderrIsTerminal();
 // Ctrl-C and the like: while batch signals are caught, an interrupt sets a
 // flag that BatchInterrupted reports (and clears) instead of ending the process.
 void CatchBatchSignals();

@@ -40,6 +40,20 @@ def main():
         shown = (os.path.join(d, "esc?[31mred??.txt")).encode()
         expected = shown + b"  - " + shown + b"\r\n0  - Files are the same. - Not deleted " + shown + b"\r\n"
         assert out == expected, out
+        # The 8-bit CSI, raw and in UTF-8, is a "?" too; so in a third name on standard error.
+        c1 = os.path.join(d.encode(), b"c1\x9b31m\xc2\x9b32m.txt")
+        with open(c1, "w") as f:
+            f.write("x\n")
+        code, out = run_on_terminal([DUOVIEW.encode(), c1, c1, b"/E"])
+        assert code == 0, (code, out)
+        assert out.startswith(os.path.join(d, "c1?31m?32m.txt").encode() + b"  - "), out
+        raw = os.path.join(d, "raw").encode() + b"\x9b31m"
+        with open(raw, "w") as f:
+            f.write("x\n")
+        code, out = run_on_terminal([DUOVIEW.encode(), raw, raw, b"third\x9b31m"])
+        assert code == 3, (code, out)
+        assert b"a third name third?31m (two files are compared)" in out, out
+        assert b"\x9b" not in out, out
         piped = subprocess.run([DUOVIEW, a, a, "/E"], stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
         assert piped.stdout.startswith(a.encode() + b"  - "), piped.stdout
 
