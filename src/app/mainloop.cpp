@@ -66,15 +66,17 @@ void MainLoop() {
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
     if (g.core.EditMode) QuickEditStep();
+    int command = g.core.KeyCode; // quick edit may have taken the key or put the one its bar names
     if (g.core.AltDown != 0) {
       g.core.AltDown = 0;
       if (MenuBarMode() == Next::Leave) return;
+      command = 0; // the bar's keys were its own
     } else {
       g.screen.PaneMode = -1;
     }
     // Each file is opened at most once for the command and closed after it.
     const CommandFiles files;
-    if (Dispatch() == Next::Leave) return;
+    if (Dispatch(command) == Next::Leave) return;
   }
 }
 

@@ -207,12 +207,12 @@ std::vector<std::string> MenuItems(int kind) {
   }
 }
 
-int RunMenu() {
-  int kind = g.core.KeyCode & KindMask;
+MenuChoice RunMenu(int kindKey) {
+  int kind = kindKey & KindMask;
   if (kind == menu::FileByAlt) kind = menu::File;
   if (kind == menu::OptionsByAlt) kind = menu::Options;
   const std::vector<std::string> items = MenuItems(kind);
-  if (items.empty()) return menu::Cancelled;
+  if (items.empty()) return {};
 
   auto& core = g.core;
   auto& screen = g.screen;
@@ -226,7 +226,6 @@ int RunMenu() {
   screen.PaneTextAttr = screen.FrameAttr;
   DrawBorder(p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1, screen.FrameAttr);
   screen.PaneMode = pane::Redraw;
-  core.KeyCode = 0;
   PaneStep(0, pane::Redraw);
   int current = 0;
   MouseShowPointer();
@@ -234,10 +233,10 @@ int RunMenu() {
   HotLetters(p.PaneTop, p.PaneBottom);
   SwallowOpeningClick();
 
-  int result = menu::Cancelled;
+  MenuChoice choice;
   for (;;) {
-    core.KeyCode = NextInput(current, static_cast<int>(items.size()));
-    if (ActOn(core.KeyCode, current, items, result)) break;
+    choice.key = NextInput(current, static_cast<int>(items.size()));
+    if (ActOn(choice.key, current, items, choice.item)) break;
     HideTextCursor();
   }
 
@@ -245,7 +244,7 @@ int RunMenu() {
   core.ActiveFile = activeBefore;
   screen.PaneTextAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = cursorLineAttr;
-  return result;
+  return choice;
 }
 
 } // namespace dv

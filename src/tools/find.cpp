@@ -248,12 +248,14 @@ bool StreamSearch::Feed(std::string_view part) {
   return false;
 }
 
-void Find() {
+namespace {
+
+void FindText(bool again) {
   int top = g.core.ActiveFile == 0 ? TopWhenTopActive : TopWhenBottomActive;
   std::string text;
   int position = 0;
   Leaving next = Leaving::Redraw;
-  if (g.core.KeyCode == key::Ctrl('L')) {
+  if (again) {
     text = g.find.LastFindText;
     position = static_cast<int>(text.size());
     next = Leaving::Search;
@@ -286,5 +288,11 @@ void Find() {
     }
   }
 }
+
+} // namespace
+
+void Find() { FindText(false); }
+
+void FindAgain() { FindText(true); }
 
 } // namespace dv

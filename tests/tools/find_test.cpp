@@ -89,8 +89,8 @@ class FindTest : public test::TextTest {
   void Click(int row, int col) { con.WhenIdle().Press(row, col).WaitTicks(2).Release(row, col); }
   // Opens Find from the main view with the key the user pressed.
   void RunFind(int keyCode = key::F9) {
-    g.core.KeyCode = keyCode;
-    Find();
+    if (keyCode == key::Ctrl('L')) FindAgain();
+    else Find();
     EXPECT_TRUE(con.ScriptDone()) << "every scripted key was taken";
   }
   std::string PageRow(size_t page, int row) const { return recorder.pages.at(page).bytes[static_cast<size_t>(row)]; }
