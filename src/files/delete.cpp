@@ -37,7 +37,6 @@ void DeleteActiveFile() {
     DrawBox({6, 11, 13, 70}, lines, attr);
     HighlightCells(10, 38, 10, 48, -1);
     WriteAt(11, 34, "Esc", g.screen.HintAttr);
-    g.core.KeyCode = 0;
     InstallCriticalErrorHandler();
     answer = WaitForAnswer({}, IsAnswer, LetterMask);
   }

@@ -56,7 +56,7 @@ struct ClickRegion {
 
 // The loop of a box that waits for its answer: reads a key without waiting
 // (ANDed with keyMask), takes a button down in a region as that region's key,
-// and returns the first key that answers says is an answer. KeyCode holds it.
+// and returns the first key that answers says is an answer.
 int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask = -1);
 
 // A box of catalogue messages that waits for any key or click.

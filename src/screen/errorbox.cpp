@@ -132,7 +132,7 @@ void ErrorBox(std::string& name) {
   // Nobody can answer a box while the program has no terminal: that is Esc.
   std::string noTerminal;
   if (plat::EnsureInteractive(noTerminal)) {
-    WaitForAnswer({}, IsEnterOrEsc);
+    g.core.KeyCode = WaitForAnswer({}, IsEnterOrEsc);
   } else {
     g.core.KeyCode = key::Esc;
   }

@@ -50,13 +50,12 @@ int AsciiCodeEntry(int top) {
   int position = 0;
   int result = ascii::Abandoned;
   for (;;) {
-    g.core.KeyCode = 0;
     MouseShowPointer();
     const int k = WaitForAnswer(regions, AnyKey);
     WaitMouseUp();
     MouseHidePointer();
     if (IsDigit(k) || k == key::Backspace || k < 0) {
-      EditField(text, field::AsciiCodeMaximum, fieldRow, field::AsciiCodeColumn, position, attr);
+      EditField(text, field::AsciiCodeMaximum, fieldRow, field::AsciiCodeColumn, position, attr, k);
     } else if (k == key::Enter) {
       const int code = static_cast<int16_t>(ParseNumber(text));
       if (code < 0 || code > LargestCode) {

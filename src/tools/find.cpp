@@ -173,18 +173,19 @@ Leaving ControlKey(int code, int& top, std::string& text, int& position) {
 // The edit loop of an open window, until a control key, Enter or Esc.
 Leaving EditText(int& top, std::string& text, int& position) {
   const int attr = g.screen.FrameAttr;
+  int fieldKey = RedrawField; // the key the field applies next
   for (;;) {
-    EditField(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr);
+    EditField(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr, fieldKey);
     ShowCodeUnderCursor(top, text, position);
     SetCursor(top + field::FindRowBelowTop, field::FindColumn + position, true, UnderlineFirst, UnderlineLast);
     const HotSpotKey k = WaitHotSpotKey(-top);
     MouseHidePointer();
     if (k.flag == hotspot::TextLine) {
       position = std::clamp(k.column - field::FindColumn, 0, static_cast<int>(text.size()));
-      g.core.KeyCode = RedrawField;
+      fieldKey = RedrawField;
       continue;
     }
-    g.core.KeyCode = k.code;
+    fieldKey = k.code;
     if (k.flag == hotspot::ControlFlag || k.code == key::Tab) return ControlKey(k.code, top, text, position);
     if (k.code == key::Enter) return Leaving::Search;
     if (k.code == key::Esc) return Leaving::Leave;
@@ -264,7 +265,6 @@ void FindText(bool again) {
     DialogScope scope(top + 1, top + WindowRows);
     if (next != Leaving::Search) {
       DrawWindow(top);
-      g.core.KeyCode = RedrawField;
       next = EditText(top, text, position);
     }
     if (next == Leaving::Leave) {

@@ -50,7 +50,6 @@ int ReadGotoKey() {
       {{HintRow, 22, HintRow, 26}, key::Esc},
       {{HintRow, 38, HintRow, 45}, SwitchKey},
   };
-  g.core.KeyCode = 0;
   MouseShowPointer();
   const int k = WaitForAnswer(regions, AnyKey);
   WaitMouseUp();
@@ -79,14 +78,13 @@ void GotoByte() {
     DialogScope scope(GotoFrame.top, GotoFrame.bottom);
     const FileSlot& file = g.text.slot[g.core.ActiveFile];
     DrawGotoBox(file);
-    g.core.KeyCode = RedrawField;
-    EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
+    EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr, RedrawField);
     int k = 0;
     for (;;) {
       k = ReadGotoKey();
       if (k == SwitchKey || k == key::Enter || k == key::Esc) break;
       if (IsDigit(k) || k == key::Backspace || k < 0) {
-        EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
+        EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr, k);
       } else {
         Beep(RefuseBeepFrequency, RefuseBeepTicks);
       }

@@ -163,9 +163,11 @@ Next ControlKey(SkipDialog& d, int code) {
 // closes it.
 Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening) {
   const int attr = g.screen.FrameAttr;
+  int fieldKey = RedrawField; // the key the field applies next
   for (;;) {
     const int row = TextRow(d, d.edited);
-    EditField(TextOf(d, d.edited), field::SkipEntryMaximum, row, field::SkipEntryColumn, d.position[d.edited], attr);
+    EditField(TextOf(d, d.edited), field::SkipEntryMaximum, row, field::SkipEntryColumn, d.position[d.edited], attr,
+              fieldKey);
     // A full text's trailing blank lands on the frame.
     PutCell(row, plat::ScreenCols, RightEdgeChar, attr);
     WriteText(d, 1 - d.edited);
@@ -177,15 +179,15 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
     if (k.flag == hotspot::TextLine) {
       d.edited = k.row - d.w - TextRowBelowTop == Bottom ? Bottom : Top;
       d.position[d.edited] = std::min(k.column - field::SkipEntryColumn, static_cast<int>(TextOf(d, d.edited).size()));
-      g.core.KeyCode = RedrawField;
+      fieldKey = RedrawField;
       continue;
     }
     if (k.code == key::Up || k.code == key::Down || (k.code == SwitchHintCode && k.flag == hotspot::ControlFlag)) {
       d.edited = 1 - d.edited;
-      g.core.KeyCode = RedrawFieldToo;
+      fieldKey = RedrawFieldToo;
       continue;
     }
-    g.core.KeyCode = k.code;
+    fieldKey = k.code;
     if (k.flag == hotspot::ControlFlag) {
       const Next next = ControlKey(d, k.code);
       if (next != Next::Edit) return next;
@@ -213,7 +215,6 @@ void SkipListDialog() {
   for (;;) {
     DialogScope scope(d.w + 1, d.w + WindowRows, DialogScope::HidePointer);
     DrawWindow(d);
-    g.core.KeyCode = RedrawField;
     if (EditTexts(d, atOpening) == Next::Close) {
       // The label after the rows come back: the upper window covers row 1.
       scope.Restore();
