@@ -61,7 +61,7 @@ void WaitForCommand() {
 void MainLoop() {
   g.loop = LoopState{};
   for (;;) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);

@@ -37,7 +37,7 @@ std::vector<std::string> OptionsTexts() {
           " Ignore case  F4 ",
           " Skip         F5 ",
           s.BlackAndWhite ? " Color           " : " Black/white     ",
-          g.core.SoundOn != 0 ? " sound Off       " : " sound On        ",
+          g.screen.SoundOn != 0 ? " sound Off       " : " sound On        ",
           s.FullView ? " View split   V  " : " View all     V  "};
 }
 

@@ -58,7 +58,7 @@ int ByteUnderCursor(int f) {
 // file's first or last byte, or a read that failed).
 bool Step(int f, int key) {
   g.core.ActiveFile = f;
-  if (g.core.ErrorFlag) return false;
+  if (g.error.ErrorFlag) return false;
   const int64_t before = CursorOffset();
   PaneStep(key, pane::Normal);
   return CursorOffset() != before;

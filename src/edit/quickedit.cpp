@@ -288,11 +288,11 @@ void LeaveEdit(bool save) {
 // edit ends (or does not start). True when it was too long.
 bool TooManyLines() {
   if (Slot().LastLine <= LastEditableLine) return false;
-  g.core.ErrorNumber = TooManyLinesError;
+  g.error.ErrorNumber = TooManyLinesError;
   std::string name = Slot().FileName;
   ErrorBox(name);
   if (g.core.EditMode) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     LeaveEdit(false);
   }
   g.core.KeyCode = key::MouseHandled;

@@ -41,8 +41,8 @@ void DeleteActiveFile() {
     answer = WaitForAnswer({}, IsAnswer, LetterMask);
   }
   if (answer == YesKey) {
-    g.core.ErrorNumber = plat::DeleteFile(slot.FileName);
-    if (plat::Failed(g.core.ErrorNumber)) ErrorBox(slot.FileName);
+    g.error.ErrorNumber = plat::DeleteFile(slot.FileName);
+    if (plat::Failed(g.error.ErrorNumber)) ErrorBox(slot.FileName);
     ClearSlot();
   }
   RemoveCriticalErrorHandler();

@@ -106,7 +106,7 @@ bool Reported(const std::string& name) {
 }
 
 bool Ok(int err) {
-  g.core.ErrorNumber = err;
+  g.error.ErrorNumber = err;
   return !plat::Failed(err);
 }
 
@@ -205,7 +205,7 @@ void Copy(const std::string& source, int64_t begin, int64_t end, const std::stri
     buffer.resize(static_cast<size_t>(n));
     int64_t got = 0;
     if (!Ok(plat::ReadBytes(in, buffer.data(), n, got)) || got == 0) {
-      if (got == 0 && !plat::Failed(g.core.ErrorNumber)) g.core.ErrorNumber = plat::ErrPastEnd;
+      if (got == 0 && !plat::Failed(g.error.ErrorNumber)) g.error.ErrorNumber = plat::ErrPastEnd;
       plat::CloseFile(in);
       Reported(source);
       return;

@@ -57,6 +57,6 @@ void Beep(int frequency, int ticks) {
   if (ticks > 0) plat::Con().Tone(frequency, ticks);
 }
 
-void ToggleSound() { g.core.SoundOn = g.core.SoundOn != 0 ? 0 : 1; }
+void ToggleSound() { g.screen.SoundOn = g.screen.SoundOn != 0 ? 0 : 1; }
 
 } // namespace dv

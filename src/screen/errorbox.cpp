@@ -111,7 +111,7 @@ void DropVanishedFile(std::string& name) {
     g.core.ActiveFile = slot;
     slotAccess.ClearActiveSlot();
     name.clear();
-    g.core.ErrorFlag = true;
+    g.error.ErrorFlag = true;
   }
   g.core.ActiveFile = active;
 }
@@ -125,7 +125,7 @@ std::string_view ErrorText(int e) {
 }
 
 void ErrorBox(std::string& name) {
-  int e = g.core.ErrorNumber;
+  int e = g.error.ErrorNumber;
   DialogScope scope(BoxTop, BoxBottom);
   if (name == PrinterErrName) e = plat::ErrPrinter;
   DrawErrorBox(e, name);
@@ -136,11 +136,11 @@ void ErrorBox(std::string& name) {
   } else {
     g.core.KeyCode = key::Esc;
   }
-  if (g.core.KeyCode == key::Esc) g.core.ErrorFlag = true;
+  if (g.core.KeyCode == key::Esc) g.error.ErrorFlag = true;
   scope.Restore();
   DropVanishedFile(name);
   plat::CloseAllFiles();
-  g.core.ErrorNumber = Reported;
+  g.error.ErrorNumber = Reported;
 }
 
 void SetSlotAccess(const SlotAccess& access) { slotAccess = access; }

@@ -67,12 +67,12 @@ bool SplitChunk(int& index) {
   }
   t.ChunkBuffer.clear();
   if (index >= LineCapacity) {
-    g.core.ErrorNumber = TooManyLines;
+    g.error.ErrorNumber = TooManyLines;
     std::string name = t.slot[s].FileName;
     ErrorBox(name);
     ClearSlot();
     // The file is gone from its slot: long operations stop as after a dropped file.
-    g.core.ErrorFlag = true;
+    g.error.ErrorFlag = true;
     index = 0;
     return false;
   }

@@ -32,7 +32,7 @@ class MenuTest : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     std::string text;
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + " of the file under the menus\n";
     Open(0, "top.txt", text);
@@ -138,7 +138,7 @@ TEST_F(MenuTest, TheOptionsMenuNamesTheStateItSwitchesTo) {
                {true, 0, true, " Color           ", " sound On        ", " View split   V  "}};
   for (const Case& c : cases) {
     g.screen.BlackAndWhite = c.blackAndWhite;
-    g.core.SoundOn = c.sound;
+    g.screen.SoundOn = c.sound;
     g.screen.FullView = c.fullView;
     const std::vector<std::string> items = MenuItems(menu::Options);
     ASSERT_EQ(items.size(), 9u);
@@ -259,7 +259,7 @@ TEST_F(MenuTest, TheClickThatOpenedTheMenuChoosesNothing) {
 }
 
 TEST_F(MenuTest, WithoutAMouseOnlyKeysWork) {
-  g.core.MousePresent = false;
+  g.input.MousePresent = false;
   con.Press(5, 5).Release(5, 5).Key('d');
   EXPECT_EQ(Run('f'), menu::DosShell);
 }

@@ -32,7 +32,7 @@ class EditKeyTest : public test::ScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(EditKeyTest, AppliesTheKey) {
   const EditCase& c = GetParam();
-  g.core.SoundOn = 0; // the refusal beep does not ask the sound setting
+  g.screen.SoundOn = 0; // the refusal beep does not ask the sound setting
   std::string text = c.text;
   int position = c.position;
   EditField(text, c.maximum, 5, 10, position, g.screen.FrameAttr, c.key);

@@ -338,7 +338,7 @@ TEST_F(FindTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
 
 TEST_F(FindTest, HotSpotsAndTheTextLine) {
   Load(Filler(3000));
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   con.Keys("abcd");
   Click(23, 3);  // the text line: the cursor goes before "b"
   con.Key('X');

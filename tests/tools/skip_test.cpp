@@ -211,7 +211,7 @@ TEST_F(SkipDialogTest, SixtyTypedButCtrlAStopsAtFiftyNine) {
 }
 
 TEST_F(SkipDialogTest, HotSpots) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   Text(1, 1) = "0123456789";
   Click(24, 25);      // the BOTTOM text, at its sixth character
   con.WhenIdle().Key('x');
