@@ -87,7 +87,6 @@ void MoveHighlight(int& current, int item) {
   Mark(current);
 }
 
-void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
 
 bool InsidePane(int row, int col) {
   const PaneState& p = MenuPane();

@@ -24,7 +24,6 @@ namespace dv {
 
 namespace {
 
-constexpr int Top = 0, Bottom = 1;
 constexpr int MaxCompareColumn = 79;     // compare columns are limited to a display line's width
 constexpr int64_t FastRunLength = 5000;  // equal bytes behind the TOP cursor before the block comparison takes over
 constexpr int64_t FastFromOffset = 10000; // ... and the TOP offset it must lie beyond

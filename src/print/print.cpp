@@ -55,7 +55,6 @@ void ShowSameFile(int attr) {
 }
 
 bool IsChoice(int k) { return k == 'B' || k == 'A' || k == key::Esc; }
-bool AnyKey(int k) { return k != 0; }
 
 // B, A or Esc, by key or by a click on its hint.
 int AskChoice(const std::string& source, int64_t begin, int64_t end, int attr) {

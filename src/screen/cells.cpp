@@ -51,6 +51,8 @@ void SetCursor(int row, int col, bool visible, int firstLine, int lastLine) {
 
 int CursorRow() { return plat::Con().CursorRow(); }
 
+void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
+
 int CursorCol() { return plat::Con().CursorCol(); }
 
 void Beep(int frequency, int ticks) {

@@ -17,7 +17,6 @@ namespace dv {
 namespace {
 constexpr char CR = 13, LF = 10, Blank = 32;
 constexpr int LongText = MaxLineLength + 1; // a text of this many bytes may need a word break
-constexpr int TooManyLines = 98;
 
 bool IsPair(char a, char b) { return (a == CR && b == LF) || (a == LF && b == CR); }
 } // namespace
@@ -67,7 +66,7 @@ bool SplitChunk(int& index) {
   }
   t.ChunkBuffer.clear();
   if (index >= LineCapacity) {
-    g.error.ErrorNumber = TooManyLines;
+    g.error.ErrorNumber = ErrTooManyLines;
     std::string name = t.slot[s].FileName;
     ErrorBox(name);
     ClearSlot();

@@ -10,7 +10,7 @@
 #include "screen/mouse.h"
 #include "screen/message_rows.h"
 #include "screen/screen.h"
-#include "tools/number.h"
+#include "base/number.h"
 
 namespace dv {
 
@@ -24,9 +24,7 @@ constexpr int HintFirstCell = 1, HintLastCell = 79;
 constexpr int LargestCode = 255;
 constexpr int UnderlineFirst = 6, UnderlineLast = 7; // the text cursor as an underline
 
-bool AnyKey(int k) { return k != 0; }
 
-bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 
 } // namespace
 

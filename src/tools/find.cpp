@@ -41,7 +41,6 @@ int OtherTop(int top) { return top == TopWhenTopActive ? TopWhenBottomActive : T
 
 FileSlot& ActiveSlot() { return g.text.slot[g.core.ActiveFile]; }
 
-void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
 
 void DrawWindow(int top) {
   const int attr = g.screen.FrameAttr;

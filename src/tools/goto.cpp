@@ -12,7 +12,7 @@
 #include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
-#include "tools/number.h"
+#include "base/number.h"
 
 namespace dv {
 
@@ -27,8 +27,6 @@ constexpr Rect RefusalFrame = {9, 26, 15, 55};
 constexpr int RefusalColumn = 29;
 constexpr int SwitchKey = key::Ctrl('F');
 
-bool AnyKey(int k) { return k != 0; }
-bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 
 void DrawGotoBox(const FileSlot& file) {
   const int attr = g.screen.FrameAttr;
@@ -66,7 +64,6 @@ void RefuseOffset(int64_t length) {
   WaitKeyOrClick();
 }
 
-void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
 
 } // namespace
 

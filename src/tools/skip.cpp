@@ -38,7 +38,6 @@ constexpr unsigned char RightEdgeChar = 0xB3;
 constexpr int CursorFirst = 5, CursorLast = 7;
 constexpr int AsciiInsertBelow = 59;               // Ctrl-A inserts only into a text shorter than this
 constexpr int SwitchHintCode = 80;                 // "< ↓↑ >" clicked
-constexpr int Top = 0, Bottom = 1;
 
 // The dialog's state, fresh at every opening.
 struct SkipDialog {

@@ -1,6 +1,6 @@
-// ParseNumber: typed digits to a value; what a non-digit counts is part of
+// The number reader: typed digits to a value; what a non-digit counts is part of
 // the reading, not an error.
-#include "tools/number.h"
+#include "base/number.h"
 
 #include <limits>
 
@@ -8,6 +8,10 @@ namespace dv {
 
 int64_t ParseNumber(std::string& text) {
   if (text.size() > static_cast<size_t>(NumberDigits)) text.resize(NumberDigits);
+  return ReadNumber(text);
+}
+
+int64_t ReadNumber(std::string_view text) {
   if (text.empty()) return -1;
   constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
   int64_t value = 0;
