@@ -249,14 +249,6 @@ int ProgressDots(int64_t done, int64_t total) {
   return static_cast<int>(std::max<int64_t>(done, 0) * ProgressWidth / total);
 }
 
-bool RefusePrintTarget(const std::string& destination, const std::string& source) {
-  if (destination.empty() || source.empty()) return false;
-  if (destination != source && !plat::SameFile(destination, source)) return false;
-  DialogScope scope(WindowFirstRow, WindowLastRow, DialogScope::HidePointer);
-  ShowSameFile(g.screen.FrameAttr);
-  return true;
-}
-
 void PrintBlock(int file, int64_t& blockBegin, int64_t& blockEnd, int64_t fileLength, int attr,
                 const std::string& destination, PrintTarget target) {
   g.core.KeyCode = 0;

@@ -254,11 +254,7 @@ TEST_F(PrintTest, AFileIsNeverPrintedToItselfWhateverItsName) {
       EXPECT_EQ(con.Text(8, 25, 33), "You can't print a file to itself.");
       EXPECT_EQ(ReadFileBytes(path), bytes);
     }
-    con.ResumeDrawing();
-    con.Key('x');
-    EXPECT_TRUE(RefusePrintTarget(target, path)) << target;
   }
-  EXPECT_FALSE(RefusePrintTarget(dir.Path("other.txt"), path));
   EXPECT_TRUE(con.ScriptDone());
 }
 
