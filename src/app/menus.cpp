@@ -223,7 +223,7 @@ MenuChoice RunMenu(int kindKey) {
   const int cursorLineAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = screen.PaneTextAttr;
   screen.PaneTextAttr = screen.FrameAttr;
-  DrawBorder(p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1, screen.FrameAttr);
+  DrawBox({p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1}, {}, screen.FrameAttr);
   screen.PaneMode = pane::Redraw;
   PaneStep(0, pane::Redraw);
   int current = 0;

@@ -77,7 +77,7 @@ int AskChoice(const std::string& source, int64_t begin, int64_t end, int attr) {
 }
 
 void ShowPrintHelp(int attr) {
-  DrawBorder(HelpBox.top, HelpBox.left, HelpBox.bottom, HelpBox.right, attr);
+  DrawBox(HelpBox, {}, attr);
   int number = HelpMessage;
   PutTextAt(HelpFirstRow, HelpLastRow, HelpCol, attr, number);
   number = AnyKeyMessage;
