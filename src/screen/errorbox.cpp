@@ -124,7 +124,7 @@ std::string_view ErrorText(int e) {
   return it == std::end(ErrorTexts) ? std::string_view("Undefined error") : it->text;
 }
 
-void ErrorBox(std::string& name) {
+int ErrorBox(std::string& name) {
   int e = g.error.ErrorNumber;
   DialogScope scope(BoxTop, BoxBottom);
   if (name == PrinterErrName) e = plat::ErrPrinter;
@@ -141,6 +141,7 @@ void ErrorBox(std::string& name) {
   DropVanishedFile(name);
   plat::CloseAllFiles();
   g.error.ErrorNumber = Reported;
+  return g.core.KeyCode;
 }
 
 void SetSlotAccess(const SlotAccess& access) { slotAccess = access; }

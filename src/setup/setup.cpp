@@ -156,9 +156,9 @@ void ReloadActive() {
       return;
     }
     std::string name = slot.FileName;
-    ErrorBox(name);
+    const int answer = ErrorBox(name);
     plat::CloseAllFiles();
-    if (g.core.KeyCode == key::Enter && !slot.FileName.empty()) continue;
+    if (answer == key::Enter && !slot.FileName.empty()) continue;
     slot.FileName.clear();
     slot.DisplayName = std::string(14, ' ');
   }
@@ -175,8 +175,7 @@ bool NamedFilesOpen(const SetupRecord& r) {
       plat::CloseFile(h);
       if (!plat::Failed(g.error.ErrorNumber)) break;
       std::string name = r.FileName[f];
-      ErrorBox(name);
-      if (g.core.KeyCode != key::Enter) return false;
+      if (ErrorBox(name) != key::Enter) return false;
     }
   }
   return true;
@@ -203,9 +202,9 @@ void SaveSetup() {
     g.error.ErrorNumber = WriteSetupFile(path);
     if (plat::Failed(g.error.ErrorNumber)) {
       std::string name = path;
-      ErrorBox(name);
+      const int answer = ErrorBox(name);
       scope.Restore();
-      if (c.KeyCode == key::Esc) break;
+      if (answer == key::Esc) break;
       continue;
     }
     const BoxLine lines[] = {{MessageRow, 34, "SETUP IS SAVED"}, {AnyKeyRow, AnyKeyCol, AnyKeyText}};
@@ -252,8 +251,7 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   MouseShowPointer();
   if (plat::Failed(g.error.ErrorNumber)) {
     std::string name = path;
-    ErrorBox(name);
-    return c.KeyCode == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
+    return ErrorBox(name) == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
   }
   SetupRecord record;
   if (!ParseSetup(bytes, record)) {

@@ -228,7 +228,7 @@ TEST_F(ErrorBoxTest, OnlyEnterAndEscAnswerAndTheScreenComesBack) {
       else con.Key(k);
     }
     std::string name = "X";
-    ErrorBox(name);
+    EXPECT_EQ(ErrorBox(name), c.keyCode);
     EXPECT_TRUE(con.ScriptDone());
     EXPECT_EQ(g.core.KeyCode, c.keyCode);
     EXPECT_EQ(g.error.ErrorFlag, c.flag);
