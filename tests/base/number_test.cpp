@@ -62,6 +62,8 @@ TEST(ReadNumber, ReadsTheWholeTextAsParseNumberReadsItsCut) {
   EXPECT_EQ(ReadNumber(""), -1);
   EXPECT_EQ(ReadNumber(" 12"), 1612); // 16 * 100 + 12
   EXPECT_EQ(ReadNumber("1234567890123456789"), 1234567890123456789LL);
+  EXPECT_EQ(ReadNumber("1" + std::string(19, '0')), Max64);    // 10^19
+  EXPECT_EQ(ReadNumber(std::string(25, '0') + "42"), 42);      // zeros past the range add nothing
   std::string cut = "1234567890123456789";
   EXPECT_EQ(ParseNumber(cut), 123456789012345678LL);
 }
