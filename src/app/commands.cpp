@@ -85,6 +85,29 @@ constexpr Command Table[] = {
     {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
 };
 
+// Every key runs one row, and the row a row names to follow it is another row.
+constexpr bool KeysRunOneRow() {
+  for (const Command& a : Table) {
+    for (int k : a.keys) {
+      if (k == 0) continue;
+      for (const Command& b : Table) {
+        if (&a != &b && std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end()) return false;
+      }
+    }
+  }
+  return true;
+}
+constexpr bool FollowersAreRows() {
+  for (const Command& a : Table) {
+    if (a.then.empty()) continue;
+    if (std::none_of(std::begin(Table), std::end(Table), [&a](const Command& b) { return &a != &b && b.name == a.then; }))
+      return false;
+  }
+  return true;
+}
+static_assert(KeysRunOneRow(), "two rows claim one key");
+static_assert(FollowersAreRows(), "a row's then names no other row");
+
 // Runs action on the ACTIVE file and, with Shift held, on the other file
 // too; in the full view the second run moves nothing, only the marker shows.
 template <typename Action>
@@ -101,8 +124,6 @@ void OnActiveAndWithShiftOnOther(Action action) {
 }
 
 } // namespace
-
-std::span<const Command> CommandTable() { return Table; }
 
 const Command* CommandForKey(int key) {
   if (key == 0) return nullptr;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 
 namespace dv {
@@ -29,7 +28,6 @@ struct Command {
   int opens = 0;             // the submenu it shows (menu::Print ...); the item chosen there runs next
 };
 
-std::span<const Command> CommandTable();
 // The row a key or a menu item runs, or nullptr.
 const Command* CommandForKey(int key);
 const Command* CommandForItem(int menuKind, int item);
