@@ -224,7 +224,8 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
-  if (plat::Failed(g.error.ErrorNumber) && g.error.ErrorNumber != plat::ErrPastEnd) g.outcome.ExitCode = g.error.ErrorNumber;
+  const int error = g.error.ErrorNumber;
+  if (plat::Failed(error) && error != plat::ErrPastEnd) g.outcome.ExitCode = error;
   const bool escaped = fast.Cancelled;
   // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
   // interactive program it leaves the cursors where the comparison stopped.

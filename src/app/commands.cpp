@@ -100,8 +100,8 @@ constexpr bool KeysRunOneRow() {
 constexpr bool FollowersAreRows() {
   for (const Command& a : Table) {
     if (a.then.empty()) continue;
-    if (std::none_of(std::begin(Table), std::end(Table), [&a](const Command& b) { return &a != &b && b.name == a.then; }))
-      return false;
+    const auto followsA = [&a](const Command& b) { return &a != &b && b.name == a.then; };
+    if (std::none_of(std::begin(Table), std::end(Table), followsA)) return false;
   }
   return true;
 }

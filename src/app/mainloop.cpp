@@ -68,9 +68,11 @@ void MainLoop() {
     if (g.core.EditMode) QuickEditStep();
     int command = g.core.KeyCode; // quick edit may have taken the key or put the one its bar names
     if (g.core.AltDown != 0) {
+      // The bar reads its own keys; none of them is left for the command.
       g.core.AltDown = 0;
+      g.core.KeyCode = 0;
       if (MenuBarMode() == Next::Leave) return;
-      command = 0; // the bar's keys were its own
+      command = g.core.KeyCode = 0;
     } else {
       g.screen.PaneMode = -1;
     }
