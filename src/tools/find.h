@@ -37,8 +37,6 @@ class StreamSearch {
   bool Feed(std::string_view part);
   // 1-based position in the stream of the first match's first byte; 0 until found.
   int64_t Match() const { return match_; }
-  // Bytes fed so far.
-  int64_t Fed() const { return fed_; }
   // Bytes fed that no later match can begin in.
   int64_t Passed() const { return fed_ - static_cast<int64_t>(carry_.size()); }
 
