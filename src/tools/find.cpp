@@ -111,7 +111,6 @@ int64_t SearchActiveFile(int top, const std::string& text) {
   const bool fold = g.find.FindIgnoreCase;
   const ReadPlace place = RememberReadPlace();
   const int64_t start = CursorOffset();
-  g.core.KeyCode = 0;
   g.screen.PaneMode = -1;
   const BoxLine lines[] = {{top + 4, 32, "Looking:"}, {top + 5, 32, "Press Esc to abort"}};
   DrawBox({top + 3, 29, top + 6, 51}, lines, attr);
@@ -128,8 +127,7 @@ int64_t SearchActiveFile(int top, const std::string& text) {
     if (fold) FoldCase(piece);
     found = search.Feed(piece);
     WriteAt(top + 4, 40, std::to_string(figure), attr);
-    g.core.KeyCode = plat::Con().ReadKey();
-    if (g.core.KeyCode == key::Esc) break;
+    if (plat::Con().ReadKey() == key::Esc) break;
   }
   PutBack(place);
   return found ? start + search.Match() : 0;

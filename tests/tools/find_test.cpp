@@ -280,6 +280,17 @@ TEST_F(FindTest, EscDuringTheSearchStopsItAndPutsTheReadPlaceBack) {
   EXPECT_TRUE(test::WindowMatches(0, file));
 }
 
+TEST_F(FindTest, AMatchInThePieceWhoseWaitTookEscIsStillGoneTo) {
+  std::string file = Filler(4 * static_cast<size_t>(FindPieceSize));
+  const size_t at = static_cast<size_t>(FindPieceSize) / 2; // 1-based, as Place takes it
+  Place(file, at, "needle");
+  Load(file);
+  con.Keys("needle");
+  con.Key(key::Enter).Key(key::Esc); // the Esc is read once the first piece has been searched
+  RunFind();
+  EXPECT_EQ(CursorOffset(), static_cast<int64_t>(at));
+}
+
 TEST_F(FindTest, NotFoundLeavesTheViewAsItWas) {
   const std::string file = Filler(3 * static_cast<size_t>(FindPieceSize) / 2);
   Load(file);
