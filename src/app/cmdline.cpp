@@ -184,11 +184,11 @@ bool Stage::GoInteractive() {
 Outcome Stage::OpenAndMeasure() {
   FileSlot& slot = g.text.slot[g.core.ActiveFile];
   plat::FileHandle h = -1;
-  g.core.ExitCode = plat::OpenRead(slot.FileName, h);
-  if (plat::Failed(g.core.ExitCode)) {
+  g.outcome.ExitCode = plat::OpenRead(slot.FileName, h);
+  if (plat::Failed(g.outcome.ExitCode)) {
     if (Batch()) return Report();
     if (!GoInteractive()) return Outcome::End;
-    g.core.ErrorNumber = g.core.ExitCode;
+    g.error.ErrorNumber = g.outcome.ExitCode;
     ErrorBox(slot.FileName);
     return Outcome::Interactive;
   }
@@ -214,12 +214,12 @@ Outcome Stage::CheckFile(int slot) {
     return o;
   }
   plat::FileHandle h = -1;
-  g.core.ExitCode = plat::OpenRead(file.FileName, h);
+  g.outcome.ExitCode = plat::OpenRead(file.FileName, h);
   plat::CloseFile(h);
-  if (!plat::Failed(g.core.ExitCode)) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  if (!plat::Failed(g.outcome.ExitCode)) g.outcome.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
   if (Batch()) return Report();
   if (!GoInteractive()) return Outcome::End;
-  g.core.ErrorNumber = g.core.ExitCode;
+  g.error.ErrorNumber = g.outcome.ExitCode;
   ErrorBox(file.FileName);
   if (g.core.KeyCode == key::Esc) {
     plat::CloseAllFiles();
@@ -230,7 +230,7 @@ Outcome Stage::CheckFile(int slot) {
   const int other = 1 - slot;
   g.core.ActiveFile = other;
   if (plat::FileExists(g.text.slot[other].FileName)) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     if (OpenAndMeasure() == Outcome::GoOn) LoadNextChunk();
   }
   return Outcome::Interactive;
@@ -244,20 +244,21 @@ Outcome Stage::CompareBoth() {
   c.ActiveFile = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
-  if (plat::Failed(c.ErrorNumber) && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
+  const int error = g.error.ErrorNumber;
+  if (plat::Failed(error) && error != plat::ErrPastEnd) g.outcome.ExitCode = error;
   const bool escaped = fast.Cancelled;
   // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
   // interactive program it leaves the cursors where the comparison stopped.
-  if (escaped && Batch()) c.ExitCode = 99;
+  if (escaped && Batch()) g.outcome.ExitCode = 99;
   plat::CloseAllFiles();
-  if (cl_.exitAlways || (cl_.exitIfSame && c.ExitCode == 0) || (escaped && Batch())) return Report();
+  if (cl_.exitAlways || (cl_.exitIfSame && g.outcome.ExitCode == 0) || (escaped && Batch())) return Report();
   if (!GoInteractive()) return Outcome::End;
   ClearScreen(g.screen.PaneTextAttr);
   c.ActiveFile = 0;
-  c.ScreenReady = true;
+  g.start.ScreenReady = true;
   ToggleColourScheme();
-  if (plat::Failed(c.ExitCode)) {
-    c.ErrorNumber = c.ExitCode;
+  if (plat::Failed(g.outcome.ExitCode)) {
+    g.error.ErrorNumber = g.outcome.ExitCode;
     ErrorBox(g.text.slot[0].FileName);
   } else if (!escaped) {
     c.ActiveFile = 0;
@@ -276,7 +277,7 @@ Outcome Stage::Report() {
   const bool terminal = plat::StdoutIsTerminal();
   const std::string top = ReportName(g.text.slot[0].FileName, terminal);
   const std::string bottom = ReportName(g.text.slot[1].FileName, terminal);
-  int& code = g.core.ExitCode;
+  int& code = g.outcome.ExitCode;
   std::string message;
   std::string out;
   if (code == 0) {
@@ -310,20 +311,19 @@ Outcome Stage::Report() {
 }
 
 bool Stage::Run(int& exitCode) {
-  auto& c = g.core;
   // A setup start uses neither the second name nor the switches.
   if (cl_.setupStart) {
     if (!GoInteractive()) {
       exitCode = exit_;
       return true;
     }
-    c.ScreenReady = true;
+    g.start.ScreenReady = true;
     ToggleColourScheme();
     RestoreSetupAtStart(cl_.setupFile);
     return false;
   }
-  c.BatchExitAlways = cl_.exitAlways;
-  c.BatchExitIfSame = cl_.exitIfSame;
+  g.outcome.BatchExitAlways = cl_.exitAlways;
+  g.outcome.BatchExitIfSame = cl_.exitIfSame;
   if (Batch()) plat::CatchBatchSignals();
   for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
   if (cl_.names[0].empty() || cl_.names[1].empty()) return false;

@@ -61,20 +61,24 @@ void WaitForCommand() {
 void MainLoop() {
   g.loop = LoopState{};
   for (;;) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
     if (g.core.EditMode) QuickEditStep();
+    int command = g.core.KeyCode; // quick edit may have taken the key or put the one its bar names
     if (g.core.AltDown != 0) {
+      // The bar reads its own keys; none of them is left for the command.
       g.core.AltDown = 0;
+      g.core.KeyCode = 0;
       if (MenuBarMode() == Next::Leave) return;
+      command = g.core.KeyCode = 0;
     } else {
       g.screen.PaneMode = -1;
     }
     // Each file is opened at most once for the command and closed after it.
     const CommandFiles files;
-    if (Dispatch() == Next::Leave) return;
+    if (Dispatch(command) == Next::Leave) return;
   }
 }
 

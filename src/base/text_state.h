@@ -19,6 +19,7 @@ constexpr int MaxLineLength = 79;        // bytes in one display line
 constexpr int LookBackBlocks = 20;       // blocks the backward move searches for a line end
 constexpr int SlotCount = 3;             // TOP, BOTTOM and the ListSlot
 constexpr int ListSlot = 2;
+constexpr int Top = 0, Bottom = 1;        // the slots of the TOP and BOTTOM files
 
 // One file of the program and the window of it that is held in memory.
 struct FileSlot {

@@ -29,7 +29,6 @@ namespace {
 constexpr std::string_view EditBarText =
     "    <F10> - SAVE AND EXIT EDIT    <ESC> - EXIT   <F2> - ENTER ASCII  ";
 constexpr int EditBarHintCells = 60;    // the key names' brackets lie within cells 1-60 of row 1
-constexpr int TooManyLinesError = 98;   // "File has too many Carriage Returns"
 constexpr int LastEditableLine = LineCapacity - 1 - 5; // a held text with more lines cannot be edited
 constexpr int ReflowLimit = LineCapacity - 2;          // the reflow stops before the table's last lines
 constexpr int LongLine = 78;            // a line longer than this after a keystroke is cut anew
@@ -288,11 +287,11 @@ void LeaveEdit(bool save) {
 // edit ends (or does not start). True when it was too long.
 bool TooManyLines() {
   if (Slot().LastLine <= LastEditableLine) return false;
-  g.core.ErrorNumber = TooManyLinesError;
+  g.error.ErrorNumber = ErrTooManyLines;
   std::string name = Slot().FileName;
   ErrorBox(name);
   if (g.core.EditMode) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     LeaveEdit(false);
   }
   g.core.KeyCode = key::MouseHandled;

@@ -27,27 +27,29 @@ void LoadChosenFile() {
   p.CursorColumn = p.PaneLeft;
   LoadPreviousChunk();
   g.screen.PaneMode = pane::Redraw;
-  g.core.KeyCode = -key::Home;
-  PaneStep(g.core.KeyCode);
+  PaneStep(pane::Home);
 }
 
-void OpenOne() {
+// The file dialog for the ACTIVE file; true when a file was loaded.
+bool OpenOne() {
   FileDialog(static_cast<DialogPurpose>(g.core.ActiveFile));
-  if (g.core.KeyCode == key::Esc) return;
+  if (g.core.KeyCode == key::Esc) return false;
   LoadChosenFile();
+  return true;
 }
 
 } // namespace
 
 void OpenFileCommand() {
-  OpenOne();
-  if (Empty(1) && g.core.KeyCode != key::Esc) {
+  // The last file loaded goes to its first byte once more after the view is settled.
+  bool loaded = OpenOne();
+  if (Empty(1) && loaded) {
     g.core.ActiveFile = 1;
-    OpenOne();
+    loaded = OpenOne();
   }
-  if (Empty(0) && g.core.KeyCode != key::Esc) {
+  if (Empty(0) && loaded) {
     g.core.ActiveFile = 0;
-    OpenOne();
+    loaded = OpenOne();
   }
   const bool fullView = g.screen.FullView;
   if (Empty(g.core.ActiveFile)) {
@@ -55,7 +57,7 @@ void OpenFileCommand() {
     ShowBothMarkers();
   }
   g.screen.FullView = fullView;
-  PaneStep(g.core.KeyCode);
+  PaneStep(loaded ? pane::Home : 0);
   bool wanted = g.screen.FullView;
   if (Empty(0) != Empty(1)) wanted = true;
   if (!Empty(0) && !Empty(1)) wanted = false;

@@ -57,9 +57,11 @@ void DrawMainScreenPage(int textAttr, int frameAttr) {
   WriteAt(25, MoreOrExitColumn, MoreOrExit, frameAttr);
 }
 
+constexpr Rect ScreenBox = {1, 1, 25, 80};
+
 void DrawTextBox(int textAttr) {
-  DrawBorder(1, 1, 25, 80, textAttr);
-  WriteAt(1, TitleColumn, Title, textAttr);
+  const BoxLine lines[] = {{1, TitleColumn, Title}};
+  DrawBox(ScreenBox, lines, textAttr);
 }
 
 void DrawFeaturesPage(int textAttr, int frameAttr) {
@@ -88,8 +90,8 @@ void DrawUsingPage(int textAttr, int frameAttr) {
 }
 
 void DrawHighlightPage(int textAttr, int frameAttr) {
-  DrawBorder(1, 1, 25, 80, textAttr);
-  WriteAt(1, TextColumn, GetMessage(UsingTitleMessage), textAttr);
+  const BoxLine lines[] = {{1, TextColumn, GetMessage(UsingTitleMessage)}};
+  DrawBox(ScreenBox, lines, textAttr);
   WriteMessages(2, 8, TextColumn, textAttr, 190);
   HighlightCells(6, 38, 6, 44, -2);
   WriteAt(25, AnyKeyToExitColumn, AnyKeyToExit, frameAttr);

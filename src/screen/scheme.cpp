@@ -27,7 +27,7 @@ void LoadColourScheme(bool blackAndWhite) {
   s.CursorLineAttr = c.cursorLine;
   s.MenuTitleAttr = c.menuTitle;
   s.HintAttr = c.hint;
-  if (g.core.MousePresent) plat::Con().MouseSetTextPointer(c.pointerScreenMask, c.pointerCursorMask);
+  if (g.input.MousePresent) plat::Con().MouseSetTextPointer(c.pointerScreenMask, c.pointerCursorMask);
 }
 
 } // namespace dv

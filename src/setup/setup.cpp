@@ -144,8 +144,8 @@ void ReloadActive() {
       return;
     }
     int64_t length = 0;
-    g.core.ErrorNumber = MeasureActive(length);
-    if (!plat::Failed(g.core.ErrorNumber)) {
+    g.error.ErrorNumber = MeasureActive(length);
+    if (!plat::Failed(g.error.ErrorNumber)) {
       PaneState& p = g.text.pane[f];
       p.WantedColumn = p.CursorColumn = p.PaneLeft;
       slot.AtEndOfFile = false;
@@ -156,9 +156,9 @@ void ReloadActive() {
       return;
     }
     std::string name = slot.FileName;
-    ErrorBox(name);
+    const int answer = ErrorBox(name);
     plat::CloseAllFiles();
-    if (g.core.KeyCode == key::Enter && !slot.FileName.empty()) continue;
+    if (answer == key::Enter && !slot.FileName.empty()) continue;
     slot.FileName.clear();
     slot.DisplayName = std::string(14, ' ');
   }
@@ -171,12 +171,11 @@ bool NamedFilesOpen(const SetupRecord& r) {
     if (r.FileName[f].empty()) continue;
     for (;;) {
       plat::FileHandle h = -1;
-      g.core.ErrorNumber = plat::OpenRead(r.FileName[f], h);
+      g.error.ErrorNumber = plat::OpenRead(r.FileName[f], h);
       plat::CloseFile(h);
-      if (!plat::Failed(g.core.ErrorNumber)) break;
+      if (!plat::Failed(g.error.ErrorNumber)) break;
       std::string name = r.FileName[f];
-      ErrorBox(name);
-      if (g.core.KeyCode != key::Enter) return false;
+      if (ErrorBox(name) != key::Enter) return false;
     }
   }
   return true;
@@ -189,7 +188,7 @@ void SaveSetup() {
   const int active = c.ActiveFile;
   // Refused before the dialog, which would already empty the chosen file.
   if (const std::string* bad = UnstorableText()) {
-    c.ErrorNumber = ErrBadFileName;
+    g.error.ErrorNumber = ErrBadFileName;
     std::string name = *bad;
     ErrorBox(name);
     return;
@@ -200,12 +199,12 @@ void SaveSetup() {
     DialogScope scope(BoxRowsFirst, BoxRowsLast, DialogScope::HidePointer);
     if ((c.KeyCode & LetterMask) != 'Y') break;
     const std::string path = g.text.slot[ListSlot].FileName;
-    c.ErrorNumber = WriteSetupFile(path);
-    if (plat::Failed(c.ErrorNumber)) {
+    g.error.ErrorNumber = WriteSetupFile(path);
+    if (plat::Failed(g.error.ErrorNumber)) {
       std::string name = path;
-      ErrorBox(name);
+      const int answer = ErrorBox(name);
       scope.Restore();
-      if (c.KeyCode == key::Esc) break;
+      if (answer == key::Esc) break;
       continue;
     }
     const BoxLine lines[] = {{MessageRow, 34, "SETUP IS SAVED"}, {AnyKeyRow, AnyKeyCol, AnyKeyText}};
@@ -248,12 +247,11 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   InstallCriticalErrorHandler();
   MouseHidePointer();
   std::string bytes;
-  c.ErrorNumber = ReadSetupBytes(path, bytes);
+  g.error.ErrorNumber = ReadSetupBytes(path, bytes);
   MouseShowPointer();
-  if (plat::Failed(c.ErrorNumber)) {
+  if (plat::Failed(g.error.ErrorNumber)) {
     std::string name = path;
-    ErrorBox(name);
-    return c.KeyCode == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
+    return ErrorBox(name) == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
   }
   SetupRecord record;
   if (!ParseSetup(bytes, record)) {

@@ -29,7 +29,7 @@ int TextColumn() {
 }
 
 bool Stopped() {
-  return g.core.KeyCode == key::Esc || g.core.ErrorFlag || Active().FileName.empty();
+  return g.core.KeyCode == key::Esc || g.error.ErrorFlag || Active().FileName.empty();
 }
 
 // Rebuilds the window so that it holds target, which lies beyond it.

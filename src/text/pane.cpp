@@ -343,7 +343,7 @@ int PaneStep(int key, int mode) {
     FullRedraw();
     c = ColumnRule(0, LengthOf(p.CursorLine));
   }
-  if (g.core.ErrorFlag) return p.CursorLine;
+  if (g.error.ErrorFlag) return p.CursorLine;
   switch (key) {
     case pane::Up:
     case pane::Down:
@@ -384,8 +384,8 @@ void ShowBothMarkers() {
 void MoveCursorTo(int row, int column) {
   const int keyInHand = g.core.KeyCode;
   PaneState& p = P();
-  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.core.ErrorFlag; ++n) PaneStep(pane::Down);
-  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.core.ErrorFlag; ++n) PaneStep(pane::Up);
+  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(pane::Down);
+  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(pane::Up);
   PaneStep(0);
   const int at = ColumnRule(0, MaxLineLength);
   ColumnRule(column - at, MaxLineLength);

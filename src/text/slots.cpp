@@ -23,7 +23,7 @@ constexpr int StatusNameColumn = 2;
 FileSlot& Active() { return g.text.slot[g.core.ActiveFile]; }
 LineRow& ActiveLines() { return g.text.LineTable[g.core.ActiveFile]; }
 
-bool Failed() { return plat::Failed(g.core.ErrorNumber); }
+bool Failed() { return plat::Failed(g.error.ErrorNumber); }
 
 void Report(const std::string& fileName) {
   std::string name = fileName;
@@ -53,12 +53,12 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
   if (count <= 0) return bytes;
   if (at == nullptr || *at != position) {
     if (at != nullptr) *at = -1;
-    g.core.ErrorNumber = plat::SeekTo(h, position);
+    g.error.ErrorNumber = plat::SeekTo(h, position);
     if (Failed()) return bytes;
   }
   bytes.resize(static_cast<size_t>(count));
   int64_t got = 0;
-  g.core.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
+  g.error.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
   bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
   if (at != nullptr) *at = Failed() ? -1 : position + got;
   return bytes;
@@ -80,7 +80,7 @@ bool WriteBack(int64_t p) {
   held.reserve(static_cast<size_t>(total));
   for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
   for (;;) {
-    g.core.ErrorNumber = plat::ReplaceRange(g.text.EditFileName, start, tail, held);
+    g.error.ErrorNumber = plat::ReplaceRange(g.text.EditFileName, start, tail, held);
     if (!Failed()) {
       // The file now holds the edits: its bytes after the held text start
       // ReadAdjust further on, which NextReadPos takes over, so that a second
@@ -200,7 +200,7 @@ bool ReadChunk(std::string& text) { return ReadChunk(text, ChunkSize); }
 
 bool ReadChunk(std::string& text, int64_t size) {
   FileSlot& slot = Active();
-  int& err = g.core.ErrorNumber;
+  int& err = g.error.ErrorNumber;
   for (;;) {
     if (slot.FileName.empty()) return false;
     InstallCriticalErrorHandler();

@@ -374,7 +374,7 @@ TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
   EXPECT_EQ(Run({a, b, "/C"}, out), 99);
   EXPECT_EQ(out, "");
   for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 15) << slot; // the "c" and the "b"
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
 TEST_F(BatchTest, TheInteractiveStartFindsADifferenceInTheFirstByte) {
@@ -384,7 +384,7 @@ TEST_F(BatchTest, TheInteractiveStartFindsADifferenceInTheFirstByte) {
   std::string out;
   EXPECT_EQ(Run({a, b}, out), 99);
   for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 1) << slot;
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
   EXPECT_EQ(g.compare.History.HistoryIndex, 1);
 }
 

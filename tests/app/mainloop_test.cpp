@@ -60,7 +60,7 @@ TEST_F(MainLoopTest, StartsOnTheFirstDifference) {
   EXPECT_EQ(RunKeys({}), 99);
   EXPECT_EQ(CursorOffsetOf(0), 39);
   EXPECT_EQ(CursorOffsetOf(1), 39);
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
 TEST_F(MainLoopTest, CompareNeedsTwoFiles) {
@@ -123,7 +123,7 @@ TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
 }
 
 TEST_F(MainLoopTest, TheRightButtonMovesTheNameHighlightAtOnce) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   con.WhenIdle().Press(20, 5, plat::MouseRight).WaitTicks(2).Release(20, 5, plat::MouseRight);
   RunUntilWaiting({top, bottom});
   EXPECT_EQ(g.core.ActiveFile, 1);
@@ -458,7 +458,7 @@ TEST_F(MenuBarTest, MenuChoicesCarryOutTheirCommands) {
       {key::AltO, 'H', [] { return g.opt.StripHigh; }, "strip High"},
       {key::AltO, 'I', [] { return g.opt.IgnoreCase; }, "Ignore case"},
       {key::AltO, 'B', [] { return g.screen.BlackAndWhite; }, "Black/white"},
-      {key::AltO, 'O', [] { return g.core.SoundOn == 0; }, "sound Off"},
+      {key::AltO, 'O', [] { return g.screen.SoundOn == 0; }, "sound Off"},
       {key::AltO, 'V', [] { return g.screen.FullView; }, "View all"},
   };
   for (const Case& c : cases) {

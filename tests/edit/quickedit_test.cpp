@@ -39,7 +39,7 @@ class QuickEditTest : public TextTest {
   // One key as the main loop hands it on: the edit first, then the cursor
   // keys it lets through.
   void Press(int k) {
-    g.core.ErrorFlag = false; // as each pass of the main loop starts
+    g.error.ErrorFlag = false; // as each pass of the main loop starts
     g.core.KeyCode = k;
     QuickEditStep();
     const int left = g.core.KeyCode;

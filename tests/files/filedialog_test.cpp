@@ -53,11 +53,11 @@ class FileDialogTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     saved_ = fs::current_path();
     root_ = fs::canonical(tmp_.path()).string() + "/";
     fs::current_path(root_);
-    g.core.StartupDir = root_;
+    g.start.StartupDir = root_;
     const char* home = std::getenv("HOME");
     savedHome_ = home ? home : "";
     fs::create_directory(root_ + "home");
@@ -127,7 +127,7 @@ class FileDialogTest : public test::ScreenTest {
   // The closing steps were taken.
   void ExpectClosed(int slot) {
     EXPECT_EQ(g.core.ActiveFile, slot);
-    EXPECT_FALSE(g.core.ErrorFlag);
+    EXPECT_FALSE(g.error.ErrorFlag);
     EXPECT_TRUE(g.text.LineTable[ListSlot][0].empty());
     EXPECT_TRUE(g.text.ListNames.empty());
     EXPECT_EQ(g.screen.PaneTextAttr, paneText_);
@@ -223,7 +223,7 @@ TEST_F(FileDialogTest, TitleAndCtrlFHintByPurpose) {
 }
 
 TEST_F(FileDialogTest, EnterOnAFileFillsTheSlot) {
-  g.core.ExitCode = 1;
+  g.outcome.ExitCode = 1;
   Down(AtxtIndex);
   Keys({key::Enter});
   Run(DialogPurpose::OpenTop);
@@ -233,7 +233,7 @@ TEST_F(FileDialogTest, EnterOnAFileFillsTheSlot) {
   EXPECT_EQ(s.FileLength, 6);
   EXPECT_EQ(s.NextReadPos, 1);
   EXPECT_EQ(g.core.KeyCode, key::Enter);
-  EXPECT_EQ(g.core.ExitCode, 0);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
   EXPECT_EQ(g.files.DialogDir, root_);
   // The path text followed the highlight.
   EXPECT_EQ(PathLine(pages.back()), root_ + "a.txt");

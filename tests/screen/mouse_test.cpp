@@ -14,7 +14,7 @@ class MouserTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
   }
   // Polls as the file dialog does until the script is used up; returns the
   // non-zero results.
@@ -57,7 +57,7 @@ TEST_F(MouserTest, WaitKeyOrClickEndsOnAKeyOrAPressAfterTheButtonsAreUp) {
 }
 
 TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
-  g.core.MousePresent = false;
+  g.input.MousePresent = false;
   con.Press(3, 3).Key('k');
   WaitKeyOrClick();
   EXPECT_TRUE(con.ScriptDone());

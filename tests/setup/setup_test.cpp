@@ -310,7 +310,7 @@ TEST_F(SetupStartTest, AtNameRestoresTheSetupAtStart) {
   EXPECT_EQ(g.compare.History.LastDifference[0], Beyond2GiB);
   EXPECT_TRUE(g.screen.BlackAndWhite);
   EXPECT_TRUE(g.opt.SkipOn);
-  EXPECT_FALSE(g.core.BatchExitAlways); // the switches after "@name" are not used
+  EXPECT_FALSE(g.outcome.BatchExitAlways); // the switches after "@name" are not used
 }
 
 TEST_F(SetupStartTest, AtAMissingNameShowsTheErrorAndStartsWithNothing) {

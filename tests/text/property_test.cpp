@@ -72,6 +72,8 @@ class PropertyTest : public TextTest {
   // would cost more than the case itself.
   void Reset(const std::array<PaneState, SlotCount>& panes, const ScreenState& screen) {
     g.core = CoreState{};
+    g.error = ErrorState{};
+    g.outcome = OutcomeState{};
     g.opt = CompareOptions{};
     g.screen = screen;
     auto& t = g.text;

@@ -135,7 +135,7 @@ TEST_F(ChunkTest, AFileDeletedAfterOpeningIsDroppedAtTheNextRead) {
   LoadNextChunk();
   const FileSlot& s = g.text.slot[0];
   EXPECT_TRUE(s.FileName.empty());
-  EXPECT_TRUE(g.core.ErrorFlag);
+  EXPECT_TRUE(g.error.ErrorFlag);
   EXPECT_EQ(s.LastLine, 0);
   EXPECT_TRUE(g.text.LineTable[0][0].empty());
   EXPECT_EQ(con.Text(2, 1, 79), std::string(79, ' '));
