@@ -24,7 +24,9 @@ constexpr int LowBits = 0x7F;    // what Strip High leaves of a byte
 int64_t HeldBytes(int s) {
   const LineRow& lines = g.text.LineTable[s];
   int64_t total = 0;
-  for (int i = 0; i <= g.text.slot[s].LastLine && i < LineTableSize; ++i) total += static_cast<int64_t>(lines[i].size());
+  for (int i = 0; i <= g.text.slot[s].LastLine && i < LineTableSize; ++i) {
+    total += static_cast<int64_t>(lines[i].size());
+  }
   return total;
 }
 

@@ -82,7 +82,9 @@ std::string Picture(const plat::HeadlessConsole& con, int s, int rows) {
   for (int r = 0; r < rows; ++r) {
     const std::string& line = g.text.LineTable[s][p.ViewTopLine + r];
     if (r > 0) picture += '|';
-    for (size_t k = 0; k < line.size(); ++k) picture += Marked(con, p.PaneTop + r, p.PaneLeft + static_cast<int>(k)) ? '^' : '.';
+    for (size_t k = 0; k < line.size(); ++k) {
+      picture += Marked(con, p.PaneTop + r, p.PaneLeft + static_cast<int>(k)) ? '^' : '.';
+    }
   }
   return picture;
 }
@@ -212,7 +214,9 @@ TEST_F(DiffMarksTest, TheMarksFollowEveryKey) {
   std::mt19937 rng(99);
   const auto Lines = [&rng](int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += "line " + std::to_string(i) + std::string(rng() % 90, 'a' + static_cast<char>(i % 26)) + "\n";
+    for (int i = 0; i < n; ++i) {
+      s += "line " + std::to_string(i) + std::string(rng() % 90, static_cast<char>('a' + i % 26)) + "\n";
+    }
     return s;
   };
   const int keys[] = {key::Up, key::Down, key::PgUp, key::PgDn, key::Left, key::Right, key::Home, key::End,
