@@ -4,8 +4,10 @@
 #include "text/diffmarks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/state.h"
 #include "platform/console.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int Blink = 0x80;      // the marker's blink bit, which a mark keeps
 constexpr int LowBits = 0x7F;    // what Strip High leaves of a byte
+constexpr int NoByte = -1;       // a position of a file that holds no byte
 
 int64_t HeldBytes(int s) {
   const LineRow& lines = g.text.LineTable[s];
@@ -58,6 +61,33 @@ void ReadFromFile(int s, int64_t from, int64_t to, int64_t shift, std::vector<in
     const int b = static_cast<unsigned char>(bytes[static_cast<size_t>(k)]);
     out[static_cast<size_t>(from - base + k)] = g.opt.StripHigh ? (b & LowBits) : b;
   }
+}
+
+// count bytes of slot s from the 1-based offset from on, as the program
+// sees them: the held text where it holds them (quick edit's changes
+// included), else read from the file (with Strip High applied); NoByte
+// before the file's start, past its end, or where a read failed.
+std::vector<int> SlotBytes(int s, int64_t from, int64_t count) {
+  std::vector<int> out(static_cast<size_t>(std::max<int64_t>(count, 0)), NoByte);
+  const FileSlot& slot = g.text.slot[s];
+  if (count <= 0 || slot.FileName.empty()) return out;
+  const int64_t to = from + count;
+  const int64_t heldStart = HeldStart(s), heldEnd = HeldEnd(s);
+  const LineRow& lines = g.text.LineTable[s];
+  int64_t at = heldStart;
+  for (int i = 0; i <= slot.LastLine && i < LineTableSize && at < to; ++i) {
+    const std::string& line = lines[i];
+    const int64_t end = at + static_cast<int64_t>(line.size());
+    for (int64_t o = std::max(at, from); o < std::min(end, to); ++o) {
+      out[static_cast<size_t>(o - from)] = static_cast<unsigned char>(line[static_cast<size_t>(o - at)]);
+    }
+    at = end;
+  }
+  // Offsets 1 to FileLength exist; the held text covers heldStart to heldEnd.
+  const int64_t lo = std::max<int64_t>(from, 1), hi = std::min(to, slot.FileLength + 1);
+  ReadFromFile(s, lo, std::min(hi, heldStart), 0, out, from);
+  ReadFromFile(s, std::max(lo, heldEnd), hi, -slot.ReadAdjust, out, from);
+  return out;
 }
 
 // Repaints the text cells of slot s's pane: a byte that differs from its
@@ -102,29 +132,6 @@ void PaintPane(int s, bool marking) {
 }
 
 } // namespace
-
-std::vector<int> SlotBytes(int s, int64_t from, int64_t count) {
-  std::vector<int> out(static_cast<size_t>(std::max<int64_t>(count, 0)), NoByte);
-  const FileSlot& slot = g.text.slot[s];
-  if (count <= 0 || slot.FileName.empty()) return out;
-  const int64_t to = from + count;
-  const int64_t heldStart = HeldStart(s), heldEnd = HeldEnd(s);
-  const LineRow& lines = g.text.LineTable[s];
-  int64_t at = heldStart;
-  for (int i = 0; i <= slot.LastLine && i < LineTableSize && at < to; ++i) {
-    const std::string& line = lines[i];
-    const int64_t end = at + static_cast<int64_t>(line.size());
-    for (int64_t o = std::max(at, from); o < std::min(end, to); ++o) {
-      out[static_cast<size_t>(o - from)] = static_cast<unsigned char>(line[static_cast<size_t>(o - at)]);
-    }
-    at = end;
-  }
-  // Offsets 1 to FileLength exist; the held text covers heldStart to heldEnd.
-  const int64_t lo = std::max<int64_t>(from, 1), hi = std::min(to, slot.FileLength + 1);
-  ReadFromFile(s, lo, std::min(hi, heldStart), 0, out, from);
-  ReadFromFile(s, std::max(lo, heldEnd), hi, -slot.ReadAdjust, out, from);
-  return out;
-}
 
 void ShowDifferenceMarks() {
   DiffMarksState& m = g.marks;

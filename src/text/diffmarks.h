@@ -4,9 +4,6 @@
 // DiffAttr.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 namespace dv {
 
 // Brings the marks on the screen up to date with both cursors, the views
@@ -18,13 +15,5 @@ void ShowDifferenceMarks();
 
 // D: the marks on or off; the next settled screen shows it.
 void ToggleDifferenceMarks();
-
-constexpr int NoByte = -1; // a position of a file that holds no byte
-
-// Bytes count bytes of slot s from the 1-based offset from on, as the
-// program sees them: the held text where it holds them (quick edit's
-// changes included), else read from the file (with Strip High applied);
-// NoByte before the file's start, past its end, or where a read failed.
-std::vector<int> SlotBytes(int s, int64_t from, int64_t count);
 
 } // namespace dv
