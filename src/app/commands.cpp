@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "base/state.h"
 #include "compare/align.h"
+#include "compare/backinstep.h"
 #include "compare/compare.h"
 #include "compare/history.h"
 #include "compare/options.h"
@@ -19,6 +20,7 @@
 #include "screen/ascii_chart.h"
 #include "screen/screen.h"
 #include "setup/setup.h"
+#include "text/diffmarks.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -82,6 +84,8 @@ constexpr Command Table[] = {
     {.name = "Last byte", .keys = {key::CtrlEnd}, .run = GoToLastByte, .when = BothWithShift},
     {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
+    {.name = "Difference marks", .keys = {'D', 'd'}, .run = ToggleDifferenceMarks, .when = NotInEdit},
+    {.name = "Back in step", .keys = {'R', 'r'}, .run = BackInStep, .when = NotInEdit},
     {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
 };
 

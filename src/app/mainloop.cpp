@@ -8,6 +8,7 @@
 #include "edit/quickedit.h"
 #include "platform/console.h"
 #include "screen/mouse.h"
+#include "text/diffmarks.h"
 #include "text/mainclick.h"
 #include "text/slots.h"
 #include "text/status.h"
@@ -51,6 +52,8 @@ void WaitForCommand() {
     if (c.KeyCode == 0 && g.loop.StatusPending && (SlotHoldsFile(0) || SlotHoldsFile(1))) {
       g.loop.StatusPending = false;
       StatusRefresh();
+      // A move of either cursor shifts what both panes are compared with.
+      ShowDifferenceMarks();
     }
   }
   MouseHidePointer();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/marks_state.h"
 #include "base/text_state.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
@@ -62,6 +63,7 @@ struct ScreenState {
   int CursorLineAttr = 0;   // the line that holds a file's cursor (| 0x80 for the marker)
   int MenuTitleAttr = 0;    // menu-bar titles selected from the keyboard
   int HintAttr = 0;         // characters repainted by HighlightCells
+  int DiffAttr = 0;         // pane bytes that differ from the other file's (the difference marks)
   bool BlackAndWhite = false;
   int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
@@ -146,6 +148,7 @@ struct State {
   CompareState compare;        // difference history, DifferenceFound
   FileDialogState files;       // DialogDir, ListPattern
   FindState find;              // the last Find text and Find's letter-case rule
+  DiffMarksState marks;        // the difference marks: wanted, shown
 };
 
 // The one program state.
