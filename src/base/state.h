@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edit_state.h"
 #include "base/text_state.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
@@ -130,6 +131,7 @@ struct State {
   CompareState compare;        // difference history, DifferenceFound
   FileDialogState files;       // DialogDir, ListPattern
   FindState find;              // the last Find text and Find's letter-case rule
+  EditState edit;              // quick edit's slot, file and what is still to be written
 };
 
 // The one program state.

@@ -197,7 +197,11 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
       } else if (kind == 8) {
         log += " del";
         Press(key::Del);
-        if (!pastEnd && at <= length) model.erase(static_cast<size_t>(at - 1), 1);
+        if (!pastEnd && at <= length) {
+          // The LF of a CR LF goes; the cursor stays on the CR that still ends the line.
+          if (at >= 2 && model[static_cast<size_t>(at - 1)] == '\n' && model[static_cast<size_t>(at - 2)] == '\r') after = at - 1;
+          model.erase(static_cast<size_t>(at - 1), 1);
+        }
       } else {
         log += " bs";
         Press(key::Backspace);
@@ -211,7 +215,7 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
         }
       }
       ASSERT_TRUE(g.core.EditMode) << "session " << session << log;
-      ASSERT_EQ(g.text.EditPastEnd, pastEnd) << "session " << session << log;
+      ASSERT_EQ(g.edit.PastEnd, pastEnd) << "session " << session << log;
       after = std::min<int64_t>(after, std::max<int64_t>(static_cast<int64_t>(model.size()), 1));
       ASSERT_EQ(CursorOffset(), std::max<int64_t>(after, 1)) << "session " << session << log;
     }
@@ -285,7 +289,7 @@ TEST_F(QuickEditTest, AGivenUpWriteBackIsWrittenLater) {
   for (int i = 0; i < 3; ++i) con.Key(key::Esc); // each refusal given up
   for (int i = 0; i < 200 && !con.ScriptDone(); ++i) Press(key::PgDn);
   ASSERT_TRUE(con.ScriptDone()) << "three refusals shown";
-  EXPECT_TRUE(g.text.EditDirty);
+  EXPECT_TRUE(g.edit.Dirty);
   EXPECT_EQ(g.text.slot[0].NextReadPos, before) << "the window stays while the edits are not in the file";
   EXPECT_TRUE(ReadFileBytes(path) == file);
   std::filesystem::remove(second);
