@@ -647,9 +647,13 @@ void Dialog::ChooseToCreate(const std::string& text) {
   if (answer == key::Esc) return Close(true);
   if ((answer & LetterMask) == 'N') return List();
 
-  plat::FileHandle h = -1;
-  g.core.ErrorNumber = plat::CreateOrEmpty(target, h);
-  plat::CloseFile(h);
+  // The setup writer replaces the file whole, so that a failed save leaves
+  // the old setup as it was: nothing is created or emptied here for it.
+  if (purpose_ != DialogPurpose::SaveSetup) {
+    plat::FileHandle h = -1;
+    g.core.ErrorNumber = plat::CreateOrEmpty(target, h);
+    plat::CloseFile(h);
+  }
   std::string full;
   std::string shown;
   if (!NameOrError(text, full, shown)) return;
