@@ -619,10 +619,11 @@ void Dialog::ChooseToCreate(const std::string& text) {
     }
   }
   int answer = 0;
+  bool exists = false;
   {
     DialogScope scope(ConfirmFirstRow, ConfirmLastRow, DialogScope::HidePointer);
     plat::CloseAllFiles();
-    const bool exists = plat::NameExists(target);
+    exists = plat::NameExists(target);
     const std::string first = exists ? "File: " + text : "Create the file:";
     const std::string second = exists ? " already exists." : text + " ?";
     const std::string third = exists ? "Overwrite: Y/N" : "Y/N";
@@ -648,8 +649,8 @@ void Dialog::ChooseToCreate(const std::string& text) {
   if ((answer & LetterMask) == 'N') return List();
 
   // The setup writer replaces the file whole, so that a failed save leaves
-  // the old setup as it was: nothing is created or emptied here for it.
-  if (purpose_ != DialogPurpose::SaveSetup) {
+  // the old setup as it was: an existing setup file is not emptied here.
+  if (purpose_ != DialogPurpose::SaveSetup || !exists) {
     plat::FileHandle h = -1;
     g.core.ErrorNumber = plat::CreateOrEmpty(target, h);
     plat::CloseFile(h);
