@@ -353,6 +353,10 @@ void QuickEditCommand() {
     c.KeyCode = key::MouseHandled;
     return;
   }
+  // The held text is read again from the file so identified: another
+  // program may have changed it since it was read, keeping its length.
+  RebuildAtCursor();
+  if (TooManyLines()) return;
   WriteEditBar();
   c.EditMode = true;
   g.edit.Slot = c.ActiveFile;

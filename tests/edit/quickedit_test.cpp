@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -395,6 +396,22 @@ TEST_F(QuickEditTest, AFileChangedByAnotherProgramIsNotWritten) {
     fs::remove(path);
     fs::remove(other);
   }
+}
+
+// A file rewritten with the same length after it was shown and before the
+// edit starts: the edit works on the file as it is, not on what was shown.
+TEST_F(QuickEditTest, TheEditStartsFromTheFileAsItIsNow) {
+  const std::string path = Open(0, "edit.txt", CrLfLines(300));
+  std::string theirs = CrLfLines(300);
+  std::replace(theirs.begin(), theirs.end(), 'l', 'L');
+  std::ofstream(path, std::ios::binary) << theirs;
+  g.screen.PaneMode = pane::Normal;
+  con.Key('x');
+  QuickEditCommand();
+  ASSERT_TRUE(g.core.EditMode);
+  Type("Q");
+  Press(key::F10);
+  EXPECT_TRUE(ReadFileBytes(path) == "Q" + theirs);
 }
 
 // A write-back that runs longer than half a second shows its progress; Esc
