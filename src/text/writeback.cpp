@@ -21,7 +21,7 @@ constexpr int ProgressRow = 9, ProgressCol = 27, ProgressWidth = 26;
 constexpr std::string_view ProgressText = "Saving-Press Esc to abort";
 
 constexpr Rect ChangedBox{8, 14, 14, 67};
-constexpr int ChangedCol = 16;
+constexpr int ChangedCol = 16, ChangedTitleCol = 31;
 constexpr std::string_view ChangedTitle = " QUICK & DIRTY EDIT ";
 constexpr std::string_view ChangedText = "The file was changed by another program:";
 constexpr std::string_view NotWrittenText = "your edits are not written to it.";
@@ -48,7 +48,7 @@ bool WriteBackProgress::Tell(int64_t done, int64_t total) {
 void ShowFileChanged(const std::string& name) {
   DialogScope scope(ChangedBox.top, ChangedBox.bottom, DialogScope::HidePointer);
   const std::string_view shown = std::string_view(name).substr(0, static_cast<size_t>(ChangedBox.right - ChangedCol));
-  const BoxLine lines[] = {{ChangedBox.top, 31, ChangedTitle},
+  const BoxLine lines[] = {{ChangedBox.top, ChangedTitleCol, ChangedTitle},
                            {ChangedBox.top + 1, ChangedCol, ChangedText},
                            {ChangedBox.top + 2, ChangedCol, shown, g.screen.CursorLineAttr},
                            {ChangedBox.top + 3, ChangedCol, NotWrittenText},
