@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/marks_state.h"
+#include "base/edit_state.h"
 #include "base/text_state.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
@@ -149,6 +150,7 @@ struct State {
   FileDialogState files;       // DialogDir, ListPattern
   FindState find;              // the last Find text and Find's letter-case rule
   DiffMarksState marks;        // the difference marks: wanted, shown
+  EditState edit;              // quick edit's slot, file and what is still to be written
 };
 
 // The one program state.

@@ -580,13 +580,18 @@ void Dialog::ChooseToCreate(const std::string& text) {
     }
   }
   plat::CloseAllFiles();
-  const int answer = AskToCreate(text, plat::NameExists(target), info_.boxTitle);
+  const bool exists = plat::NameExists(target);
+  const int answer = AskToCreate(text, exists, info_.boxTitle);
   if (answer == key::Esc) return Close(true);
   if ((answer & LetterMask) == 'N') return List();
 
-  plat::FileHandle h = -1;
-  g.error.ErrorNumber = plat::CreateOrEmpty(target, h);
-  plat::CloseFile(h);
+  // The setup writer replaces the file whole, so that a failed save leaves
+  // the old setup as it was: an existing setup file is not emptied here.
+  if (purpose_ != DialogPurpose::SaveSetup || !exists) {
+    plat::FileHandle h = -1;
+    g.error.ErrorNumber = plat::CreateOrEmpty(target, h);
+    plat::CloseFile(h);
+  }
   std::string full;
   std::string shown;
   if (!NameOrError(text, full, shown)) return;

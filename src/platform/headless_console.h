@@ -71,6 +71,7 @@ class HeadlessConsole final : public GridConsole {
   int displayClass = 9;
   uint8_t startAttribute = 0x07;
   bool mouseInstalled = true;
+  int ticksPerClockRead = 0; // a slow operation: each reading of the clock also moves it on this much
 
   // --- Console ---
   int DisplayClass() const override { return displayClass; }
@@ -91,7 +92,7 @@ class HeadlessConsole final : public GridConsole {
   void MouseSetRatio(int, int) override {}
   void MouseLetGo() override { mouse_.buttons = 0; }
   WheelReport MouseWheel() override;
-  int64_t Ticks() override { return clock_; }
+  int64_t Ticks() override { return clock_ += ticksPerClockRead; }
   void Pause(int ticks) override;
   void Tone(int frequency, int ticks) override;
   void Suspend() override { ++suspends; }

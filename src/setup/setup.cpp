@@ -9,6 +9,7 @@
 #include "base/state.h"
 #include "files/filedialog.h"
 #include "platform/files.h"
+#include "platform/rewrite.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
@@ -234,12 +235,8 @@ int WriteSetupFile(const std::string& path) {
   if (UnstorableText() != nullptr) return ErrBadFileName;
   const std::string bytes = FormatSetup(RecordFromState());
   InstallCriticalErrorHandler();
-  plat::FileHandle h = -1;
-  int err = plat::CreateOrEmpty(path, h);
-  if (!plat::Failed(err)) err = plat::WriteBytes(h, bytes.data(), static_cast<int64_t>(bytes.size()));
-  const int closed = plat::CloseFile(h);
-  if (!plat::Failed(err)) err = closed;
-  return err;
+  // A new file renamed over the old one: a failure leaves the old setup whole.
+  return plat::ReplaceFile(path, bytes);
 }
 
 RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {

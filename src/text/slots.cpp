@@ -14,6 +14,7 @@
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/status.h"
+#include "text/writeback.h"
 
 namespace dv {
 
@@ -68,7 +69,10 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
 // p being the NextReadPos the text was read up to: the file is rewritten
 // through a new file, so that it holds either its old or its new content
 // whatever fails. A failure is told with the error box; Enter tries again,
-// Esc gives up (false) and leaves the file as it was.
+// Esc gives up (false) and leaves the file as it was. A file that another
+// program changed since the edit loaded or last wrote it is never written:
+// a box says so and the write-back is given up, as it is by Esc during a
+// long write-back.
 bool WriteBack(int64_t p) {
   const int s = g.core.ActiveFile;
   FileSlot& slot = g.text.slot[s];
@@ -80,7 +84,11 @@ bool WriteBack(int64_t p) {
   held.reserve(static_cast<size_t>(total));
   for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
   for (;;) {
-    g.error.ErrorNumber = plat::ReplaceRange(g.text.EditFileName, start, tail, held);
+    {
+      WriteBackProgress progress;
+      g.error.ErrorNumber = plat::ReplaceRange(g.edit.FileName, start, tail, held, g.edit.Loaded,
+                                              [&progress](int64_t done, int64_t all) { return progress.Tell(done, all); });
+    }
     if (!Failed()) {
       // The file now holds the edits: its bytes after the held text start
       // ReadAdjust further on, which NextReadPos takes over, so that a second
@@ -89,7 +97,15 @@ bool WriteBack(int64_t p) {
       slot.ReadAdjust = 0;
       return true;
     }
-    Report(g.text.EditFileName);
+    if (g.error.ErrorNumber == plat::ErrGivenUp || g.error.ErrorNumber == plat::ErrNotTheLoadedFile) {
+      if (g.error.ErrorNumber == plat::ErrNotTheLoadedFile) ShowFileChanged(g.edit.FileName);
+      // Given up as an error box answered with Esc leaves it.
+      g.error.ErrorNumber = plat::ErrNone;
+      g.core.KeyCode = key::Esc;
+      g.error.ErrorFlag = true;
+      return false;
+    }
+    Report(g.edit.FileName);
     if (g.core.KeyCode == key::Esc) return false;
   }
 }
@@ -356,13 +372,12 @@ void ClearSlot() {
 }
 
 bool WriteBackEdits(int64_t nextReadPos) {
-  auto& t = g.text;
-  if (t.EditSlot != g.core.ActiveFile || !t.EditDirty) return true;
-  DropKept(t.EditSlot); // the length changes: the next read measures it again
+  if (g.edit.Slot != g.core.ActiveFile || !g.edit.Dirty) return true;
+  DropKept(g.edit.Slot); // the length changes: the next read measures it again
   InstallCriticalErrorHandler();
   const bool written = WriteBack(nextReadPos);
   RemoveCriticalErrorHandler();
-  t.EditDirty = !written;
+  g.edit.Dirty = !written;
   return written;
 }
 
@@ -381,7 +396,7 @@ CommandFiles::CommandFiles(bool measure) {
   for (int s = 0; s < ListSlot; ++s) {
     const FileSlot& slot = t.slot[static_cast<size_t>(s)];
     // Quick edit changes its file's length itself.
-    if (!SlotHoldsFile(s) || g.core.EditMode || (t.EditSlot == s && t.EditDirty)) continue;
+    if (!SlotHoldsFile(s) || g.core.EditMode || (g.edit.Slot == s && g.edit.Dirty)) continue;
     plat::FileHandle h = -1;
     int64_t length = 0;
     // A file that cannot be opened now is reported by the read that needs it.

@@ -31,9 +31,10 @@ bool SlotHoldsFile(int s);
 // Forgets the active slot's file and blanks its pane.
 void ClearSlot();
 
-// Writes the held text of EditSlot back into EditFileName when it is the
-// active slot and EditDirty is set; nextReadPos is a copy of NextReadPos.
-// False when the write failed and the user gave it up with Esc: the edits
+// Writes the held text of quick edit's slot back into its file when it is
+// the active slot and has changes; nextReadPos is a copy of NextReadPos.
+// False when the write failed and the user gave it up with Esc, or the file
+// was changed by another program (and the user told so): the edits
 // then stay in the held text, still to be written, and the file is as it
 // was, so the window must not move.
 bool WriteBackEdits(int64_t nextReadPos);

@@ -123,7 +123,10 @@ void StatusRefresh() {
   RefreshActiveFile();
   const PaneState& p = g.text.pane[g.core.ActiveFile];
   const std::string& line = g.text.LineTable[g.core.ActiveFile][p.CursorLine];
-  const int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
+  int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
+  // Quick edit typing after the file's last byte: the text cursor shows
+  // where the next byte goes.
+  if (g.core.EditMode && g.edit.PastEnd && g.core.ActiveFile == g.edit.Slot && col < p.PaneRight) ++col;
   SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 

@@ -83,8 +83,8 @@ class PropertyTest : public TextTest {
       for (auto& line : row) line.clear();
     }
     t.ChunkBuffer.clear();
-    t.EndSeen = t.PositioningActive = t.EditDirty = false;
-    t.EditSlot = -1;
+    t.EndSeen = t.PositioningActive = false;
+    g.edit = EditState{};
   }
 
   ::testing::AssertionResult Holds(const std::string files[2], plat::HeadlessConsole& screen) {
