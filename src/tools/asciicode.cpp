@@ -31,6 +31,7 @@ bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 } // namespace
 
 int AsciiCodeEntry(int top) {
+  const plat::PasteScope pastes; // pasted text goes into the field
   const int attr = g.screen.FrameAttr;
   const int fieldRow = top + field::AsciiCodeRowBelowTop;
   const int hintRow = top + HintRowBelowTop;

@@ -249,6 +249,7 @@ bool StreamSearch::Feed(std::string_view part) {
 }
 
 void Find() {
+  const plat::PasteScope pastes; // pasted text goes into the field
   int top = g.core.ActiveFile == 0 ? TopWhenTopActive : TopWhenBottomActive;
   std::string text;
   int position = 0;

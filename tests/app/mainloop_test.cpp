@@ -111,6 +111,27 @@ TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
   EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), length);
 }
 
+// A paste is text: on the main screen it is dropped, not run as commands;
+// a text field (Find) and quick edit take it as typing.
+TEST_F(MainLoopTest, APasteIsTextNotCommands) {
+  con.WhenIdle().Paste("c c c\t\r");
+  EXPECT_EQ(RunKeys({key::Down}), 99); // the key after the paste still acts
+  EXPECT_EQ(CursorOffsetOf(0), 39 + 19); // one line on
+  EXPECT_EQ(CursorOffsetOf(1), 39);
+  EXPECT_EQ(g.core.ActiveFile, 0) << "the pasted Tab switched files";
+
+  g = State{};
+  con.WhenIdle().Key(key::F9).WhenIdle().Paste("line 3").WhenIdle().Key(key::Enter);
+  EXPECT_EQ(RunKeys({}), 99);
+  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), Lines('X', 40).find("line 3") + 1);
+
+  g = State{};
+  con.WhenIdle().Key(key::AltF, 0x08).Key('e').Key('x'); // quick edit, past the warning
+  con.WhenIdle().Paste("AB").WhenIdle().Key(key::F10);
+  EXPECT_EQ(RunKeys({}), 99);
+  EXPECT_EQ(test::ReadFileBytes(top).substr(0, 49), Lines('X', 40).substr(0, 38) + "ABXine 2 of");
+}
+
 TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
   EXPECT_EQ(RunKeys({}), 99);
   const int first = g.core.ActiveFile;

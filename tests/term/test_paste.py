@@ -1,0 +1,54 @@
+"""A long bracketed paste into quick edit in a real terminal: every byte of
+it arrives, however far it goes beyond the program's key queue."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from tmuxharness import Tmux
+
+DUOVIEW = os.path.abspath(sys.argv[1])
+
+TOP = b"".join(b"line %03d of the top file\n" % i for i in range(40))
+BOTTOM = TOP.replace(b"line 003 of the top", b"line 003 of the TOP")
+PASTE = b"abcdefghij" * 2000  # 20 000 keys, five times the key queue
+
+
+def main():
+    d = tempfile.mkdtemp(prefix="dvpaste")
+    try:
+        for name, data in (("top", TOP), ("bottom", BOTTOM), ("paste", PASTE)):
+            with open(os.path.join(d, name), "wb") as f:
+                f.write(data)
+        os.chdir(d)
+        with Tmux() as t:
+            t.start([DUOVIEW, "top", "bottom"])
+            t.wait_text("TOP file")
+            t.keys("M-f")
+            t.keys("e")
+            t.wait_text("QUICK & DIRTY EDIT")
+            t.keys("x")
+            t.wait_for(lambda: not any("QUICK & DIRTY" in line for line in t.screen()), what="the edit")
+            t.tmux("load-buffer", os.path.join(d, "paste"))
+            t.tmux("paste-buffer", "-p", "-t", "dv")
+            time.sleep(2)
+            t.keys("F10")
+            want = len(TOP) + len(PASTE)
+
+            def grown():
+                with open(os.path.join(d, "top"), "rb") as f:
+                    return len(f.read()) == want
+
+            t.wait_for(grown, timeout=30, what="the file to hold the whole paste")
+            with open(os.path.join(d, "top"), "rb") as f:
+                data = f.read()
+            assert PASTE in data, len(data)
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
