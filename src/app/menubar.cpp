@@ -77,9 +77,12 @@ void WaitOnBar(int& selected, bool keyInHand) {
 Next MenuBarMode() {
   auto& c = g.core;
   int& selected = g.loop.Selected;
-  WriteBar(selected = menu::File);
+  // A click on a title leaves its letter: the menu opens even when the
+  // button is up again by now (a tap whose release came with the press).
+  bool keyInHand = c.KeyCode == menu::File || c.KeyCode == menu::Options;
+  WriteBar(selected = c.KeyCode == menu::Options ? menu::Options : menu::File);
   MouseShowPointer();
-  bool keyInHand = false; // a menu closed with Left or Right hands its key back to the bar
+  // Later, a menu closed with Left or Right hands its key back to the bar.
   for (;;) {
     WaitOnBar(selected, keyInHand);
     WriteMenuBar();

@@ -535,14 +535,19 @@ TEST_F(MenuBarTest, ThePrintMenuMarksTheBlock) {
   EXPECT_EQ(con.Text(11, 25, 27), "   The block END is marked.");
 }
 
+// A held click and a quick one (a tap whose release comes with the press)
+// open the menu alike.
 TEST_F(MenuBarTest, ClickingATitleOpensItsMenu) {
-  con.WhenIdle().Press(1, 4).WaitTicks(6).Release(1, 4);
-  RunUntilWaiting({top, bottom});
-  EXPECT_EQ(con.Text(3, 2, 15), " Open file     ");
-  g = State{};
-  con.WhenIdle().Press(1, 12).WaitTicks(6).Release(1, 12);
-  RunUntilWaiting({top, bottom});
-  EXPECT_EQ(con.Text(4, 9, 17), " strip High   F3 ");
+  for (const int held : {6, 0}) {
+    g = State{};
+    con.WhenIdle().Press(1, 4).WaitTicks(held).Release(1, 4);
+    RunUntilWaiting({top, bottom});
+    EXPECT_EQ(con.Text(3, 2, 15), " Open file     ") << "held " << held;
+    g = State{};
+    con.WhenIdle().Press(1, 12).WaitTicks(held).Release(1, 12);
+    RunUntilWaiting({top, bottom});
+    EXPECT_EQ(con.Text(4, 9, 17), " strip High   F3 ") << "held " << held;
+  }
 }
 
 } // namespace
