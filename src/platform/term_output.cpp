@@ -116,19 +116,21 @@ bool BlankGlyph(uint8_t ch) { return Cp437CodePoint(ch) == 0x20; }
 bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
 
 // What a cell looks like on the terminal: a blank that is not in reverse
-// video shows only its background (foreground and blink are invisible).
+// video shows only its background and blink (the foreground is invisible;
+// blink is not, where a terminal shows it as a colour, and a marker that
+// leaves a blank must not leave its blink behind).
 uint32_t Look(Cell c, ColourMode mode) {
   const uint32_t glyph = static_cast<uint32_t>(Cp437CodePoint(c.ch)) << 8;
   if (mode == ColourMode::Mono) {
     const uint32_t bits = (MonoReverse(c.attr) ? 1u : 0u) | (c.attr & 0x08 ? 2u : 0u) | (c.attr & 0x80 ? 4u : 0u);
-    return BlankGlyph(c.ch) && !(bits & 1u) ? glyph : glyph | bits;
+    return BlankGlyph(c.ch) && !(bits & 1u) ? glyph | (bits & 4u) : glyph | bits;
   }
-  return BlankGlyph(c.ch) ? glyph | (c.attr & 0x70u) : glyph | c.attr;
+  return BlankGlyph(c.ch) ? glyph | (c.attr & 0xF0u) : glyph | c.attr;
 }
 
 // A blank that erasing can produce: the pen's background and nothing else.
 bool Erasable(Cell c, ColourMode mode) {
-  return BlankGlyph(c.ch) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+  return BlankGlyph(c.ch) && !(c.attr & 0x80) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
 }
 
 enum class Charset : uint8_t { Either, Ascii, LineDrawing };

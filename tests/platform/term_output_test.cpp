@@ -331,6 +331,25 @@ TEST(TermFrames, PaneMovesAreScrolledByTheTerminal) {
   }
 }
 
+// The marker (cursor-line colour with blink) moved off a blank to another
+// column of the line: the blank keeps no blink.
+TEST(TermFrames, AMarkerLeavingABlankTakesItsBlink) {
+  for (const Config& cfg : AllConfigs()) {
+    FrameCheck check(cfg);
+    Cell line[ScreenCols];
+    for (Cell& cell : line) cell = Cell{' ', 0x1C};
+    for (int col = 0; col < 18; ++col) line[col].ch = static_cast<uint8_t>('a' + col);
+    for (int marker : {18, 39, 18}) {
+      Cell row[ScreenCols];
+      std::copy(line, line + ScreenCols, row);
+      row[marker].attr = 0x9C;
+      check.grid.Write(8, 1, row, ScreenCols);
+      ASSERT_TRUE(check.Frame("marker at column " + std::to_string(marker + 1)));
+      EXPECT_FALSE(check.Vt().At(7, marker == 18 ? 39 : 18).pen.blink) << ConfigText(cfg);
+    }
+  }
+}
+
 // kitty, foot, VTE, tmux and GNU screen fill the rows a scroll brings in (and
 // erased cells) with the default background: the frame paints them there.
 TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
