@@ -31,6 +31,28 @@ int TranslateShiftedDigit(int k) {
   }
 }
 
+// Our second keys for the moves of both files, which terminals deliver where
+// they keep the Shift ones for themselves (Shift-PgUp, Ctrl-Shift-Home ...):
+// each stands for a cursor key with Shift held.
+struct BothFilesKey {
+  int key, move;
+};
+constexpr BothFilesKey BothFilesKeys[] = {
+    {key::CtrlUp, key::Up},     {key::CtrlDown, key::Down}, {key::CtrlLeft, key::Left},
+    {key::CtrlRight, key::Right}, {key::CtrlPgUp, key::PgUp}, {key::CtrlPgDn, key::PgDn},
+    {key::CtrlF11, key::Home},  {key::CtrlF12, key::End},   {key::F11, key::CtrlHome},
+    {key::F12, key::CtrlEnd},
+};
+
+void TranslateBothFilesKey() {
+  for (const BothFilesKey& b : BothFilesKeys) {
+    if (g.core.KeyCode != b.key) continue;
+    g.core.KeyCode = b.move;
+    g.loop.ShiftDown = true;
+    return;
+  }
+}
+
 void WaitForCommand() {
   auto& c = g.core;
   c.KeyCode = 0;
@@ -68,6 +90,7 @@ void MainLoop() {
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
+    TranslateBothFilesKey();
     if (g.core.EditMode) QuickEditStep();
     if (g.core.AltDown != 0) {
       g.core.AltDown = 0;

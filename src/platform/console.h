@@ -44,7 +44,8 @@ struct MouseCount {
 };
 
 // The mouse wheel: notches turned (negative up, towards the start of a
-// file; positive down), the pixel position of the last one, and Shift held.
+// file; positive down), the pixel position of the last one, and Shift (or
+// Ctrl, which terminals leave to the program) held.
 struct WheelReport {
   int notches = 0;
   int x = 0;

@@ -101,8 +101,9 @@ void TerminalConsole::Take(const InputEvent& event) {
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
         // Outside the 80 x 25 screen the wheel is ignored like any report.
         if (ev.row >= 1 && ev.row <= ScreenRows && ev.col >= 1 && ev.col <= ScreenCols) {
+          // Ctrl counts as Shift: xterm, rxvt-unicode and kitty keep Shift with the wheel.
           wheel_.Add(ev.action == MouseAction::WheelUp ? -1 : 1, (ev.col - 1) * 8, (ev.row - 1) * 8,
-                     (ev.mods & (ShiftLeft | ShiftRight)) != 0);
+                     (ev.mods & (ShiftLeft | ShiftRight | ShiftCtrl)) != 0);
         }
       } else {
         mouse_.Queue(ev);

@@ -95,6 +95,34 @@ TEST_F(MainLoopTest, ShiftMovesBothFiles) {
   }
 }
 
+// The second keys of the moves of both files, which terminals pass on where
+// they keep the Shift ones: each moves both cursors as its Shift key does.
+TEST_F(MainLoopTest, SecondKeysMoveBothFilesAsShiftDoes) {
+  struct Case {
+    int key, shift; // the second key, with the shift state it comes with
+    int move;       // the key it stands for with Shift held
+  } const cases[] = {
+      {key::CtrlUp, plat::ShiftCtrl, key::Up},     {key::CtrlDown, plat::ShiftCtrl, key::Down},
+      {key::CtrlLeft, plat::ShiftCtrl, key::Left}, {key::CtrlRight, plat::ShiftCtrl, key::Right},
+      {key::CtrlPgUp, plat::ShiftCtrl, key::PgUp}, {key::CtrlPgDn, plat::ShiftCtrl, key::PgDn},
+      {key::CtrlF11, plat::ShiftCtrl, key::Home},  {key::CtrlF12, plat::ShiftCtrl, key::End},
+      {key::F11, 0, key::CtrlHome},                {key::F12, 0, key::CtrlEnd},
+  };
+  auto offsetsAfter = [&](int k, int shift) {
+    g = State{};
+    // Both cursors on the second byte of line 3 first, so that every move moves them.
+    con.WhenIdle().Key(key::Down, plat::ShiftLeft).WhenIdle().Key(key::Right, plat::ShiftLeft);
+    con.WhenIdle().Key(k, shift);
+    EXPECT_EQ(RunKeys({}), 99);
+    return std::pair{CursorOffsetOf(0), CursorOffsetOf(1)};
+  };
+  for (const Case& c : cases) {
+    const auto want = offsetsAfter(c.move, plat::ShiftLeft);
+    EXPECT_NE(want.second, 59) << c.move << ": the BOTTOM file moves with Shift";
+    EXPECT_EQ(offsetsAfter(c.key, c.shift), want) << "key " << c.key;
+  }
+}
+
 TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
   const int64_t length = static_cast<int64_t>(Lines('X', 40).size());
   EXPECT_EQ(RunKeys({key::CtrlEnd}), 99);
