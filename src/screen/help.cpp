@@ -109,6 +109,7 @@ struct KeySection {
 constexpr std::string_view OwnKeysTitle = " MORE KEYS ";
 constexpr int OwnKeysTitleColumn = 35;
 constexpr int KeysWidth = 26; // the keys, dotted out to the text
+constexpr int OwnKeysFirstRow = 3, OwnKeysLastRow = 24;
 const KeySection OwnKeys[] = {
     {"Both files move with these keys too:",
      {{"Ctrl-Up, Ctrl-Down", "one line, as Shift-Up / Shift-Down"},
@@ -134,10 +135,14 @@ std::string KeyLineText(const KeyLine& l) {
 void DrawOwnKeysPage(int textAttr, int frameAttr) {
   DrawBorder(1, 1, 25, 80, textAttr);
   WriteAt(1, OwnKeysTitleColumn, OwnKeysTitle, textAttr);
-  int row = 3;
+  int row = OwnKeysFirstRow;
+  auto line = [&](std::string_view text) {
+    if (row <= OwnKeysLastRow) WriteAt(row, TextColumn, text, textAttr);
+    ++row;
+  };
   for (const KeySection& s : OwnKeys) {
-    WriteAt(row++, TextColumn, s.heading, textAttr);
-    for (const KeyLine& l : s.lines) WriteAt(row++, TextColumn, KeyLineText(l), textAttr);
+    line(s.heading);
+    for (const KeyLine& l : s.lines) line(KeyLineText(l));
     ++row;
   }
   WriteAt(25, AnyKeyToExitColumn, AnyKeyToExit, frameAttr);
