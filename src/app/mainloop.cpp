@@ -62,10 +62,8 @@ void WaitForCommand() {
     g.loop.ShiftDown = flags.shift != 0;
     if (flags.alt == 0) g.loop.AltSpent = false;
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
-    {
-      const plat::PasteScope pastes(c.EditMode); // a paste is typing only for quick edit
-      c.KeyCode = plat::Con().ReadKey();
-    }
+    plat::Con().AcceptPastes(c.EditMode); // on the main screen a paste is typing only for quick edit
+    c.KeyCode = plat::Con().ReadKey();
     // While quick edit runs, a click on its edit bar is the key it names.
     if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
     if (c.KeyCode == 0) {

@@ -1,6 +1,7 @@
 // The terminal console's input: reading and decoding the terminal's bytes,
 // the key queue with its shift state, the mouse driver, and the idle wait.
 #include <algorithm>
+#include <deque>
 
 #include "platform/keycodes.h"
 #include "platform/term_sys.h"
@@ -59,9 +60,14 @@ void TerminalConsole::Poll() {
 
 // While the key queue is full nothing more is read: what comes waits in the
 // terminal (and its writer) until the program has taken keys, so that no
-// key typed or pasted is lost. The wait then is a sleep of waitMs.
+// key typed or pasted is lost. The wait then is a sleep of waitMs. Pasted
+// keys that no text field takes now are dropped first: a loop that waits
+// for a mouse release (which ends on a key waiting) must still get it.
 void TerminalConsole::ReadAndDecode(int waitMs) {
   const int64_t now = term::MonotonicNs();
+  if (keys_.size() >= MaxQueuedKeys && !pastesAccepted_) {
+    std::erase_if(keys_, [](const InputEvent& e) { return e.pasted; });
+  }
   if (keys_.size() >= MaxQueuedKeys) {
     term::SleepNs(int64_t{waitMs} * 1'000'000);
   } else if (term::ReadInput(inBytes_, waitMs) > 0) {
