@@ -667,6 +667,7 @@ void Dialog::Finish() {
 }
 
 void Dialog::Run() {
+  const plat::PasteScope pastes; // pasted text goes into the field
   g.error.ErrorFlag = false;
   g.core.ActiveFile = ListSlot;
   PaneState& p = g.text.pane[ListSlot];

@@ -249,6 +249,7 @@ bool StreamSearch::Feed(std::string_view part) {
 namespace {
 
 void FindText(bool again) {
+  const plat::PasteScope pastes; // pasted text goes into the field
   int top = g.core.ActiveFile == 0 ? TopWhenTopActive : TopWhenBottomActive;
   std::string text;
   int position = 0;

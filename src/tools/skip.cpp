@@ -205,6 +205,7 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
 } // namespace
 
 void SkipListDialog() {
+  const plat::PasteScope pastes; // pasted text goes into the field
   const int active = g.core.ActiveFile;
   SkipDialog d;
   d.openedOn = g.core.ActiveFile == Bottom ? Bottom : Top;

@@ -400,6 +400,18 @@ TEST_F(FileDialogTest, DoubleClickChoosesTheEntry) {
   ExpectClosed(1);
 }
 
+// As in a terminal: no movement reported, the first click of the double
+// click is the first on that entry.
+TEST_F(FileDialogTest, DoubleClickChoosesAFreshEntry) {
+  const int row = 3 + AtxtIndex;
+  Click(row + 1, 5); // b.TXT, first
+  con.WhenIdle().Press(row, 5).WaitTicks(3).Release(row, 5).WaitTicks(1).Press(row, 5).WaitTicks(3).Release(row, 5);
+  Run(DialogPurpose::OpenBottom);
+  EXPECT_EQ(g.text.slot[1].FileName, root_ + "a.txt");
+  EXPECT_EQ(g.core.KeyCode, key::DoubleClick);
+  ExpectClosed(1);
+}
+
 TEST_F(FileDialogTest, ClickingEntersDirectoriesAndPlaces) {
   // A click on "sub", then a double click on it; a click on the "~" place
   // and Enter; a double click on the "/" place.
