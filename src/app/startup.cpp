@@ -84,8 +84,7 @@ int RunProgram(const std::vector<std::string>& args) {
   SetUpMouse();
 
   RemoveCriticalErrorHandler();
-  std::string drive;
-  g.core.StartupDir = GetCurrentDir(drive);
+  g.core.StartupDir = GetCurrentDir();
   InstallCriticalErrorHandler();
 
   g.core.StartAttr = con.StartAttribute();

@@ -57,7 +57,7 @@ bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
 // Opens path with flags; refuses everything that is not a regular file
 // without ever blocking on a FIFO or device.
-int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
+int OpenChecked(const std::string& path, int flags, FileHandle& handle, int64_t* length = nullptr) {
   NoteActivity();
   handle = -1;
   if (path.empty()) return ErrFileNotFound;
@@ -72,8 +72,9 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
     ::close(fd);
     return ErrAccessDenied;
   }
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  // F_SETFL changes only the status flags, of which flags holds all but O_NONBLOCK.
+  ::fcntl(fd, F_SETFL, flags);
+  if (length != nullptr) *length = st.st_size;
   openHandles.insert(fd);
   handle = fd;
   return ErrNone;
@@ -112,6 +113,11 @@ bool FileExists(const std::string& path) {
 
 int OpenRead(const std::string& path, FileHandle& handle) {
   return OpenChecked(path, O_RDONLY, handle);
+}
+
+int OpenRead(const std::string& path, FileHandle& handle, int64_t& length) {
+  length = 0;
+  return OpenChecked(path, O_RDONLY, handle, &length);
 }
 
 int OpenReadWrite(const std::string& path, FileHandle& handle) {

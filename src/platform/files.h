@@ -39,6 +39,8 @@ int ErrorForPath(int err, const std::string& path);
 bool FileExists(const std::string& path);
 
 int OpenRead(const std::string& path, FileHandle& handle);
+// The same, measuring the file by the check that the open made (its length then).
+int OpenRead(const std::string& path, FileHandle& handle, int64_t& length);
 int OpenReadWrite(const std::string& path, FileHandle& handle);
 int CreateOrEmpty(const std::string& path, FileHandle& handle);
 // Opens for writing at the end, creating the file when it is missing.
