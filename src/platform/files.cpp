@@ -26,6 +26,7 @@ namespace {
 std::set<int> openHandles;
 // Calls of CloseAllFiles so far.
 uint64_t closeAllCount = 0;
+uint64_t fileOpenCount = 0; // files opened by name, for FileOpenCount
 
 struct ErrnoEntry {
   int err;
@@ -75,6 +76,7 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle, int64_t*
   // F_SETFL changes only the status flags, of which flags holds all but O_NONBLOCK.
   ::fcntl(fd, F_SETFL, flags);
   if (length != nullptr) *length = st.st_size;
+  ++fileOpenCount;
   openHandles.insert(fd);
   handle = fd;
   return ErrNone;
@@ -269,6 +271,8 @@ void CloseAllFiles() {
 uint64_t CloseAllCount() { return closeAllCount; }
 
 int OpenFileCount() { return static_cast<int>(openHandles.size()); }
+
+uint64_t FileOpenCount() { return fileOpenCount; }
 
 int DeleteFile(const std::string& path) {
   NoteActivity();

@@ -73,6 +73,9 @@ void CloseAllFiles();
 // that its handle was closed (and its number may now name another file).
 uint64_t CloseAllCount();
 int OpenFileCount();
+// Files opened by name so far (successful opens of OpenRead and its kin):
+// what a command costs in opens.
+uint64_t FileOpenCount();
 
 // Deletes a regular file (a link to one loses only the link); anything
 // else is 75.
