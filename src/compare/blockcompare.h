@@ -17,7 +17,7 @@ constexpr int64_t CompareBlockSize = 5000;
 // reads its piece in steps of at most CompareReadStep bytes of each file, so
 // that what is held stays small on any number of processors.
 constexpr int64_t DefaultPieceBlocks = 105;
-constexpr int64_t CompareReadStep = 64 * 1024;
+constexpr int64_t CompareReadStep = 32 * 1024;
 // Bytes of each file a reader thread must have to compare before one more
 // is started: below it starting a thread costs more than it saves.
 constexpr int64_t BytesPerCompareThread = 8 * 1024 * 1024;
