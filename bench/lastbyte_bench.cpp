@@ -1,7 +1,7 @@
 // Reaching the last byte of a large binary file, run on demand: the program
 // opened on two 3 GiB sparse files without line ends (differing in their
 // first byte) on the headless console, then Ctrl-End, or F8 with the file's
-// length and Enter. Prints the median time of RUNS runs of each, less the
+// length and Enter. Prints the median time of RUNS runs of each and of the
 // start alone, and where the cursor ended.
 //
 //   lastbyte_bench [RUNS [GIB]]
@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
     f8At = dv::CursorOffsetOf(0);
   }
   const double s = Median(start);
-  std::printf("%lld-byte binary file: start %.2f ms; Ctrl-End %.2f ms (cursor on %lld); F8 %lld Enter %.2f ms "
-              "(cursor on %lld); medians of %d runs, the start taken off\n",
-              static_cast<long long>(length), s, Median(end) - s, static_cast<long long>(endAt),
-              static_cast<long long>(length), Median(f8) - s, static_cast<long long>(f8At), runs);
+  std::printf("%lld-byte binary file, medians of %d runs: start alone %.2f ms; start and Ctrl-End %.2f ms (cursor "
+              "on %lld); start and F8 %lld Enter %.2f ms (cursor on %lld)\n",
+              static_cast<long long>(length), runs, s, Median(end), static_cast<long long>(endAt),
+              static_cast<long long>(length), Median(f8), static_cast<long long>(f8At));
   fs::remove_all(dir);
   return 0;
 }
