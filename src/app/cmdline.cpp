@@ -180,11 +180,14 @@ bool Stage::GoInteractive() {
   return false;
 }
 
-// Opens the ACTIVE file to measure it and resolve its name.
+// Opens the ACTIVE file to measure it and resolve its name; the stage
+// keeps it open for the comparison.
 Outcome Stage::OpenAndMeasure() {
-  FileSlot& slot = g.text.slot[g.core.ActiveFile];
+  const int s = g.core.ActiveFile;
+  FileSlot& slot = g.text.slot[s];
   plat::FileHandle h = -1;
-  g.outcome.ExitCode = plat::OpenRead(slot.FileName, h);
+  int64_t length = 0;
+  g.outcome.ExitCode = OpenSlotFile(s, h, length);
   if (plat::Failed(g.outcome.ExitCode)) {
     if (Batch()) return Report();
     if (!GoInteractive()) return Outcome::End;
@@ -192,12 +195,10 @@ Outcome Stage::OpenAndMeasure() {
     ErrorBox(slot.FileName);
     return Outcome::Interactive;
   }
-  int64_t length = 0;
-  plat::FileLengthOf(h, length);
-  plat::CloseFile(h);
+  ReleaseSlotFile(s, h);
   std::string full;
   slot.DisplayName = ResolveFileName(slot.FileName, full);
-  if (slot.DisplayName != UnresolvedName) slot.FileName = full;
+  if (slot.DisplayName != UnresolvedName) RenameSlotFile(s, full);
   slot.FileLength = length;
   slot.NextReadPos = 1;
   return Outcome::GoOn;
@@ -208,15 +209,17 @@ Outcome Stage::CheckFile(int slot) {
   g.core.ActiveFile = slot;
   InstallCriticalErrorHandler();
   FileSlot& file = g.text.slot[slot];
-  if (plat::FileExists(file.FileName)) {
+  // One open per file: the one that opens it here is kept for the stage.
+  plat::FileHandle h = -1;
+  int64_t length = 0;
+  const int opened = OpenSlotFile(slot, h, length);
+  ReleaseSlotFile(slot, h);
+  if (!plat::Failed(opened) || plat::FileExists(file.FileName)) {
     const Outcome o = OpenAndMeasure();
     RemoveCriticalErrorHandler();
     return o;
   }
-  plat::FileHandle h = -1;
-  g.outcome.ExitCode = plat::OpenRead(file.FileName, h);
-  plat::CloseFile(h);
-  if (!plat::Failed(g.outcome.ExitCode)) g.outcome.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  g.outcome.ExitCode = opened;
   if (Batch()) return Report();
   if (!GoInteractive()) return Outcome::End;
   g.error.ErrorNumber = g.outcome.ExitCode;
@@ -283,7 +286,8 @@ Outcome Stage::Report() {
   if (code == 0) {
     message = "Files are the same.";
     // Two names of one file: deleting either would lose the only copy.
-    const bool oneFile = plat::SameFile(g.text.slot[0].FileName, g.text.slot[1].FileName);
+    const bool oneFile = (cl_.deleteTop || cl_.deleteBottom) &&
+                         plat::SameFile(g.text.slot[0].FileName, g.text.slot[1].FileName);
     for (int slot : {0, 1}) {
       if (!(slot == 0 ? cl_.deleteTop : cl_.deleteBottom)) continue;
       const std::string& name = g.text.slot[slot].FileName;

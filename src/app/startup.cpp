@@ -83,8 +83,7 @@ int RunProgram(const std::vector<std::string>& args) {
   SetUpMouse();
 
   RemoveCriticalErrorHandler();
-  std::string drive;
-  g.start.StartupDir = GetCurrentDir(drive);
+  g.start.StartupDir = GetCurrentDir();
   InstallCriticalErrorHandler();
 
   g.start.StartAttr = con.StartAttribute();

@@ -371,8 +371,19 @@ FastCompareOutcome FastCompare() {
     g.core.KeyCode = plat::Con().ReadKey();
     return g.core.KeyCode == key::Esc;
   };
+  // The files the command has open are compared as they are; one that
+  // does not open is reported by the comparison's own open.
+  BlockCompareFile files[2];
+  bool opened = true;
+  for (int f : {Top, Bottom})
+    if (opened) opened = !plat::Failed(OpenSlotFile(f, files[f].handle, files[f].length));
   const BlockCompareResult r =
-      CompareBlocks(g.text.slot[Top].FileName, topStart, g.text.slot[Bottom].FileName, bottomStart, poll);
+      opened ? CompareBlocks(files[Top], topStart, files[Bottom], bottomStart, poll)
+             : CompareBlocks(g.text.slot[Top].FileName, topStart, g.text.slot[Bottom].FileName, bottomStart, poll);
+  for (int f : {Top, Bottom}) {
+    ForgetSlotFilePosition(f); // the search for holes moved the file
+    ReleaseSlotFile(f, files[f].handle);
+  }
   out.Unequal = r.unequal;
   out.Cancelled = r.cancelled;
   out.Noted = {r.notedTop, r.notedBottom};

@@ -117,8 +117,8 @@ void DropKept(int s) {
   kept = KeptFile{};
 }
 
-// Opens slot s's file and measures it; during a command the open file is
-// kept, so that the command's further reads neither open nor measure again.
+} // namespace
+
 int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
   const FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
   KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
@@ -129,8 +129,7 @@ int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
     return plat::ErrNone;
   }
   h = -1;
-  int e = plat::OpenRead(slot.FileName, h);
-  if (!plat::Failed(e)) e = plat::FileLengthOf(h, length);
+  const int e = plat::OpenRead(slot.FileName, h, length);
   if (plat::Failed(e)) {
     plat::CloseFile(h);
     return e;
@@ -139,11 +138,20 @@ int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
   return e;
 }
 
-// A read is over: outside a command its file is closed at once.
 void ReleaseSlotFile(int s, plat::FileHandle& h) {
   if (g.text.Kept[static_cast<size_t>(s)].Handle == h && h >= 0) return;
   plat::CloseFile(h);
 }
+
+void ForgetSlotFilePosition(int s) { g.text.Kept[static_cast<size_t>(s)].Position = -1; }
+
+void RenameSlotFile(int s, const std::string& name) {
+  KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
+  if (kept.Handle >= 0 && kept.Name == g.text.slot[static_cast<size_t>(s)].FileName) kept.Name = name;
+  g.text.slot[static_cast<size_t>(s)].FileName = name;
+}
+
+namespace {
 
 // The file became empty: the slot holds no bytes, its pane is blank.
 void EmptyWindow(int s) {

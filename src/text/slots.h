@@ -5,7 +5,22 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace dv {
+
+// Opens slot s's file for reading and measures it. During a command
+// (CommandFiles) the open file is kept, so that the command's further reads
+// neither open nor measure it again; ReleaseSlotFile ends each use.
+int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length);
+// A use is over: outside a command the file is closed at once.
+void ReleaseSlotFile(int s, plat::FileHandle& h);
+// The kept file of slot s was moved by a seek of another reader: the next
+// read seeks to its place again.
+void ForgetSlotFilePosition(int s);
+// Gives slot s's file another name for the same file (its full path); a
+// file the command keeps open stays kept.
+void RenameSlotFile(int s, const std::string& name);
 
 // Reads up to ChunkSize bytes from NextReadPos + ReadAdjust into text and
 // advances NextReadPos past them. Returns false when nothing could be read

@@ -16,6 +16,7 @@
 #include "app/cmdline.h"
 #include "app/startup.h"
 #include "base/state.h"
+#include "platform/files.h"
 #include "support/fixture.h"
 #include "support/page_recorder.h"
 #include "text/offsets.h"
@@ -364,6 +365,31 @@ TEST_F(BatchTest, FewerThanTwoNamesStartTheProgramWithNothingLoaded) {
     EXPECT_TRUE(g.text.slot[1].FileName.empty());
     EXPECT_EQ(out, "");
   }
+}
+
+TEST_F(BatchTest, TheBatchComparisonOpensEachFileOnce) {
+  // Long enough for several pieces, and so for several readers.
+  const std::string text(30 * 1024 * 1024, 'x');
+  const std::string a = dir.Write("a", text), b = dir.Write("b", text), c = dir.Write("c", text + "y");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{a, b, "/E", "/NP"}, 0},
+      {{a, c, "/E"}, 1},
+      {{"a", "b", "/E", "/NP"}, 0}, // names resolved against the current directory
+  };
+  const fs::path here = fs::current_path();
+  fs::current_path(dir.path());
+  for (const Case& k : cases) {
+    g = State{};
+    const uint64_t before = plat::FileOpenCount();
+    std::string out;
+    EXPECT_EQ(Run(k.args, out), k.code) << k.args[0] << " " << k.args[1];
+    EXPECT_EQ(plat::FileOpenCount() - before, 2u) << k.args[0] << " " << k.args[1];
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+  }
+  fs::current_path(here);
 }
 
 TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
