@@ -176,6 +176,14 @@ int HeadlessConsole::ReadKey() {
   return key;
 }
 
+bool HeadlessConsole::TakeEsc() {
+  Poll();
+  wheel_.KeyRead();
+  if (pendingKey_ != 27) return false;
+  pendingKey_ = 0;
+  return true;
+}
+
 int HeadlessConsole::ShiftState() {
   Poll();
   reportedShift_ = shift_;

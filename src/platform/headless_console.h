@@ -78,6 +78,7 @@ class HeadlessConsole final : public GridConsole {
   void Invalidate() override { ++invalidations; }
   int ReadKey() override;
   bool KeyWaiting() override { return pendingKey_ != 0; }
+  bool TakeEsc() override;
   int ShiftState() override;
   bool MouseInstalled() const override { return mouseInstalled; }
   void MouseReset() override;
