@@ -179,16 +179,21 @@ bool StopAsked() {
 // The "Checking" box around the block comparisons of one walk.
 class CheckingBox {
  public:
-  // With reposition the line tables are emptied for the block comparison
-  // and the windows rebuilt after it.
-  explicit CheckingBox(bool reposition) : reposition_(reposition) {}
+  // With reposition the windows are rebuilt where the walk goes on when the
+  // cursors must stand there.
+  // With emptyTables the line tables are emptied for the block comparison
+  // (which then always rebuilds the windows).
+  CheckingBox(bool reposition, bool emptyTables) : reposition_(reposition), emptyTables_(emptyTables) {}
 
   void Begin(int64_t topStart) {
     scope_.emplace(CheckSaveFirst, CheckSaveLast);
     const BoxLine lines[] = {{CheckTextRow, CheckTextCol, CheckingText}, {CancelRow, CheckTextCol, CancelText}};
     DrawBox({CheckTop, CheckLeft, CheckBottom, CheckRight}, lines, g.screen.FrameAttr);
     ShowFigure(topStart);
-    EmptyLineTables();
+    if (emptyTables_) {
+      EmptyLineTables();
+      emptied_ = true;
+    }
   }
   static bool Poll(int64_t topPos) {
     ShowFigure(topPos);
@@ -212,7 +217,10 @@ class CheckingBox {
     if (r.unequal) c.ExitCode = 1;
     scope_.reset();
     if (!reposition_ || ExitsAfterBlocks()) return Finish(false);
-    // An Esc in the box ends only the block comparison.
+    // The walk finds the place and the cursors are put there after it; after
+    // an Esc in the box (which ends only the block comparison) or a failed
+    // read they stand on the last block found equal.
+    if (!r.cancelled && r.error == 0 && !emptied_) return Finish(true);
     if (r.cancelled) c.KeyCode = 0;
     Reposition(Top, r.notedTop, top);
     Reposition(Bottom, r.notedBottom, bottom);
@@ -239,6 +247,8 @@ class CheckingBox {
     return goOn;
   }
   bool reposition_;
+  bool emptyTables_;
+  bool emptied_ = false;
   std::optional<DialogScope> scope_;
 };
 
@@ -282,7 +292,7 @@ FastCompareOutcome FastCompare() {
   o.blockRun = 0;
   o.blockFrom = 0;
   o.blockBack = FastBackStep;
-  CheckingBox box(true);
+  CheckingBox box(true, true);
   WalkHooks hooks = box.Hooks();
   hooks.stopAsked = nullptr;
   const auto end = hooks.blocksEnd;
@@ -309,7 +319,7 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
   ByteReader files[2];
   if (!StopAsked() && OpenFiles(files)) {
     const std::array<int64_t, 2> start = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
-    CheckingBox box(true);
+    CheckingBox box(true, false);
     const WalkStop stop = Walk(files[Top], files[Bottom], start[Top], start[Bottom], CurrentOptions(fromCursors), box.Hooks());
     if (stop.readError != 0 && !Broken()) {
       g.core.ErrorNumber = stop.readError;

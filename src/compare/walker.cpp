@@ -18,6 +18,7 @@ constexpr size_t WindowBytes = 64 * 1024;  // bytes a reader holds
 constexpr int64_t BackReach = 16 * 1024;   // a window read for an offset behind it reaches this far back
 constexpr unsigned char CaseBit = 0xDF;    // Ignore Case clears bit 5
 constexpr unsigned char HighMask = 0x7F;   // Strip High clears bit 7
+constexpr int64_t FirstPieceBlocks = 21;   // blocks per read while the stretch is young
 constexpr int64_t LineReach = 4 * MaxLineLength; // bytes the line break rule is given at once
 constexpr int64_t LineSearchReach = 64 * 1024;   // bytes searched back for the line end before the last line
 
@@ -193,8 +194,34 @@ bool Walker::PassEqual() {
 bool Walker::RunBlocks() {
   const int64_t from[2] = {pos_[Top], pos_[Bottom]};
   if (hooks_.blocksBegin) hooks_.blocksBegin(from[Top]);
-  const BlockCompareResult r =
-      CompareBlocks(file_[Top]->Path(), from[Top], file_[Bottom]->Path(), from[Bottom], hooks_.blocksPoll);
+  // Most equal stretches between two differences are short: the first
+  // piece's worth of blocks is read by one reader in small pieces, and only
+  // a stretch that goes on past it gets the readers of the full comparison.
+  const int64_t firstReach = DefaultPieceBlocks * CompareBlockSize;
+  bool pastFirst = false;
+  const BlockComparePoll first = [&](int64_t topPos) {
+    pastFirst = topPos >= from[Top] + firstReach;
+    return pastFirst;
+  };
+  BlockCompareTuning small;
+  small.threads = 1;
+  small.pieceBlocks = FirstPieceBlocks;
+  BlockCompareResult r = CompareBlocks(file_[Top]->Path(), from[Top], file_[Bottom]->Path(), from[Bottom], first, small);
+  if (pastFirst && r.cancelled) {
+    r.cancelled = hooks_.blocksPoll && hooks_.blocksPoll(r.notedTop);
+    if (!r.cancelled) {
+      const BlockCompareResult rest =
+          CompareBlocks(file_[Top]->Path(), r.notedTop, file_[Bottom]->Path(), r.notedBottom, hooks_.blocksPoll);
+      r.error = rest.error;
+      r.errorFile = rest.errorFile;
+      r.openFailed = rest.openFailed;
+      r.unequal = rest.unequal;
+      r.cancelled = rest.cancelled;
+      r.notedTop = rest.notedTop;
+      r.notedBottom = rest.notedBottom;
+      r.skipped += rest.skipped;
+    }
+  }
   if (r.unequal) stop_.blocksUnequal = true;
   // The walk goes on a block before the first block not known to be equal,
   // never before where the blocks began.
