@@ -11,6 +11,7 @@
 
 #include "base/state.h"
 #include "compare/compare.h"
+#include "compare/walker.h"
 #include "platform/headless_console.h"
 #include "screen/screen.h"
 #include "text/pane.h"
@@ -77,6 +78,34 @@ void Run(const fs::path& dir, const char* what, int64_t size, int64_t gap) {
               static_cast<double>(reached) / (best / 1000.0) / 1e9, static_cast<long long>(reached));
 }
 
+// The walk alone, without the screen: 1000 stops from the previous one.
+void RunWalk(const fs::path& dir, const char* what, int64_t size, int64_t gap) {
+  Write(dir, size, gap);
+  std::vector<double> times;
+  int64_t reached = 0;
+  for (int run = 0; run < Runs; ++run) {
+    dv::ByteReader top, bottom;
+    top.Open((dir / "top").string(), size, false);
+    bottom.Open((dir / "bottom").string(), size, false);
+    const dv::WalkOptions o;
+    const dv::WalkHooks hooks;
+    int64_t t = 1, b = 1;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < Presses; ++i) {
+      const dv::WalkStop s = dv::Walk(top, bottom, t, b, o, hooks);
+      t = s.at[0];
+      b = s.at[1];
+    }
+    times.push_back(Ms(t0, Clock::now()));
+    reached = t;
+  }
+  std::sort(times.begin(), times.end());
+  const double best = times.front();
+  std::printf("  %s: median %.1f ms, best %.1f ms (%.1f us a stop, %.2f GB/s walked); the last stop at %lld\n",
+              what, times[times.size() / 2], best, best * 1000.0 / Presses,
+              static_cast<double>(reached) / (best / 1000.0) / 1e9, static_cast<long long>(reached));
+}
+
 } // namespace
 
 int main() {
@@ -92,6 +121,9 @@ int main() {
   std::printf("The comparison walk, %d C presses:\n", Presses);
   Run(dir, "a 100 MB pair, a difference every 100 KB", 100'100'000, 100'000);
   Run(dir, "differences 100 bytes apart", 1'000'000, 100);
+  std::printf("The walk alone, %d stops:\n", Presses);
+  RunWalk(dir, "a 100 MB pair, a difference every 100 KB", 100'100'000, 100'000);
+  RunWalk(dir, "differences 100 bytes apart", 1'000'000, 100);
   fs::remove_all(dir);
   return 0;
 }

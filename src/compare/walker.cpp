@@ -18,7 +18,6 @@ constexpr size_t WindowBytes = 64 * 1024;  // bytes a reader holds
 constexpr int64_t BackReach = 16 * 1024;   // a window read for an offset behind it reaches this far back
 constexpr unsigned char CaseBit = 0xDF;    // Ignore Case clears bit 5
 constexpr unsigned char HighMask = 0x7F;   // Strip High clears bit 7
-constexpr int64_t FirstPieceBlocks = 21;   // blocks per read while the stretch is young
 constexpr int64_t LineReach = 4 * MaxLineLength; // bytes the line break rule is given at once
 constexpr int64_t LineSearchReach = 64 * 1024;   // bytes searched back for the line end before the last line
 
@@ -155,6 +154,7 @@ class Walker {
   int64_t BlocksDueAt() const { return std::max(runStart_ + opt_.blockRun, opt_.blockFrom) + 1; }
   // Returns false when the walk ends there (stop_ is then set).
   bool RunBlocks();
+  BlockCompareResult FirstPiece(const int64_t (&from)[2]);
   bool Excused(int x, int y);
   WalkStop Stop(WalkEnd kind, std::array<int64_t, 2> at) {
     stop_.kind = kind;
@@ -195,31 +195,13 @@ bool Walker::RunBlocks() {
   const int64_t from[2] = {pos_[Top], pos_[Bottom]};
   if (hooks_.blocksBegin) hooks_.blocksBegin(from[Top]);
   // Most equal stretches between two differences are short: the first
-  // piece's worth of blocks is read by one reader in small pieces, and only
-  // a stretch that goes on past it gets the readers of the full comparison.
-  const int64_t firstReach = DefaultPieceBlocks * CompareBlockSize;
-  bool pastFirst = false;
-  const BlockComparePoll first = [&](int64_t topPos) {
-    pastFirst = topPos >= from[Top] + firstReach;
-    return pastFirst;
-  };
-  BlockCompareTuning small;
-  small.threads = 1;
-  small.pieceBlocks = FirstPieceBlocks;
-  BlockCompareResult r = CompareBlocks(file_[Top]->Path(), from[Top], file_[Bottom]->Path(), from[Bottom], first, small);
-  if (pastFirst && r.cancelled) {
+  // piece's worth of blocks is compared from the walk's own readers, and
+  // only a stretch that goes on past it is handed to the block comparison.
+  BlockCompareResult r = FirstPiece(from);
+  if (r.cancelled) {
     r.cancelled = hooks_.blocksPoll && hooks_.blocksPoll(r.notedTop);
     if (!r.cancelled) {
-      const BlockCompareResult rest =
-          CompareBlocks(file_[Top]->Path(), r.notedTop, file_[Bottom]->Path(), r.notedBottom, hooks_.blocksPoll);
-      r.error = rest.error;
-      r.errorFile = rest.errorFile;
-      r.openFailed = rest.openFailed;
-      r.unequal = rest.unequal;
-      r.cancelled = rest.cancelled;
-      r.notedTop = rest.notedTop;
-      r.notedBottom = rest.notedBottom;
-      r.skipped += rest.skipped;
+      r = CompareBlocks(file_[Top]->Path(), r.notedTop, file_[Bottom]->Path(), r.notedBottom, hooks_.blocksPoll);
     }
   }
   if (r.unequal) stop_.blocksUnequal = true;
@@ -234,6 +216,60 @@ bool Walker::RunBlocks() {
   pos_ = cursor_ = stretch_ = resume;
   runStart_ = r.notedTop;
   return true;
+}
+
+// The first piece of a block comparison from the offsets from, read by the
+// walk's readers, with the block comparison's result: unequal at the block
+// holding the first unequal byte or a file's end, equal to two ends that lie
+// the same distance on, or (cancelled) a piece found equal.
+BlockCompareResult Walker::FirstPiece(const int64_t (&from)[2]) {
+  ByteReader& t = *file_[Top];
+  ByteReader& b = *file_[Bottom];
+  const int64_t limit = from[Top] + DefaultPieceBlocks * CompareBlockSize;
+  int64_t at[2] = {from[Top], from[Bottom]};
+  BlockCompareResult r;
+  const auto noted = [&](int64_t distance) {
+    const int64_t k = distance / CompareBlockSize * CompareBlockSize;
+    r.notedTop = from[Top] + k;
+    r.notedBottom = from[Bottom] + k;
+  };
+  for (;;) {
+    const int64_t left[2] = {t.Length() - at[Top] + 1, b.Length() - at[Bottom] + 1};
+    if (left[Top] <= 0 || left[Bottom] <= 0) {
+      const int64_t ends[2] = {std::max<int64_t>(left[Top], 0), std::max<int64_t>(left[Bottom], 0)};
+      if (ends[Top] == ends[Bottom]) {
+        r.notedTop = t.Length() + 1;
+        r.notedBottom = b.Length() + 1;
+      } else {
+        r.unequal = true;
+        noted(at[Top] - from[Top] + std::min(ends[Top], ends[Bottom]));
+      }
+      return r;
+    }
+    if (at[Top] >= limit) {
+      r.cancelled = true;
+      r.notedTop = at[Top];
+      r.notedBottom = at[Bottom];
+      return r;
+    }
+    const std::string_view x = t.From(at[Top]);
+    const std::string_view y = b.From(at[Bottom]);
+    if (x.empty() || y.empty()) {
+      r.error = x.empty() ? t.Error() : b.Error();
+      r.errorFile = x.empty() ? Top : Bottom;
+      noted(at[Top] - from[Top]);
+      return r;
+    }
+    const size_t n = std::min({x.size(), y.size(), static_cast<size_t>(limit - at[Top])});
+    const auto same = static_cast<int64_t>(EqualPrefix(x.data(), y.data(), n));
+    at[Top] += same;
+    at[Bottom] += same;
+    if (static_cast<size_t>(same) < n) {
+      r.unequal = true;
+      noted(at[Top] - from[Top]);
+      return r;
+    }
+  }
 }
 
 // Two unequal bytes x and y at pos_: the options and rules that pass them.
