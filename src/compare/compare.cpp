@@ -321,7 +321,8 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
     const std::array<int64_t, 2> start = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
     CheckingBox box(true, false);
     const WalkStop stop = Walk(files[Top], files[Bottom], start[Top], start[Bottom], CurrentOptions(fromCursors), box.Hooks());
-    if (stop.readError != 0 && !Broken()) {
+    // A file that got shorter since it was measured simply ends early.
+    if (plat::Failed(stop.readError) && stop.readError != plat::ErrPastEnd && !Broken()) {
       g.core.ErrorNumber = stop.readError;
       std::string name = g.text.slot[files[Top].Error() != 0 ? Top : Bottom].FileName;
       ErrorBox(name);

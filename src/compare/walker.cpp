@@ -14,7 +14,8 @@ namespace dv {
 namespace {
 
 constexpr int Top = 0, Bottom = 1;
-constexpr size_t WindowBytes = 64 * 1024;  // bytes a reader holds
+constexpr size_t WindowBytes = 64 * 1024;  // bytes a reader holds at most
+constexpr size_t FirstWindowBytes = 4096;  // ... and reads first
 constexpr int64_t BackReach = 16 * 1024;   // a window read for an offset behind it reaches this far back
 constexpr unsigned char CaseBit = 0xDF;    // Ignore Case clears bit 5
 constexpr unsigned char HighMask = 0x7F;   // Strip High clears bit 7
@@ -48,6 +49,7 @@ int ByteReader::Open(const std::string& path, int64_t length, bool stripHigh) {
   size_ = 0;
   first_ = 1;
   error_ = 0;
+  nextWindow_ = FirstWindowBytes;
   closeCount_ = plat::CloseAllCount();
   const int e = plat::OpenRead(path, handle_);
   if (plat::Failed(e)) {
@@ -70,12 +72,17 @@ int ByteReader::Fill(int64_t offset) {
       return -1;
     }
   }
-  if (buf_.size() < WindowBytes) buf_.resize(WindowBytes);
+  // A walk that stops soon reads little: the window grows with each read.
+  const size_t window = std::min(nextWindow_, WindowBytes);
+  nextWindow_ = std::min(2 * nextWindow_, WindowBytes);
+  if (buf_.size() < window) buf_.resize(window);
   // Walking backwards, the window reaches behind the offset.
   int64_t first = offset;
-  if (size_ > 0 && offset < first_) first = std::max<int64_t>(1, offset - BackReach);
+  if (size_ > 0 && offset < first_) {
+    first = std::max<int64_t>(1, offset - std::min<int64_t>(BackReach, static_cast<int64_t>(window) / 2));
+  }
   int64_t got = 0;
-  const int64_t want = std::min<int64_t>(static_cast<int64_t>(WindowBytes), length_ - first + 1);
+  const int64_t want = std::min<int64_t>(static_cast<int64_t>(window), length_ - first + 1);
   const int e = plat::ReadAt(handle_, buf_.data(), want, first - 1, got);
   if (plat::Failed(e) || got <= offset - first) {
     size_ = 0;

@@ -60,6 +60,7 @@ class ByteReader {
   std::vector<char> buf_;
   int64_t first_ = 1; // offset of buf_[0]
   size_t size_ = 0;   // bytes held
+  size_t nextWindow_ = 0; // bytes the next read asks for
   int error_ = 0;
 };
 

@@ -63,6 +63,37 @@ std::string Show(const RefStop& s) {
          (s.difference ? "" : (s.ended[0] ? " TOP ended" : "") + std::string(s.ended[1] ? " BOTTOM ended" : ""));
 }
 
+// The reader gives every byte wherever the reads go: forwards, backwards
+// across its windows, by pieces, past the ends, with the high bits cleared.
+TEST(ByteReaderTest, ReadsEveryByteInAnyOrder) {
+  TempDir dir;
+  std::string text;
+  std::mt19937 rng(5);
+  for (int k = 0; k < 200000; ++k) text += static_cast<char>(rng() % 256);
+  const auto n = static_cast<int64_t>(text.size());
+  for (const bool strip : {false, true}) {
+    SCOPED_TRACE(strip ? "Strip High" : "all bits");
+    ByteReader r;
+    ASSERT_EQ(r.Open(dir.Write("r.bin", text), n, strip), 0);
+    const auto want = [&](int64_t k) {
+      const auto b = static_cast<unsigned char>(text[static_cast<size_t>(k - 1)]);
+      return strip ? (b & 0x7F) : b;
+    };
+    const int64_t offsets[] = {70000, 69999, 65536, 1, 2, 200000, 4097, 4096, 131072, 131071, 100, 150000, 3};
+    for (const int64_t k : offsets) ASSERT_EQ(r.At(k), want(k)) << k;
+    for (int64_t k = n; k >= n - 70000; --k) ASSERT_EQ(r.At(k), want(k)) << k;
+    for (int i = 0; i < 2000; ++i) {
+      const int64_t k = 1 + static_cast<int64_t>(rng() % static_cast<uint32_t>(n));
+      ASSERT_EQ(r.At(k), want(k)) << k;
+    }
+    EXPECT_EQ(r.At(0), -1);
+    EXPECT_EQ(r.At(n + 1), -1);
+    std::string all = r.Bytes(1, n + 10);
+    ASSERT_EQ(all.size(), text.size());
+    for (int64_t k = 1; k <= n; k += 997) ASSERT_EQ(static_cast<unsigned char>(all[static_cast<size_t>(k - 1)]), want(k));
+  }
+}
+
 // A plain rule whose texts stand at the difference but pass over nothing
 // (a one-sided text that is its file's last byte) does not count: the
 // difference is reported instead of being found again for ever.
