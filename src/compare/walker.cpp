@@ -14,7 +14,7 @@ namespace dv {
 namespace {
 
 constexpr int Top = 0, Bottom = 1;
-constexpr size_t WindowBytes = 64 * 1024;  // bytes a reader holds at most
+constexpr size_t WindowBytes = 256 * 1024; // bytes a reader holds at most
 constexpr size_t FirstWindowBytes = 4096;  // ... and reads first
 constexpr int64_t BackReach = 16 * 1024;   // a window read for an offset behind it reaches this far back
 constexpr unsigned char CaseBit = 0xDF;    // Ignore Case clears bit 5
