@@ -49,12 +49,14 @@ int ByteReader::Open(const std::string& path, int64_t length, bool stripHigh) {
   size_ = 0;
   first_ = 1;
   error_ = 0;
+  openFailed_ = false;
   nextWindow_ = FirstWindowBytes;
   closeCount_ = plat::CloseAllCount();
   const int e = plat::OpenRead(path, handle_);
   if (plat::Failed(e)) {
     handle_ = -1;
     error_ = e;
+    openFailed_ = true;
   }
   return e;
 }
@@ -69,6 +71,7 @@ int ByteReader::Fill(int64_t offset) {
     if (plat::Failed(e)) {
       handle_ = -1;
       error_ = e;
+      openFailed_ = true;
       return -1;
     }
   }
@@ -87,6 +90,7 @@ int ByteReader::Fill(int64_t offset) {
   if (plat::Failed(e) || got <= offset - first) {
     size_ = 0;
     error_ = plat::Failed(e) ? e : plat::ErrPastEnd;
+    openFailed_ = false;
     return -1;
   }
   if (stripHigh_) {
@@ -262,8 +266,17 @@ BlockCompareResult Walker::FirstPiece(const int64_t (&from)[2]) {
     const std::string_view x = t.From(at[Top]);
     const std::string_view y = b.From(at[Bottom]);
     if (x.empty() || y.empty()) {
-      r.error = x.empty() ? t.Error() : b.Error();
+      ByteReader& failed = x.empty() ? t : b;
+      // A file that got shorter since it was measured ends there: the blocks differ.
+      if (failed.Error() == plat::ErrPastEnd) {
+        r.unequal = true;
+        noted(at[Top] - from[Top]);
+        return r;
+      }
+      r.error = failed.Error();
       r.errorFile = x.empty() ? Top : Bottom;
+      r.openFailed = failed.OpenFailed();
+      // An open that failed compares nothing: the noted places are the starts.
       noted(at[Top] - from[Top]);
       return r;
     }

@@ -33,8 +33,10 @@ class ByteReader {
   int Open(const std::string& path, int64_t length, bool stripHigh);
   const std::string& Path() const { return path_; }
   int64_t Length() const { return length_; }
-  // The error number of the last read that failed, 0 when none did.
+  // The error number of the last open or read that failed, 0 when none did.
   int Error() const { return error_; }
+  // That failure was the file's open.
+  bool OpenFailed() const { return openFailed_; }
 
   // The byte at offset; -1 outside 1 to Length, or when the read fails.
   int At(int64_t offset) {
@@ -62,6 +64,7 @@ class ByteReader {
   size_t size_ = 0;   // bytes held
   size_t nextWindow_ = 0; // bytes the next read asks for
   int error_ = 0;
+  bool openFailed_ = false;
 };
 
 // What the walk may excuse and when it hands over to the block comparison.

@@ -94,6 +94,32 @@ TEST(ByteReaderTest, ReadsEveryByteInAnyOrder) {
   }
 }
 
+// A file that cannot be opened reaches the block comparison's end as an open
+// failure at the two start positions, so that the screen names the file.
+TEST(WalkerBlocks, AnOpenFailureIsReportedAsOne) {
+  TempDir dir;
+  const std::string text(20000, 'x');
+  ByteReader top, bottom;
+  top.Open(dir.Write("t.bin", text), 20000, false);
+  EXPECT_NE(bottom.Open(dir.Write("b.bin", text) + ".gone", 20000, false), 0);
+  WalkOptions o;
+  o.fromStarts = true;
+  o.blockRun = o.blockFrom = 0;
+  WalkHooks hooks;
+  BlockCompareResult seen;
+  hooks.blocksEnd = [&](const BlockCompareResult& r, int64_t, int64_t) {
+    seen = r;
+    return false;
+  };
+  const WalkStop stop = Walk(top, bottom, 1, 1, o, hooks);
+  EXPECT_EQ(stop.kind, WalkEnd::Stopped);
+  EXPECT_TRUE(seen.openFailed);
+  EXPECT_EQ(seen.error, 53);
+  EXPECT_EQ(seen.errorFile, 1);
+  EXPECT_EQ(seen.notedTop, 1);
+  EXPECT_EQ(seen.notedBottom, 1);
+}
+
 // A plain rule whose texts stand at the difference but pass over nothing
 // (a one-sided text that is its file's last byte) does not count: the
 // difference is reported instead of being found again for ever.
