@@ -5,10 +5,9 @@
 #include "compare/compare.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include <optional>
 
 #include "compare/blockcompare.h"
 #include "compare/walker.h"
