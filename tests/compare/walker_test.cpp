@@ -218,7 +218,8 @@ struct Pair {
 std::vector<Pair> Pairs(uint32_t seed, int count) {
   std::mt19937 rng(seed);
   std::vector<Pair> pairs;
-  const size_t sizes[] = {0, 30, 300, 4990, 5010, 10001, 15000, 66000, 140000};
+  // The largest goes past the first piece a walk compares itself, to the block comparison.
+  const size_t sizes[] = {0, 30, 300, 4990, 5010, 10001, 15000, 66000, 140000, 1200000};
   for (int n = 0; n < count; ++n) {
     Pair pair;
     const size_t size = sizes[rng() % std::size(sizes)] + rng() % 50;
@@ -228,8 +229,9 @@ std::vector<Pair> Pairs(uint32_t seed, int count) {
       std::string& s = rng() % 2 ? pair.top : pair.bottom;
       size_t p = rng() % s.size();
       if (rng() % 3 == 0) {
-        // Near an edge: 5000-byte blocks, the 64 KiB window, the 10000 threshold.
-        const size_t edges[] = {5000, 10000, 15000, 20001, 65536, 70000, 131072};
+        // Near an edge: 5000-byte blocks, the reader's windows, the 10000
+        // threshold, the hand-over to the block comparison.
+        const size_t edges[] = {5000, 10000, 15000, 20001, 65536, 70000, 131072, 535001, 540001, 800000};
         p = edges[rng() % std::size(edges)] + rng() % 5 - 2;
       }
       Change(rng, s, p);
@@ -344,10 +346,13 @@ TEST_F(WalkerThroughC, PressesStopWhereTheReferenceDoes) {
         }
       }
       ASSERT_EQ(answer->messages.size(), 1u);
-      // The row of the box also shows pane text left and right of it.
+      // The row of the box also shows pane text left and right of it. The
+      // other file's cursor went to its line's end, which may be its last byte.
       const std::string& m = answer->messages[0];
       const auto shows = [&m](const std::string& text) { return m.find(text) != std::string::npos; };
-      if (want.ended[0] && want.ended[1]) {
+      const bool last[2] = {CursorOffsetOf(0) == static_cast<int64_t>(p.top.size()),
+                            CursorOffsetOf(1) == static_cast<int64_t>(p.bottom.size())};
+      if (last[0] && last[1]) {
         EXPECT_TRUE(shows("There are no more differences!") || shows("Files are the same!")) << m;
       } else {
         EXPECT_TRUE(shows(want.ended[0] ? "This is the end of TOP.TXT" : "This is the end of BOTTOM.TXT")) << m;
