@@ -41,7 +41,7 @@ bool ReloadAhead(int64_t target, int64_t step) {
   LoadPreviousChunk();
   bool go = !Stopped();
   while (go && slot.NextReadPos <= target && !slot.AtEndOfFile) {
-    g.core.KeyCode = plat::Con().ReadKey();
+    g.core.KeyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (g.core.KeyCode == key::Esc) break;
     LoadNextChunk();
     go = !Stopped();
@@ -127,7 +127,7 @@ void GoToOffset(int64_t target) {
       if (slot.FileLength - cur <= CursorLineLength()) last = true;
     }
     if (last || Stopped()) break;
-    g.core.KeyCode = plat::Con().ReadKey();
+    g.core.KeyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (g.core.KeyCode == key::Esc) break;
     const int64_t now = CursorOffset();
     idle = (now == cur) ? idle + 1 : 0;
