@@ -1,8 +1,9 @@
 // The skip rules at work: two small files and the texts of a skip list,
 // compared with C again and again until no difference is left. Every
-// comparison must end within a bound of steps that grows with the files
-// (a hang is a finding), each one must move the cursors on, and the rule
-// readers must keep their counts in range.
+// comparison must end within a bound of steps (keyboard polls) that grows
+// with the files and with what a try of every rule may read (a hang is a
+// finding), each one must move the cursors on, and the rule readers must
+// keep their counts in range.
 //
 // Input: one byte of options (bit 0 Ignore Case, bit 1 Whitespace), then
 // fields ended by a tab: the TOP file, the BOTTOM file, then TOP and BOTTOM
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::LoadColourScheme(false);
 
   std::string rules;
+  long tryCost = 16; // polls one difference may take: each rule read forward and back
   for (size_t i = 1; i <= static_cast<size_t>(dv::SkipListSize) && !in.Empty(); ++i) {
     auto& text = dv::g.compare.SkipList[i].text;
     text[0] = std::string(in.Piece('\t').substr(0, 80));
@@ -92,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& t : text) {
       const dv::KeywordRule rule = dv::ParseKeywordRule(t);
       FUZZ_CHECK_MSG(rule.count >= dv::skip::MinCount && rule.count <= dv::skip::MaxCount, "a count out of range");
+      tryCost += 4 * static_cast<long>(t.size()) + (rule.kind == dv::KeywordKind::None ? 0 : 4 * rule.count);
       rules += dv::fuzz::Hex(t) + " ";
     }
   }
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::pair<int64_t, int64_t> last{-1, -1};
   for (long run = 0; run <= total + 2; ++run) {
     counter.steps = 0;
-    counter.limit = 8 * total + 64;
+    counter.limit = 8 * (total + 8) * tryCost;
     dv::g.core.KeyCode = 'C';
     dv::CompareCommand();
     const std::pair<int64_t, int64_t> now{dv::CursorOffsetOf(0), dv::CursorOffsetOf(1)};
