@@ -11,26 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "compare/resync_brute.h"
+
 namespace dv {
 namespace {
 
-// Every pair in order of sum, then of gap, then of TOP distance.
-ResyncPoint BruteForce(std::string_view top, std::string_view bottom, int64_t window, int run) {
-  const auto ntop = static_cast<int64_t>(top.size()), nbottom = static_cast<int64_t>(bottom.size());
-  for (int64_t sum = 0; sum <= 2 * window; ++sum) {
-    for (int64_t gap = sum % 2; gap <= sum; gap += 2) {
-      for (const int64_t i : {(sum - gap) / 2, (sum + gap) / 2}) {
-        const int64_t j = sum - i;
-        if (i > window || j > window || i + run > ntop || j + run > nbottom) continue;
-        if (top.substr(static_cast<size_t>(i), static_cast<size_t>(run)) ==
-            bottom.substr(static_cast<size_t>(j), static_cast<size_t>(run))) {
-          return {true, i, j};
-        }
-      }
-    }
-  }
-  return {};
-}
+using test::BruteForceResync;
 
 std::string Random(std::mt19937& rng, size_t n, std::string_view alphabet) {
   std::string s(n, ' ');
@@ -77,7 +63,7 @@ TEST(Resync, AgreesWithBruteForceOnSmallInputs) {
     for (int n = 0; n < 300; ++n) {
       const std::string top = Random(rng, rng() % 60, shape.alphabet);
       const std::string bottom = Random(rng, rng() % 60, shape.alphabet);
-      ExpectPoint(FindResync(top, bottom, shape.window, shape.run), BruteForce(top, bottom, shape.window, shape.run),
+      ExpectPoint(FindResync(top, bottom, shape.window, shape.run), BruteForceResync(top, bottom, shape.window, shape.run),
                   top + " / " + bottom + " run " + std::to_string(shape.run));
     }
   }
@@ -102,7 +88,7 @@ TEST(Resync, PeriodicData) {
   };
   for (const Case& c : cases) {
     const int64_t window = 64; // small enough for the brute force, large enough for the periods
-    ExpectPoint(FindResync(c.top, c.bottom, window, ResyncRun), BruteForce(c.top, c.bottom, window, ResyncRun),
+    ExpectPoint(FindResync(c.top, c.bottom, window, ResyncRun), BruteForceResync(c.top, c.bottom, window, ResyncRun),
                 c.top.substr(0, 12) + " / " + c.bottom.substr(0, 12));
   }
   EXPECT_EQ(FindResync(Repeat("ab", 200), "b" + Repeat("ab", 200)).top, 0);
