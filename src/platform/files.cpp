@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/faults.h"
 #include "platform/pathat.h"
 
 static_assert(sizeof(off_t) == 8, "file positions must be 64-bit");
@@ -81,6 +82,7 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle, int64_t*
   NoteActivity();
   handle = -1;
   if (path.empty()) return ErrFileNotFound;
+  if (const int err = MeetFault(FileOp::Open, path); err != 0) return ErrorForPath(err, path);
   struct stat st {};
   if (StatPath(path, st) == 0 && !IsRegular(st)) return NotAFile(st);
   int fd;
@@ -101,8 +103,19 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle, int64_t*
   }
   ++fileOpenCount;
   openHandles.insert(fd);
+  NoteOpened(fd, path);
   handle = fd;
   return ErrNone;
+}
+
+// A planned fault's part in one system read or write of want bytes: want is
+// lowered to what may pass, and the errno that follows them is returned.
+int PlannedFor(FileOp op, int fd, size_t& want) {
+  if (!FaultsPlanned()) return 0;
+  auto n = static_cast<int64_t>(want);
+  const int err = MeetFault(op, fd, &n);
+  want = static_cast<size_t>(std::max<int64_t>(n, 0));
+  return err;
 }
 
 std::string DirectoryPart(const std::string& path) {
@@ -180,15 +193,17 @@ int ReadBytes(FileHandle handle, void* buffer, int64_t count, int64_t& got) {
   if (!IsOpen(handle)) return ErrBadFileNumber;
   auto* out = static_cast<char*>(buffer);
   while (got < count) {
-    const auto want = static_cast<size_t>(std::min<int64_t>(count - got, SSIZE_MAX));
-    const ssize_t n = ::read(handle, out + got, want);
+    auto want = static_cast<size_t>(std::min<int64_t>(count - got, SSIZE_MAX));
+    const int fault = PlannedFor(FileOp::Read, handle, want);
+    const ssize_t n = fault != 0 && want == 0 ? 0 : ::read(handle, out + got, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       // EBADF on a tracked handle: it was opened for appending only.
       return errno == EBADF ? ErrAccessDenied : ErrorFromErrno(errno);
     }
-    if (n == 0) break; // the end of the file
     got += n;
+    if (fault != 0) return ErrorFromErrno(fault);
+    if (n == 0) break; // the end of the file
   }
   return ErrNone;
 }
@@ -197,14 +212,16 @@ int ReadAt(FileHandle handle, void* buffer, int64_t count, int64_t position, int
   got = 0;
   auto* out = static_cast<char*>(buffer);
   while (got < count) {
-    const auto want = static_cast<size_t>(std::min<int64_t>(count - got, SSIZE_MAX));
-    const ssize_t n = ::pread(handle, out + got, want, static_cast<off_t>(position + got));
+    auto want = static_cast<size_t>(std::min<int64_t>(count - got, SSIZE_MAX));
+    const int fault = PlannedFor(FileOp::Read, handle, want);
+    const ssize_t n = fault != 0 && want == 0 ? 0 : ::pread(handle, out + got, want, static_cast<off_t>(position + got));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno == EBADF ? ErrBadFileNumber : ErrorFromErrno(errno);
     }
-    if (n == 0) break; // the end of the file
     got += n;
+    if (fault != 0) return ErrorFromErrno(fault);
+    if (n == 0) break; // the end of the file
   }
   return ErrNone;
 }
@@ -234,15 +251,17 @@ int WriteBytes(FileHandle handle, const void* buffer, int64_t count) {
   const auto* in = static_cast<const char*>(buffer);
   int64_t done = 0;
   while (done < count) {
-    const auto want = static_cast<size_t>(std::min<int64_t>(count - done, SSIZE_MAX));
-    const ssize_t n = ::write(handle, in + done, want);
+    auto want = static_cast<size_t>(std::min<int64_t>(count - done, SSIZE_MAX));
+    const int fault = PlannedFor(FileOp::Write, handle, want);
+    const ssize_t n = fault != 0 && want == 0 ? 0 : ::write(handle, in + done, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       // EBADF on a tracked handle: it was opened for reading only.
       return errno == EBADF ? ErrAccessDenied : ErrorFromErrno(errno);
     }
-    if (n == 0) return ErrDiskFull;
     done += n;
+    if (fault != 0) return ErrorFromErrno(fault);
+    if (n == 0) return ErrDiskFull;
   }
   return ErrNone;
 }
@@ -277,6 +296,7 @@ int CloseFile(FileHandle& handle) {
   if (handle == -1) return ErrNone;
   if (!IsOpen(handle)) return ErrBadFileNumber;
   openHandles.erase(handle);
+  NoteClosed(handle);
   // On Linux the descriptor is gone even when close reports EINTR, so it is
   // never retried; an error here is a deferred write failure.
   const int rc = ::close(handle);
@@ -287,7 +307,10 @@ int CloseFile(FileHandle& handle) {
 
 void CloseAllFiles() {
   NoteActivity();
-  for (int fd : openHandles) ::close(fd);
+  for (int fd : openHandles) {
+    ::close(fd);
+    NoteClosed(fd);
+  }
   openHandles.clear();
   ++closeAllCount;
 }

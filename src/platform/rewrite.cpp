@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 
 namespace dv::plat {
@@ -123,16 +124,18 @@ class NewFile {
         if (written_ >= fault_.afterBytes) return DiskError(fault_.err);
         want = std::min(want, fault_.afterBytes - written_);
       }
-      const ssize_t n = ::write(fd_, data, static_cast<size_t>(std::min<int64_t>(want, SSIZE_MAX)));
+      const int planned = MeetFault(FileOp::Write, Target(), &want);
+      const ssize_t n = planned != 0 && want <= 0 ? 0 : ::write(fd_, data, static_cast<size_t>(std::clamp<int64_t>(want, 0, SSIZE_MAX)));
       if (n < 0) {
         if (errno == EINTR) continue;
         return DiskError(errno);
       }
-      if (n == 0) return ErrDiskFull;
       data += n;
       count -= n;
       written_ += n;
       done_ += n;
+      if (planned != 0) return DiskError(planned);
+      if (n == 0) return ErrDiskFull;
     }
     return progress_ && !progress_(done_, total_) ? ErrGivenUp : ErrNone;
   }
@@ -154,7 +157,10 @@ class NewFile {
       off_t hole = ::lseek(oldFd, at, SEEK_HOLE);
       const int64_t end = hole > at ? std::min<int64_t>(hole, to) : to;
       while (at < end) {
-        const ssize_t n = ::pread(oldFd, piece.data(), static_cast<size_t>(std::min<int64_t>(end - at, static_cast<int64_t>(piece.size()))), at);
+        int64_t want = std::min<int64_t>(end - at, static_cast<int64_t>(piece.size()));
+        const int planned = MeetFault(FileOp::Read, Target(), &want);
+        if (planned != 0) return ErrorFromErrno(planned);
+        const ssize_t n = ::pread(oldFd, piece.data(), static_cast<size_t>(want), at);
         if (n < 0) {
           if (errno == EINTR) continue;
           return ErrorFromErrno(errno);
@@ -187,6 +193,7 @@ class NewFile {
       mode = 0666 & ~mask;
     }
     if (::fchmod(fd_, mode) != 0) return ErrorFromErrno(errno);
+    if (const int planned = MeetFault(FileOp::Sync, Target()); planned != 0) return DiskError(planned);
     if (::fsync(fd_) != 0) return DiskError(errno);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
@@ -211,6 +218,7 @@ class NewFile {
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return DiskError(errno);
+    if (const int planned = MeetFault(FileOp::Rename, target); planned != 0) return ErrorFromErrno(planned);
     if (::rename(name_.c_str(), target.c_str()) != 0) return ErrorFromErrno(errno);
     name_.clear();
     // The rename itself reaches the disk with the directory.
@@ -223,6 +231,9 @@ class NewFile {
   }
 
  private:
+  // The file this one replaces, as the planned faults name it.
+  std::string Target() const { return FaultsPlanned() ? dir_ + "/" + base_ : std::string(); }
+
   void Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -253,6 +264,7 @@ class OldFile {
 // Opens the file to be replaced and checks that it may be: a regular file
 // with one name, which the user may write.
 int OpenOld(const std::string& target, OldFile& old) {
+  if (const int planned = MeetFault(FileOp::Open, target); planned != 0) return ErrorForPath(planned, target);
   old.fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (old.fd < 0) return ErrorForPath(errno, target);
   if (::fstat(old.fd, &old.st) != 0) return ErrorFromErrno(errno);
