@@ -74,7 +74,8 @@ int MeetFault(FileOp op, const std::string& path, int64_t* count) {
       if (n < f.nth || (f.times > 0 && n >= f.nth + f.times)) continue;
       if (f.before) actions.push_back(f.before);
       if (f.err != 0 && err == 0) err = f.err;
-      if (f.keep >= 0 && count != nullptr) *count = std::min(*count, f.keep);
+      // A failure moves no bytes unless the fault keeps some.
+      if ((f.keep >= 0 || f.err != 0) && count != nullptr) *count = std::min<int64_t>(*count, std::max<int64_t>(f.keep, 0));
     }
   }
   for (const auto& action : actions) action();
