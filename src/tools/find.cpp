@@ -105,7 +105,8 @@ void PutBack(const ReadPlace& r) {
 }
 
 // Searches the ACTIVE file after its cursor byte; the offset of the match's
-// first byte, or 0 when the file ended or Esc was read first.
+// first byte, 0 when the file ended or Esc was read first, -1 when a read
+// failed (the error box told the user).
 int64_t SearchActiveFile(int top, const std::string& text) {
   const int attr = g.screen.FrameAttr;
   const bool fold = g.find.FindIgnoreCase;
@@ -121,15 +122,21 @@ int64_t SearchActiveFile(int top, const std::string& text) {
   std::string piece = HeldAfter(start);
   if (fold) FoldCase(piece);
   bool found = search.Feed(piece);
+  bool failed = false;
   while (!found) {
     const int64_t figure = start + search.Passed();
-    if (!ReadChunk(piece, FindPieceSize) || piece.empty()) break;
+    if (!ReadChunk(piece, FindPieceSize)) {
+      failed = true;
+      break;
+    }
+    if (piece.empty()) break;
     if (fold) FoldCase(piece);
     found = search.Feed(piece);
     WriteAt(top + 4, 40, std::to_string(figure), attr);
     if (plat::Con().ReadKey() == key::Esc) break;
   }
   PutBack(place);
+  if (failed) return -1;
   return found ? start + search.Match() : 0;
 }
 
@@ -275,6 +282,12 @@ void FindText(bool again) {
       // The search reads the file: quick edit's changes must be in it first.
       if (g.core.EditMode && !WriteBackEdits(g.text.slot[g.core.ActiveFile].NextReadPos)) return;
       const int64_t at = SearchActiveFile(top, text);
+      // A failed read is no answer about the text: the error box said why.
+      if (at < 0) {
+        scope.Restore();
+        HideTextCursor();
+        return;
+      }
       if (at > 0) {
         scope.Restore();
         GoToOffset(at);
