@@ -144,7 +144,7 @@ void NoLineEnds(const fs::path& p) {
   for (int i = 0; i < 200; ++i) {
     const int64_t target = static_cast<int64_t>(rng() % static_cast<uint64_t>(length)) + 1;
     Measure(random, [&] { dv::GoToOffset(target); });
-    if (dv::CursorOffset() != target) std::printf("  GoToOffset(%lld) ended on %lld\n", static_cast<long long>(target),
+    if (dv::CursorOffset() != target) std::printf("  GoToOffset(g.core.ActiveFile, %lld) ended on %lld\n", static_cast<long long>(target),
                                                   static_cast<long long>(dv::CursorOffset()));
   }
   random.Print("GoToOffset to random offsets");

@@ -76,8 +76,8 @@ constexpr Command Table[] = {
     {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
     {.name = "Align", .keys = {'A', 'a'}, .run = AlignCommand, .when = NotInEdit | ThenDispatch},
-    {.name = "First byte", .keys = {key::CtrlHome}, .run = GoToFirstByte, .when = BothWithShift},
-    {.name = "Last byte", .keys = {key::CtrlEnd}, .run = GoToLastByte, .when = BothWithShift},
+    {.name = "First byte", .keys = {key::CtrlHome}, .runOn = GoToFirstByte, .when = BothWithShift},
+    {.name = "Last byte", .keys = {key::CtrlEnd}, .runOn = GoToLastByte, .when = BothWithShift},
     {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
     {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
@@ -87,17 +87,23 @@ bool BothFilesLoaded() { return !g.text.slot[0].FileName.empty() && !g.text.slot
 
 // Runs action on the ACTIVE file and, with Shift held, on the other file
 // too; in the full view the second run moves nothing, only the marker shows.
+// Both markers show afterwards; the ACTIVE file stays the same.
 template <typename Action>
 void OnActiveAndWithShiftOnOther(Action action) {
-  action();
+  const int active = g.core.ActiveFile;
+  action(active);
   if (!g.loop.ShiftDown) return;
-  ShowBothMarkers();
-  if (g.screen.FullView) {
-    PaneStep(0);
+  const bool split = !g.screen.FullView && active < ListSlot;
+  const int other = split ? 1 - active : active;
+  ShowMarker(active);
+  if (split) ShowMarker(other);
+  if (split) {
+    action(other);
   } else {
-    action();
+    PaneStep(active, 0);
   }
-  ShowBothMarkers();
+  ShowMarker(other);
+  if (split) ShowMarker(active);
 }
 
 } // namespace
@@ -123,12 +129,14 @@ Next RunCommand(const Command& c) {
   if ((c.when & NotInEdit) && g.core.EditMode) return Next::Continue;
   if ((c.when & SplitViewOnly) && g.screen.FullView) return Next::Continue;
   if ((c.when & NeedsBothFiles) && !BothFilesLoaded()) return Next::Continue;
-  if (c.run != nullptr) {
+  if (c.runOn != nullptr) {
     if (c.when & BothWithShift) {
-      OnActiveAndWithShiftOnOther(c.run);
+      OnActiveAndWithShiftOnOther(c.runOn);
     } else {
-      c.run();
+      c.runOn(g.core.ActiveFile);
     }
+  } else if (c.run != nullptr) {
+    c.run();
   }
   if (c.when & Leaves) return Next::Leave;
   if ((c.when & ThenDispatch) && g.core.KeyCode != 0) return Dispatch();
@@ -141,7 +149,7 @@ Next Dispatch() {
   if (k < 0 && k != key::MouseHandled) {
     const int scan = -k;
     g.core.KeyCode = scan;
-    OnActiveAndWithShiftOnOther([scan] { PaneStep(scan); });
+    OnActiveAndWithShiftOnOther([scan](int s) { PaneStep(s, scan); });
   }
   return Next::Continue;
 }

@@ -216,8 +216,6 @@ int RunMenu() {
 
   auto& core = g.core;
   auto& screen = g.screen;
-  const int activeBefore = core.ActiveFile;
-  core.ActiveFile = ListSlot;
   LoadItems(kind, items);
   const PaneState& p = MenuPane();
   DialogScope scope(MenuTopRow, p.PaneBottom + 1);
@@ -227,7 +225,7 @@ int RunMenu() {
   DrawBorder(p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1, screen.FrameAttr);
   screen.PaneMode = pane::Redraw;
   core.KeyCode = 0;
-  PaneStep(0, pane::Redraw);
+  PaneStep(ListSlot, 0, pane::Redraw);
   int current = 0;
   MouseShowPointer();
   HideTextCursor();
@@ -242,7 +240,6 @@ int RunMenu() {
   }
 
   scope.Restore();
-  core.ActiveFile = activeBefore;
   screen.PaneTextAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = cursorLineAttr;
   return result;

@@ -27,7 +27,8 @@ std::vector<std::string> MenuItems(int kind);
 // Shows the menu KeyCode names and returns the chosen item's index,
 // menu::Cancelled or menu::OtherMenu. KeyCode then holds the key that ended
 // it (13 for Enter, a click or a release; the hot letter; 27; -75 or -77).
-// The screen, ActiveFile and the colour scheme are as before on return.
+// The screen and the colour scheme are as before on return; ActiveFile is
+// not touched.
 int RunMenu();
 
 } // namespace dv

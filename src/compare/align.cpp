@@ -24,7 +24,9 @@ const std::string& CursorLineText(int f) {
 // A display line that ends a file line holds its line-end byte.
 bool EndsFileLine(const std::string& line) { return line.find_first_of("\r\n") != std::string::npos; }
 
-int Press(int key) { return PaneStep(key, pane::Normal); }
+// A key on the file whose turn it is: the walk hands the turn over with the
+// marker key, which makes the other file ACTIVE.
+int Press(int key) { return PaneStep(g.core.ActiveFile, key, pane::Normal); }
 
 } // namespace
 
@@ -39,9 +41,9 @@ void AlignFiles() {
   for (;;) {
     const int f = g.core.ActiveFile;
     const bool keyRead = plat::Con().ReadKey() != 0;
-    const int64_t before = CursorOffset();
+    const int64_t before = CursorOffset(f);
     if (!EndsFileLine(CursorLineText(f))) Press(pane::Down);
-    moved[f] = CursorOffset() != before;
+    moved[f] = CursorOffset(f) != before;
     if (!moved[Top] && !moved[Bottom]) {
       Press(pane::End);
       ShowBothMarkers();

@@ -91,7 +91,7 @@ int ByteAt(int f, int i, int c) {
   return static_cast<unsigned char>(line[static_cast<size_t>(c - 1)]);
 }
 
-bool OnLastByte(int f) { return CursorOffsetOf(f) == g.text.slot[f].FileLength; }
+bool OnLastByte(int f) { return CursorOffset(f) == g.text.slot[f].FileLength; }
 
 bool IsLastLine(int f, int i) { return i == g.text.slot[f].LastLine; }
 
@@ -102,7 +102,7 @@ bool Broken() {
 
 void Press(int f, int key) {
   g.core.ActiveFile = f;
-  PaneStep(key, pane::Normal);
+  PaneStep(f, key, pane::Normal);
 }
 
 // The compare column a pass starts from: the wanted column, limited to 79.
@@ -130,7 +130,7 @@ bool NextLine(Run& r, int f) {
   g.core.ActiveFile = f;
   const PaneState& p = g.text.pane[f];
   const int cursorCol = std::clamp(p.WantedColumn - p.PaneLeft + 1, 1, std::max(r.len[f], 1));
-  GoToOffset(CursorOffset() + r.col[f] - cursorCol);
+  GoToOffset(f, CursorOffset(f) + r.col[f] - cursorCol);
   r.col[f] = 1;
   r.line[f] = p.CursorLine;
   r.len[f] = LengthOf(f, r.line[f]);
@@ -141,9 +141,9 @@ bool NextLine(Run& r, int f) {
 void PlaceCursor(int f, int col) {
   g.core.ActiveFile = f;
   const int n = LengthOf(f, g.text.pane[f].CursorLine);
-  ColumnRule(pane::ColumnHome, n);
-  if (col > 1) ColumnRule(col - 1, n);
-  PaneStep(0, pane::Normal);
+  ColumnRule(f, pane::ColumnHome, n);
+  if (col > 1) ColumnRule(f, col - 1, n);
+  PaneStep(f, 0, pane::Normal);
 }
 
 void ShowFigure(int64_t value) {
@@ -195,18 +195,18 @@ void EndRun() {
 void RecordRun(const Run& r) {
   auto& c = g.core;
   c.ActiveFile = Bottom;
-  const int64_t bottom = CursorOffset();
+  const int64_t bottom = CursorOffset(Bottom);
   ShowBothMarkers();
-  const int64_t top = CursorOffset();
+  const int64_t top = CursorOffset(c.ActiveFile);
   RecordDifference(g.compare.History, top, bottom);
   Beep(DiffToneHz, DiffToneTicks * c.SoundOn);
   g.compare.DifferenceFound = true;
   c.ExitCode = 1;
   if (!IsLastLine(Top, r.line[Top]) && !IsLastLine(Bottom, r.line[Bottom])) return;
   c.ActiveFile = Top;
-  if (r.line[Bottom] > r.line[Top]) PaneStep(pane::End, pane::Normal);
+  if (r.line[Bottom] > r.line[Top]) PaneStep(Top, pane::End, pane::Normal);
   ShowBothMarkers();
-  if (r.line[Bottom] < r.line[Top]) PaneStep(pane::End, pane::Normal);
+  if (r.line[Bottom] < r.line[Top]) PaneStep(c.ActiveFile, pane::End, pane::Normal);
   ShowBothMarkers();
   EndCheck();
 }
@@ -224,7 +224,7 @@ Flow Skipped(Run& r) {
 
 // Two unequal bytes under the compare columns.
 Flow AtDifference(Run& r) {
-  r.runStart = CursorOffsetOf(Top);
+  r.runStart = CursorOffset(Top);
   r.diffSeen = true;
   if (g.core.KeyCode == key::Esc) return Flow::Stop;
   PlaceCursor(Bottom, r.col[Bottom]);
@@ -291,17 +291,17 @@ int MoveToLineStart(int f, int target) {
   auto& c = g.core;
   c.ActiveFile = f;
   const PaneState& p = g.text.pane[f];
-  ColumnRule(pane::ColumnHome, LengthOf(f, p.CursorLine));
-  while (p.CursorLine + PageSkipMargin < target && !c.ErrorFlag) PaneStep(pane::PgDn, pane::Normal);
+  ColumnRule(f, pane::ColumnHome, LengthOf(f, p.CursorLine));
+  while (p.CursorLine + PageSkipMargin < target && !c.ErrorFlag) PaneStep(f, pane::PgDn, pane::Normal);
   // Presses are counted: a chunk loaded on the way renumbers the lines.
-  for (int n = target - p.CursorLine; n > 0 && !c.ErrorFlag; --n) PaneStep(pane::Down, pane::Normal);
+  for (int n = target - p.CursorLine; n > 0 && !c.ErrorFlag; --n) PaneStep(f, pane::Down, pane::Normal);
   int moved = 0;
   for (int n = 0; n < LinesShownBelow && !c.ErrorFlag; ++n) {
-    const int64_t before = CursorOffset();
-    PaneStep(pane::Down, pane::Normal);
-    if (CursorOffset() != before) ++moved;
+    const int64_t before = CursorOffset(f);
+    PaneStep(f, pane::Down, pane::Normal);
+    if (CursorOffset(f) != before) ++moved;
   }
-  for (; moved > 0 && !c.ErrorFlag; --moved) PaneStep(pane::Up, pane::Normal);
+  for (; moved > 0 && !c.ErrorFlag; --moved) PaneStep(f, pane::Up, pane::Normal);
   return p.CursorLine;
 }
 
@@ -312,7 +312,7 @@ bool Settled(int f, int i) { return i < g.text.slot[f].LastLine || g.text.slot[f
 // The rests of the current lines are equal and neither is a last line.
 Flow SkipEqualLines(Run& r) {
   r.hold[Top] = r.hold[Bottom] = false;
-  const int64_t top = CursorOffsetOf(Top);
+  const int64_t top = CursorOffset(Top);
   if (top > r.runStart + FastRunLength && top > FastFromOffset) {
     const FastCompareOutcome out = FastCompare();
     if (!out.Repositioned || Broken()) return Flow::Stop;
@@ -350,9 +350,9 @@ void Reposition(int f, int64_t noted) {
   FileSlot& slot = g.text.slot[f];
   if (slot.FileName.empty()) return;
   slot.NextReadPos = noted;
-  LoadPreviousChunk();
-  PaneStep(0, pane::Redraw);
-  GoToOffset(std::max<int64_t>(noted - FastBackStep, 1));
+  LoadPreviousChunk(f);
+  PaneStep(f, 0, pane::Redraw);
+  GoToOffset(f, std::max<int64_t>(noted - FastBackStep, 1));
 }
 
 } // namespace
@@ -365,7 +365,7 @@ FastCompareOutcome FastCompare() {
   const BoxLine lines[] = {{CheckTextRow, CheckTextCol, CheckingText}, {CancelRow, CheckTextCol, CancelText}};
   DrawBox({CheckTop, CheckLeft, CheckBottom, CheckRight}, lines, attr);
 
-  const int64_t topStart = CursorOffsetOf(Top), bottomStart = CursorOffsetOf(Bottom);
+  const int64_t topStart = CursorOffset(Top), bottomStart = CursorOffset(Bottom);
   ShowFigure(topStart);
   EmptyLineTables();
   const auto poll = [](int64_t topPos) {
@@ -404,7 +404,7 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
   r.resume = fromCursors;
   r.line[Top] = topLine;
   r.line[Bottom] = bottomLine;
-  r.runStart = CursorOffsetOf(Top);
+  r.runStart = CursorOffset(Top);
   for (;;) {
     Flow next = Pass(r);
     if (next == Flow::SkipLines) next = SkipEqualLines(r);
@@ -426,9 +426,9 @@ void CompareCommand() {
     SwitchView();
   }
   g.core.ActiveFile = Top;
-  int top = PaneStep(g.core.KeyCode);
+  int top = PaneStep(Top, g.core.KeyCode);
   g.core.ActiveFile = Bottom;
-  int bottom = PaneStep(g.core.KeyCode);
+  int bottom = PaneStep(Bottom, g.core.KeyCode);
   RunComparison(top, bottom);
 }
 

@@ -41,7 +41,7 @@ int64_t ReadCountText(std::string_view text) {
   return value;
 }
 
-// --- the cursor of the ACTIVE file, one byte at a time ---
+// --- a file's cursor, one byte at a time ---
 
 int64_t FileLengthOf(int f) { return g.text.slot[f].FileLength; }
 
@@ -57,18 +57,16 @@ int ByteUnderCursor(int f) {
 // One byte left or right in file f; false when the cursor did not move (the
 // file's first or last byte, or a read that failed).
 bool Step(int f, int key) {
-  g.core.ActiveFile = f;
   if (g.core.ErrorFlag) return false;
-  const int64_t before = CursorOffset();
-  PaneStep(key, pane::Normal);
-  return CursorOffset() != before;
+  const int64_t before = CursorOffset(f);
+  PaneStep(f, key, pane::Normal);
+  return CursorOffset(f) != before;
 }
 bool StepLeft(int f) { return Step(f, pane::Left); }
 bool StepRight(int f) { return Step(f, pane::Right); }
 
 void MoveTo(int f, int64_t offset) {
-  g.core.ActiveFile = f;
-  if (CursorOffset() != offset) GoToOffset(offset);
+  if (CursorOffset(f) != offset) GoToOffset(f, offset);
 }
 
 // Reads up to n bytes of file f from its cursor on, passing the cursor over
@@ -87,8 +85,7 @@ std::string ReadPassing(int f, size_t n) {
 
 // Up to n bytes of file f from its cursor on; the cursor stays where it is.
 std::string Peek(int f, size_t n) {
-  g.core.ActiveFile = f;
-  const int64_t start = CursorOffset();
+  const int64_t start = CursorOffset(f);
   std::string bytes = ReadPassing(f, n);
   MoveTo(f, start);
   return bytes;
@@ -120,8 +117,7 @@ int LookBack(int f, const std::string& str1, int n, int64_t d) {
 // cannot get past the difference byte (the file ends there) passes nothing.
 bool RunJump(int f, const KeywordRule& rule, int64_t d) {
   if (LookBack(f, rule.str1, rule.count, d) == 0) return false;
-  g.core.ActiveFile = f;
-  int64_t offset = CursorOffset();
+  int64_t offset = CursorOffset(f);
   for (int k = 0; k <= rule.count; ++k) {
     if (offset + 1 >= FileLengthOf(f) || !StepRight(f)) break;
     ++offset;
@@ -195,15 +191,14 @@ KeywordRule ParseKeywordRule(std::string_view text) {
 }
 
 bool TryPlainRules(int x, int y) {
-  const int active = g.core.ActiveFile;
-  const int64_t d[2] = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+  const int64_t d[2] = {CursorOffset(Top), CursorOffset(Bottom)};
   bool matched = false;
   for (int i = 1; i <= SkipListSize && !matched; ++i) {
     const auto& text = g.compare.SkipList[static_cast<size_t>(i)].text;
     if (!PlainCandidate(text[Top], text[Bottom], x, y)) continue;
     // Back together to where the two texts would begin.
     const int p = FirstDifference(text[Top], text[Bottom]);
-    for (int k = 1; k < p && CursorOffsetOf(Bottom) > 1; ++k) {
+    for (int k = 1; k < p && CursorOffset(Bottom) > 1; ++k) {
       StepLeft(Top);
       StepLeft(Bottom);
     }
@@ -213,13 +208,11 @@ bool TryPlainRules(int x, int y) {
       MoveTo(Bottom, d[Bottom]);
     }
   }
-  g.core.ActiveFile = active;
   return matched;
 }
 
 bool TryKeywordRules() {
-  const int active = g.core.ActiveFile;
-  const int64_t d[2] = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+  const int64_t d[2] = {CursorOffset(Top), CursorOffset(Bottom)};
   bool fired = false;
   for (int i = 1; i <= SkipListSize && !fired; ++i) {
     const auto& text = g.compare.SkipList[static_cast<size_t>(i)].text;
@@ -231,7 +224,6 @@ bool TryKeywordRules() {
       fired = fired || moved;
     }
   }
-  g.core.ActiveFile = active;
   return fired;
 }
 

@@ -17,45 +17,41 @@ bool Empty(int slot) { return g.text.slot[slot].FileName.empty(); }
 
 // A file just chosen starts afresh: no quick-edit adjustment, no end seen,
 // the window rebuilt from byte 1 and the cursor on the first line.
-void LoadChosenFile() {
-  FileSlot& slot = g.text.slot[g.core.ActiveFile];
+void LoadChosenFile(int s) {
+  FileSlot& slot = g.text.slot[s];
   slot.ReadAdjust = 0;
   slot.AtEndOfFile = false;
   slot.LastReadLength = 0;
-  PaneState& p = g.text.pane[g.core.ActiveFile];
+  PaneState& p = g.text.pane[s];
   p.WantedColumn = p.PaneLeft;
   p.CursorColumn = p.PaneLeft;
-  LoadPreviousChunk();
+  LoadPreviousChunk(s);
   g.screen.PaneMode = pane::Redraw;
   g.core.KeyCode = -key::Home;
-  PaneStep(g.core.KeyCode);
+  PaneStep(s, g.core.KeyCode);
 }
 
-void OpenOne() {
-  FileDialog(static_cast<DialogPurpose>(g.core.ActiveFile));
+// The dialog for slot s; the file it opened (s, or the other one the user
+// switched to) is ACTIVE afterwards.
+void OpenOne(int s) {
+  FileDialog(static_cast<DialogPurpose>(s));
   if (g.core.KeyCode == key::Esc) return;
-  LoadChosenFile();
+  LoadChosenFile(g.core.ActiveFile);
 }
 
 } // namespace
 
 void OpenFileCommand() {
-  OpenOne();
-  if (Empty(1) && g.core.KeyCode != key::Esc) {
-    g.core.ActiveFile = 1;
-    OpenOne();
-  }
-  if (Empty(0) && g.core.KeyCode != key::Esc) {
-    g.core.ActiveFile = 0;
-    OpenOne();
-  }
+  OpenOne(g.core.ActiveFile);
+  if (Empty(1) && g.core.KeyCode != key::Esc) OpenOne(1);
+  if (Empty(0) && g.core.KeyCode != key::Esc) OpenOne(0);
   const bool fullView = g.screen.FullView;
   if (Empty(g.core.ActiveFile)) {
     g.screen.FullView = false;
     ShowBothMarkers();
   }
   g.screen.FullView = fullView;
-  PaneStep(g.core.KeyCode);
+  PaneStep(g.core.ActiveFile, g.core.KeyCode);
   bool wanted = g.screen.FullView;
   if (Empty(0) != Empty(1)) wanted = true;
   if (!Empty(0) && !Empty(1)) wanted = false;

@@ -37,13 +37,13 @@ bool ActiveIsAFile() { return g.core.ActiveFile <= 1; }
 
 void MarkBlockBegin() {
   if (!ActiveIsAFile()) return;
-  g.loop.BlockBegin[g.core.ActiveFile] = CursorOffset();
+  g.loop.BlockBegin[g.core.ActiveFile] = CursorOffset(g.core.ActiveFile);
   ShowBlockMessage(BeginMarkedMessage);
 }
 
 void MarkBlockEnd() {
   if (!ActiveIsAFile()) return;
-  g.loop.BlockEnd[g.core.ActiveFile] = CursorOffset();
+  g.loop.BlockEnd[g.core.ActiveFile] = CursorOffset(g.core.ActiveFile);
   ShowBlockMessage(EndMarkedMessage);
 }
 

@@ -295,7 +295,6 @@ void PrintToChosenFile(DialogPurpose purpose) {
   const int f = c.ActiveFile;
   if (f >= ListSlot) return;
   FileDialog(purpose);
-  c.ActiveFile = f;
   PrintTarget target = PrintTarget::NewFile;
   if ((c.KeyCode & LetterMask) == 'Y') {
     target = PrintTarget::NewFile;
