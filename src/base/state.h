@@ -15,7 +15,7 @@ namespace dv {
 
 struct CoreState {
   int KeyCode = 0;          // the key last read, or one a command stores for the next handler
-  int ActiveFile = 0;       // 0 TOP, 1 BOTTOM, 2 while a menu or the file dialog uses slot 2
+  int ActiveFile = 0;       // the user's choice of the ACTIVE file: 0 TOP, 1 BOTTOM
   int ExitCode = 0;         // 0 same, 1 different, or an error number before the report
   int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
   uint8_t StartAttr = 0x07; // attribute on the screen at start, restored at exit
