@@ -50,7 +50,7 @@ void Measure(const fs::path& dir, const char* pattern, bool expectBox) {
     dv::plat::SetConsole(&watcher);
     dv::g = dv::State{};
     dv::LoadColourScheme(false);
-    dv::g.core.StartupDir = fs::current_path().string() + "/";
+    dv::g.start.StartupDir = fs::current_path().string() + "/";
     dv::g.files.DialogDir = dir.string() + "/";
     dv::g.files.ListPattern = pattern;
     if (expectBox) con.Key(dv::key::Enter);

@@ -181,25 +181,25 @@ bool Stage::GoInteractive() {
   return false;
 }
 
-// Opens a file to measure it and resolve its name.
+// Opens a file to measure it and resolve its name; the stage keeps it
+// open for the comparison.
 Outcome Stage::OpenAndMeasure(int s) {
   checked_ = s;
   FileSlot& slot = g.text.slot[s];
   plat::FileHandle h = -1;
-  g.core.ExitCode = plat::OpenRead(slot.FileName, h);
-  if (plat::Failed(g.core.ExitCode)) {
+  int64_t length = 0;
+  g.outcome.ExitCode = OpenSlotFile(s, h, length);
+  if (plat::Failed(g.outcome.ExitCode)) {
     if (Batch()) return Report();
     if (!GoInteractive()) return Outcome::End;
-    g.core.ErrorNumber = g.core.ExitCode;
+    g.error.ErrorNumber = g.outcome.ExitCode;
     ErrorBox(slot.FileName);
     return Outcome::Interactive;
   }
-  int64_t length = 0;
-  plat::FileLengthOf(h, length);
-  plat::CloseFile(h);
+  ReleaseSlotFile(s, h);
   std::string full;
   slot.DisplayName = ResolveFileName(slot.FileName, full);
-  if (slot.DisplayName != UnresolvedName) slot.FileName = full;
+  if (slot.DisplayName != UnresolvedName) RenameSlotFile(s, full);
   slot.FileLength = length;
   slot.NextReadPos = 1;
   return Outcome::GoOn;
@@ -211,18 +211,20 @@ Outcome Stage::CheckFile(int slot) {
   g.core.ActiveFile = slot; // the file checked last is ACTIVE when the program goes on interactively
   InstallCriticalErrorHandler();
   FileSlot& file = g.text.slot[slot];
-  if (plat::FileExists(file.FileName)) {
+  // One open per file: the one that opens it here is kept for the stage.
+  plat::FileHandle h = -1;
+  int64_t length = 0;
+  const int opened = OpenSlotFile(slot, h, length);
+  ReleaseSlotFile(slot, h);
+  if (!plat::Failed(opened) || plat::FileExists(file.FileName)) {
     const Outcome o = OpenAndMeasure(slot);
     RemoveCriticalErrorHandler();
     return o;
   }
-  plat::FileHandle h = -1;
-  g.core.ExitCode = plat::OpenRead(file.FileName, h);
-  plat::CloseFile(h);
-  if (!plat::Failed(g.core.ExitCode)) g.core.ExitCode = plat::ErrAccessDenied; // it exists, but is no file
+  g.outcome.ExitCode = opened;
   if (Batch()) return Report();
   if (!GoInteractive()) return Outcome::End;
-  g.core.ErrorNumber = g.core.ExitCode;
+  g.error.ErrorNumber = g.outcome.ExitCode;
   ErrorBox(file.FileName);
   if (g.core.KeyCode == key::Esc) {
     plat::CloseAllFiles();
@@ -233,7 +235,7 @@ Outcome Stage::CheckFile(int slot) {
   const int other = 1 - slot;
   g.core.ActiveFile = other; // the file that is left
   if (plat::FileExists(g.text.slot[other].FileName)) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     if (OpenAndMeasure(other) == Outcome::GoOn) LoadNextChunk(other);
   }
   return Outcome::Interactive;
@@ -248,20 +250,21 @@ Outcome Stage::CompareBoth() {
   checked_ = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
-  if (plat::Failed(c.ErrorNumber) && c.ErrorNumber != plat::ErrPastEnd) c.ExitCode = c.ErrorNumber;
+  const int error = g.error.ErrorNumber;
+  if (plat::Failed(error) && error != plat::ErrPastEnd) g.outcome.ExitCode = error;
   const bool escaped = fast.Cancelled;
   // Esc (Ctrl-C) during a batch comparison ends it with code 3; in the
   // interactive program it leaves the cursors where the comparison stopped.
-  if (escaped && Batch()) c.ExitCode = 99;
+  if (escaped && Batch()) g.outcome.ExitCode = 99;
   plat::CloseAllFiles();
-  if (cl_.exitAlways || (cl_.exitIfSame && c.ExitCode == 0) || (escaped && Batch())) return Report();
+  if (cl_.exitAlways || (cl_.exitIfSame && g.outcome.ExitCode == 0) || (escaped && Batch())) return Report();
   if (!GoInteractive()) return Outcome::End;
   ClearScreen(g.screen.PaneTextAttr);
   c.ActiveFile = 0;
-  c.ScreenReady = true;
+  g.start.ScreenReady = true;
   ToggleColourScheme();
-  if (plat::Failed(c.ExitCode)) {
-    c.ErrorNumber = c.ExitCode;
+  if (plat::Failed(g.outcome.ExitCode)) {
+    g.error.ErrorNumber = g.outcome.ExitCode;
     ErrorBox(g.text.slot[0].FileName);
   } else if (!escaped) {
     int top = PaneStep(0, 0);
@@ -279,13 +282,14 @@ Outcome Stage::Report() {
   const bool terminal = plat::StdoutIsTerminal();
   const std::string top = ReportName(g.text.slot[0].FileName, terminal);
   const std::string bottom = ReportName(g.text.slot[1].FileName, terminal);
-  int& code = g.core.ExitCode;
+  int& code = g.outcome.ExitCode;
   std::string message;
   std::string out;
   if (code == 0) {
     message = "Files are the same.";
     // Two names of one file: deleting either would lose the only copy.
-    const bool oneFile = plat::SameFile(g.text.slot[0].FileName, g.text.slot[1].FileName);
+    const bool oneFile = (cl_.deleteTop || cl_.deleteBottom) &&
+                         plat::SameFile(g.text.slot[0].FileName, g.text.slot[1].FileName);
     for (int slot : {0, 1}) {
       if (!(slot == 0 ? cl_.deleteTop : cl_.deleteBottom)) continue;
       const std::string& name = g.text.slot[slot].FileName;
@@ -313,20 +317,19 @@ Outcome Stage::Report() {
 }
 
 bool Stage::Run(int& exitCode) {
-  auto& c = g.core;
   // A setup start uses neither the second name nor the switches.
   if (cl_.setupStart) {
     if (!GoInteractive()) {
       exitCode = exit_;
       return true;
     }
-    c.ScreenReady = true;
+    g.start.ScreenReady = true;
     ToggleColourScheme();
     RestoreSetupAtStart(cl_.setupFile);
     return false;
   }
-  c.BatchExitAlways = cl_.exitAlways;
-  c.BatchExitIfSame = cl_.exitIfSame;
+  g.outcome.BatchExitAlways = cl_.exitAlways;
+  g.outcome.BatchExitIfSame = cl_.exitIfSame;
   if (Batch()) plat::CatchBatchSignals();
   for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
   if (cl_.names[0].empty() || cl_.names[1].empty()) return false;

@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "base/state.h"
 #include "compare/align.h"
+#include "compare/backinstep.h"
 #include "compare/compare.h"
 #include "compare/history.h"
 #include "compare/options.h"
@@ -19,6 +20,7 @@
 #include "screen/ascii_chart.h"
 #include "screen/screen.h"
 #include "setup/setup.h"
+#include "text/diffmarks.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -34,15 +36,16 @@ namespace {
 
 using namespace cmd;
 
-// One row per command; a row without a body would do nothing for its keys and item.
+// One row per command; a row without a body or a submenu does nothing for its
+// keys and item.
 constexpr Command Table[] = {
     {.name = "Begin block", .keys = {key::Ctrl('B')}, .menu = menu::Print, .item = menu::BeginBlock, .run = MarkBlockBegin},
     {.name = "End block", .keys = {key::Ctrl('E')}, .menu = menu::Print, .item = menu::EndBlock, .run = MarkBlockEnd},
     {.name = "Print to printer", .menu = menu::Print, .item = menu::ToPrinter, .run = PrintToPrinter},
     {.name = "Print to disk", .menu = menu::Print, .item = menu::ToDisk, .run = PrintToDisk},
     {.name = "Print append", .menu = menu::Print, .item = menu::Append, .run = PrintAppend},
-    {.name = "Print menu", .keys = {key::F10}, .menu = menu::File, .item = menu::PrintFile, .run = PrintMenu,
-     .when = NotInEdit},
+    {.name = "Print menu", .keys = {key::F10}, .menu = menu::File, .item = menu::PrintFile, .when = NotInEdit,
+     .opens = menu::Print},
     {.name = "Open file", .menu = menu::File, .item = menu::OpenFile, .run = OpenFileCommand, .when = NotInEdit},
     {.name = "Restore setup", .menu = menu::File, .item = menu::RestoreSetup, .run = RestoreSetup,
      .when = NotInEdit},
@@ -56,9 +59,9 @@ constexpr Command Table[] = {
      .run = ToggleWhitespace},
     {.name = "strip High", .keys = {key::F3}, .menu = menu::Options, .item = menu::StripHigh,
      .run = ReloadForStripHigh},
-    {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .run = GotoMenu, .when = NotInEdit},
+    {.name = "Goto menu", .menu = menu::Options, .item = menu::GotoMenu, .when = NotInEdit, .opens = menu::Goto},
     {.name = "Find", .keys = {key::F9}, .menu = menu::Options, .item = menu::Find, .run = Find},
-    {.name = "Find again", .keys = {key::Ctrl('L')}, .run = Find, .when = NotInEdit},
+    {.name = "Find again", .keys = {key::Ctrl('L')}, .run = FindAgain, .when = NotInEdit},
     {.name = "Ignore case", .keys = {key::F4}, .menu = menu::Options, .item = menu::IgnoreCase,
      .run = ToggleIgnoreCase},
     {.name = "Skip list", .keys = {key::F5}, .menu = menu::Options, .item = menu::Skip, .run = SkipListDialog,
@@ -75,15 +78,39 @@ constexpr Command Table[] = {
     {.name = "Help", .keys = {key::F1, '?'}, .run = HelpCommand},
     {.name = "ASCII chart", .keys = {key::Ctrl('V')}, .run = AsciiChartCommand},
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
-    {.name = "Align", .keys = {'A', 'a'}, .run = AlignCommand, .when = NotInEdit | ThenDispatch},
+    {.name = "Align", .keys = {'A', 'a'}, .run = AlignCommand, .when = NotInEdit,
+     .then = "Compare"},
     {.name = "First byte", .keys = {key::CtrlHome}, .runOn = GoToFirstByte, .when = BothWithShift},
     {.name = "Last byte", .keys = {key::CtrlEnd}, .runOn = GoToLastByte, .when = BothWithShift},
     {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
+    {.name = "Difference marks", .keys = {'D', 'd'}, .run = ToggleDifferenceMarks, .when = NotInEdit},
+    {.name = "Back in step", .keys = {'R', 'r'}, .run = BackInStep, .when = NotInEdit},
     {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
 };
 
-bool BothFilesLoaded() { return !g.text.slot[0].FileName.empty() && !g.text.slot[1].FileName.empty(); }
+// Every key runs one row, and the row a row names to follow it is another row.
+constexpr bool KeysRunOneRow() {
+  for (const Command& a : Table) {
+    for (int k : a.keys) {
+      if (k == 0) continue;
+      for (const Command& b : Table) {
+        if (&a != &b && std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end()) return false;
+      }
+    }
+  }
+  return true;
+}
+constexpr bool FollowersAreRows() {
+  for (const Command& a : Table) {
+    if (a.then.empty()) continue;
+    const auto followsA = [&a](const Command& b) { return &a != &b && b.name == a.then; };
+    if (std::none_of(std::begin(Table), std::end(Table), followsA)) return false;
+  }
+  return true;
+}
+static_assert(KeysRunOneRow(), "two rows claim one key");
+static_assert(FollowersAreRows(), "a row's then names no other row");
 
 // Runs action on the ACTIVE file and, with Shift held, on the other file
 // too; in the full view the second run moves nothing, only the marker shows.
@@ -108,8 +135,6 @@ void OnActiveAndWithShiftOnOther(Action action) {
 
 } // namespace
 
-std::span<const Command> CommandTable() { return Table; }
-
 const Command* CommandForKey(int key) {
   if (key == 0) return nullptr;
   const auto* it = std::find_if(std::begin(Table), std::end(Table), [key](const Command& c) {
@@ -125,10 +150,15 @@ const Command* CommandForItem(int menuKind, int item) {
   return it == std::end(Table) ? nullptr : it;
 }
 
+const Command* CommandNamed(std::string_view name) {
+  const auto* it =
+      std::find_if(std::begin(Table), std::end(Table), [name](const Command& c) { return c.name == name; });
+  return it == std::end(Table) ? nullptr : it;
+}
+
 Next RunCommand(const Command& c) {
   if ((c.when & NotInEdit) && g.core.EditMode) return Next::Continue;
   if ((c.when & SplitViewOnly) && g.screen.FullView) return Next::Continue;
-  if ((c.when & NeedsBothFiles) && !BothFilesLoaded()) return Next::Continue;
   if (c.runOn != nullptr) {
     if (c.when & BothWithShift) {
       OnActiveAndWithShiftOnOther(c.runOn);
@@ -138,17 +168,16 @@ Next RunCommand(const Command& c) {
   } else if (c.run != nullptr) {
     c.run();
   }
+  if (c.opens != 0) return RunSubmenu(c.opens);
   if (c.when & Leaves) return Next::Leave;
-  if ((c.when & ThenDispatch) && g.core.KeyCode != 0) return Dispatch();
+  if (const Command* next = c.then.empty() ? nullptr : CommandNamed(c.then)) return RunCommand(*next);
   return Next::Continue;
 }
 
-Next Dispatch() {
-  const int k = g.core.KeyCode;
+Next Dispatch(int k) {
   if (const Command* c = CommandForKey(k)) return RunCommand(*c);
   if (k < 0 && k != key::MouseHandled) {
     const int scan = -k;
-    g.core.KeyCode = scan;
     OnActiveAndWithShiftOnOther([scan](int s) { PaneStep(s, scan); });
   }
   return Next::Continue;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 
 namespace dv {
@@ -12,12 +11,10 @@ namespace dv {
 enum class Next { Continue, Leave };
 
 namespace cmd {
-constexpr unsigned NeedsBothFiles = 1u << 0; // does nothing unless TOP and BOTTOM both hold a file
-constexpr unsigned SplitViewOnly = 1u << 1;  // does nothing in the full view
-constexpr unsigned BothWithShift = 1u << 2;  // with Shift held, acts on the other file too
-constexpr unsigned NotInEdit = 1u << 3;      // not available while quick edit runs
-constexpr unsigned Leaves = 1u << 4;         // the main loop returns after it
-constexpr unsigned ThenDispatch = 1u << 5;   // a key it leaves in KeyCode is dispatched next
+constexpr unsigned SplitViewOnly = 1u << 0; // does nothing in the full view
+constexpr unsigned BothWithShift = 1u << 1; // with Shift held, acts on the other file too
+constexpr unsigned NotInEdit = 1u << 2;     // not available while quick edit runs
+constexpr unsigned Leaves = 1u << 3;        // the main loop returns after it
 } // namespace cmd
 
 struct Command {
@@ -28,18 +25,20 @@ struct Command {
   void (*run)() = nullptr;   // nullptr: a command still to come, which does nothing
   void (*runOn)(int slot) = nullptr; // a command on one file: run on the ACTIVE one (BothWithShift rows)
   unsigned when = 0;         // cmd:: conditions
+  std::string_view then;     // the row that runs after this one (Align's "Compare"); empty for none
+  int opens = 0;             // the submenu it shows (menu::Print ...); the item chosen there runs next
 };
 
-std::span<const Command> CommandTable();
 // The row a key or a menu item runs, or nullptr.
 const Command* CommandForKey(int key);
 const Command* CommandForItem(int menuKind, int item);
+const Command* CommandNamed(std::string_view name);
 
-// Runs a row under its conditions.
+// Runs a row under its conditions, then what the row says follows it.
 Next RunCommand(const Command& command);
-// Runs the command of KeyCode; an extended key no row claims moves the
-// ACTIVE pane (with Shift both panes).
-Next Dispatch();
+// Runs the command of a key; an extended key no row claims moves the ACTIVE
+// pane (with Shift both panes).
+Next Dispatch(int key);
 // Runs the command of a menu's item; nothing for a result that is no item.
 Next ChooseMenuItem(int menuKind, int item);
 

@@ -18,19 +18,10 @@ namespace {
 constexpr int FileTitleColumn = 3, OptionsTitleColumn = 9;
 
 // Opens a menu of kind; PaneMode is Normal again afterwards.
-int OpenMenu(int kind) {
-  g.core.KeyCode = kind;
-  const int result = RunMenu();
+MenuChoice OpenMenu(int kind) {
+  const MenuChoice choice = RunMenu(kind);
   g.screen.PaneMode = -1;
-  return result;
-}
-
-// Opens a submenu and carries out the item chosen in it.
-void RunSubmenu(int kind) {
-  MouseHidePointer();
-  const int item = OpenMenu(kind);
-  ChooseMenuItem(kind, item);
-  MouseShowPointer();
+  return choice;
 }
 
 // Row 1 with the selected title highlighted.
@@ -46,63 +37,65 @@ void WriteBar(int selected) {
 bool IsFileMenuKey(int k) { return k == 'F' || k == 'f' || k == key::AltF; }
 bool IsOptionsMenuKey(int k) { return k == 'O' || k == 'o' || k == key::AltO; }
 
-// Waits on the bar for a title to open; Left and Right move the selection.
-// keyInHand: KeyCode already holds the key to act on first.
-void WaitOnBar(int& selected, bool keyInHand) {
-  auto& c = g.core;
+// Waits on the bar for a title to open and returns the key that opens it or
+// closes the bar; Left and Right move the selection. keyInHand, when not 0,
+// is the key to act on first.
+int WaitOnBar(int& selected, int keyInHand) {
+  int k = 0;
   do {
-    if (!keyInHand) c.KeyCode = plat::Con().ReadKey();
-    keyInHand = false;
+    k = keyInHand != 0 ? keyInHand : plat::Con().ReadKey();
+    keyInHand = 0;
     if (ButtonDownIn(layout::MenuBarRow, layout::FileTitleFirst, layout::MenuBarRow, layout::FileTitleLast)) {
-      selected = c.KeyCode = menu::File;
+      selected = k = menu::File;
     } else if (ButtonDownIn(layout::MenuBarRow, layout::OptionsTitleFirst, layout::MenuBarRow,
                         layout::OptionsTitleLast)) {
-      selected = c.KeyCode = menu::Options;
+      selected = k = menu::Options;
     } else if (MouseGetCell().buttons != 0) {
-      c.KeyCode = key::Esc;
+      k = key::Esc;
     }
-    if (c.KeyCode == key::Left || c.KeyCode == key::Right) {
+    if (k == key::Left || k == key::Right) {
       MouseHidePointer();
       selected = selected == menu::File ? menu::Options : menu::File;
       WriteBar(selected);
-      c.KeyCode = 0;
+      k = 0;
       MouseShowPointer();
     }
-    if (c.KeyCode == key::Down || c.KeyCode == key::Up) c.KeyCode = selected;
-  } while (c.KeyCode == 0);
+    if (k == key::Down || k == key::Up) k = selected;
+  } while (k == 0);
+  return k;
 }
 
 } // namespace
 
-Next MenuBarMode() {
-  auto& c = g.core;
+Next MenuBarMode(int titleKey) {
   int& selected = g.loop.Selected;
-  WriteBar(selected = menu::File);
+  // A click on a title hands its letter over: the menu opens even when the
+  // button is up again by now (a tap whose release came with the press).
+  // Later, a menu closed with Left or Right hands its key back to the bar.
+  int keyInHand = titleKey == menu::File || titleKey == menu::Options ? titleKey : 0;
+  WriteBar(selected = titleKey == menu::Options ? menu::Options : menu::File);
   MouseShowPointer();
-  bool keyInHand = false; // a menu closed with Left or Right hands its key back to the bar
   for (;;) {
-    WaitOnBar(selected, keyInHand);
+    const int opened = WaitOnBar(selected, keyInHand);
     WriteMenuBar();
     MouseHidePointer();
-    const int opened = c.KeyCode;
     int kind = 0;
     if (IsFileMenuKey(opened)) kind = menu::File;
     if (IsOptionsMenuKey(opened)) kind = menu::Options;
     // Any other key closes the bar and is discarded, and so is the Alt that
     // came with it: the bar opens again only after Alt was let go.
     if (kind == 0) g.loop.AltSpent = true;
-    const int result = kind != 0 ? OpenMenu(opened) : menu::Cancelled;
-    if (result == menu::OtherMenu) {
+    const MenuChoice choice = kind != 0 ? OpenMenu(opened) : MenuChoice{};
+    if (choice.item == menu::OtherMenu) {
       MouseShowPointer();
-      keyInHand = true;
+      keyInHand = choice.key;
       continue;
     }
     Next next = Next::Continue;
     {
       const CommandFiles files;
-      next = ChooseMenuItem(kind, result);
+      next = ChooseMenuItem(kind, choice.item);
     }
-    c.KeyCode = 0;
     MouseHidePointer();
     RepaintMenuBrackets();
     g.screen.PaneMode = -1;
@@ -110,9 +103,12 @@ Next MenuBarMode() {
   }
 }
 
-void PrintMenu() { RunSubmenu(menu::Print); }
-
-void GotoMenu() { RunSubmenu(menu::Goto); }
+Next RunSubmenu(int kind) {
+  MouseHidePointer();
+  const Next next = ChooseMenuItem(kind, OpenMenu(kind).item);
+  MouseShowPointer();
+  return next;
+}
 
 void ExitProgram() {
   MouseHidePointer();

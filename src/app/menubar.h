@@ -1,4 +1,4 @@
-// The menu bar on row 1 and the commands that open the submenus.
+// The menu bar on row 1 and the submenus opened from the command table.
 #pragma once
 
 #include "app/commands.h"
@@ -7,12 +7,11 @@ namespace dv {
 
 // Alt held or a menu title clicked: the bar is selected until a menu is
 // opened and chosen from, or any other key closes it.
-Next MenuBarMode();
+Next MenuBarMode(int titleKey = 0);
 
-// F10 and the File menu's Print: the Print menu; its item is carried out.
-void PrintMenu();
-// The Options menu's Goto: the Goto menu; its item is carried out.
-void GotoMenu();
+// Shows the submenu of kind (F10's Print menu, the Options menu's Goto) and
+// runs the item chosen in it.
+Next RunSubmenu(int kind);
 // The File menu's eXit: row 1 is written plain before the main loop returns.
 void ExitProgram();
 

@@ -37,7 +37,7 @@ std::vector<std::string> OptionsTexts() {
           " Ignore case  F4 ",
           " Skip         F5 ",
           s.BlackAndWhite ? " Color           " : " Black/white     ",
-          g.core.SoundOn != 0 ? " sound Off       " : " sound On        ",
+          g.screen.SoundOn != 0 ? " sound Off       " : " sound On        ",
           s.FullView ? " View split   V  " : " View all     V  "};
 }
 
@@ -87,7 +87,6 @@ void MoveHighlight(int& current, int item) {
   Mark(current);
 }
 
-void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
 
 bool InsidePane(int row, int col) {
   const PaneState& p = MenuPane();
@@ -207,12 +206,12 @@ std::vector<std::string> MenuItems(int kind) {
   }
 }
 
-int RunMenu() {
-  int kind = g.core.KeyCode & KindMask;
+MenuChoice RunMenu(int kindKey) {
+  int kind = kindKey & KindMask;
   if (kind == menu::FileByAlt) kind = menu::File;
   if (kind == menu::OptionsByAlt) kind = menu::Options;
   const std::vector<std::string> items = MenuItems(kind);
-  if (items.empty()) return menu::Cancelled;
+  if (items.empty()) return {};
 
   auto& core = g.core;
   auto& screen = g.screen;
@@ -222,9 +221,8 @@ int RunMenu() {
   const int cursorLineAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = screen.PaneTextAttr;
   screen.PaneTextAttr = screen.FrameAttr;
-  DrawBorder(p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1, screen.FrameAttr);
+  DrawBox({p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1}, {}, screen.FrameAttr);
   screen.PaneMode = pane::Redraw;
-  core.KeyCode = 0;
   PaneStep(ListSlot, 0, pane::Redraw);
   int current = 0;
   MouseShowPointer();
@@ -232,17 +230,17 @@ int RunMenu() {
   HotLetters(p.PaneTop, p.PaneBottom);
   SwallowOpeningClick();
 
-  int result = menu::Cancelled;
+  MenuChoice choice;
   for (;;) {
-    core.KeyCode = NextInput(current, static_cast<int>(items.size()));
-    if (ActOn(core.KeyCode, current, items, result)) break;
+    choice.key = NextInput(current, static_cast<int>(items.size()));
+    if (ActOn(choice.key, current, items, choice.item)) break;
     HideTextCursor();
   }
 
   scope.Restore();
   screen.PaneTextAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = cursorLineAttr;
-  return result;
+  return choice;
 }
 
 } // namespace dv

@@ -7,7 +7,7 @@
 namespace dv {
 
 namespace menu {
-// Menu kinds: KeyCode & 0xDF on entry to RunMenu.
+// Menu kinds: the key that opens a menu, & 0xDF.
 constexpr int File = 70, FileByAlt = 223, Options = 79, OptionsByAlt = 200, Goto = 71, Print = 80;
 // Results that are no item.
 constexpr int Cancelled = -1; // Esc, or a click outside the menu
@@ -24,11 +24,16 @@ enum PrintItem { BeginBlock, EndBlock, ToPrinter, ToDisk, Append };
 // colour scheme, sound and view it switches to); empty for an unknown kind.
 std::vector<std::string> MenuItems(int kind);
 
-// Shows the menu KeyCode names and returns the chosen item's index,
-// menu::Cancelled or menu::OtherMenu. KeyCode then holds the key that ended
-// it (13 for Enter, a click or a release; the hot letter; 27; -75 or -77).
-// The screen and the colour scheme are as before on return; ActiveFile is
-// not touched.
-int RunMenu();
+// How a menu ended: the chosen item's index, menu::Cancelled or
+// menu::OtherMenu, and the key that ended it (13 for Enter, a click or a
+// release; the hot letter; 27; -75 or -77).
+struct MenuChoice {
+  int item = menu::Cancelled;
+  int key = 0;
+};
+
+// Shows the menu that kindKey names and returns how it ended. The screen
+// and the colour scheme are as before on return; ActiveFile is not touched.
+MenuChoice RunMenu(int kindKey);
 
 } // namespace dv

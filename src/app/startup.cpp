@@ -37,7 +37,7 @@ bool IsColourClass(int displayClass) {
 void SetUpMouse() {
   auto& con = plat::Con();
   if (con.MouseInstalled()) {
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     con.MouseReset();
     con.MouseSetRatio(4, 8);
     con.MouseSetTextPointer(0x0FFF, 0x7700);
@@ -68,9 +68,8 @@ bool QuitBox() {
 
 int ShutDown() {
   MouseHidePointer();
-  const auto& c = g.core;
-  ClearScreen(c.StartAttr);
-  SetCursor(c.StartCursorRow, c.StartCursorCol, true, c.StartCursorFirst, c.StartCursorLast);
+  ClearScreen(g.start.StartAttr);
+  SetCursor(g.start.StartCursorRow, g.start.StartCursorCol, true, g.start.StartCursorFirst, g.start.StartCursorLast);
   return 99;
 }
 
@@ -84,13 +83,12 @@ int RunProgram(const std::vector<std::string>& args) {
   SetUpMouse();
 
   RemoveCriticalErrorHandler();
-  std::string drive;
-  g.core.StartupDir = GetCurrentDir(drive);
+  g.start.StartupDir = GetCurrentDir();
   InstallCriticalErrorHandler();
 
-  g.core.StartAttr = con.StartAttribute();
-  g.core.StartCursorRow = con.CursorRow();
-  g.core.StartCursorCol = con.CursorCol();
+  g.start.StartAttr = con.StartAttribute();
+  g.start.StartCursorRow = con.CursorRow();
+  g.start.StartCursorCol = con.CursorCol();
   MouseHidePointer();
   // A box the command-line stage shows (a file that cannot be opened) is
   // drawn in the scheme the program will start in, so that it is readable;
@@ -107,7 +105,7 @@ int RunProgram(const std::vector<std::string>& args) {
     plat::WriteStderr(error + "\n");
     return 3;
   }
-  if (!g.core.ScreenReady) {
+  if (!g.start.ScreenReady) {
     ClearScreen(g.screen.PaneTextAttr);
     ToggleColourScheme();
     // The toggle leaves TOP active; when only BOTTOM could be loaded, the
@@ -123,6 +121,9 @@ int RunProgram(const std::vector<std::string>& args) {
 int ProgramMain(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  // The program starts with the difference marks shown; a fresh State{}
+  // (every test of the screens) starts without them.
+  g.marks.On = true;
   return RunProgram(args);
 }
 

@@ -7,27 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "base/marks_state.h"
+#include "base/edit_state.h"
 #include "base/text_state.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
 
 namespace dv {
 
+// The input the main loop works with and the file the user made ACTIVE.
 struct CoreState {
-  int KeyCode = 0;          // the key last read, or one a command stores for the next handler
+  int KeyCode = 0;          // the key just read (Esc also when a read was abandoned after an error box)
   int ActiveFile = 0;       // the user's choice of the ACTIVE file: 0 TOP, 1 BOTTOM
-  int ExitCode = 0;         // 0 same, 1 different, or an error number before the report
-  int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
-  uint8_t StartAttr = 0x07; // attribute on the screen at start, restored at exit
-  bool MousePresent = false;
-  std::string StartupDir;   // the current directory at start, with a trailing "/"
-  bool ScreenReady = false; // the command-line stage already drew the screen
-  bool BatchExitAlways = false; // /E
-  bool BatchExitIfSame = false; // /C
-  bool ErrorFlag = false;   // an error box was answered with Esc or dropped its file
   bool EditMode = false;    // quick edit is in progress
   int AltDown = 0;          // 1 while Alt is held or a menu title was clicked
-  int ErrorNumber = 0;      // outcome of the last file or device operation; 4 and below is success
+};
+
+// How the run ends: the exit code and the batch switches that decide when.
+struct OutcomeState {
+  int ExitCode = 0;             // 0 same, 1 different, or an error number before the report
+  bool BatchExitAlways = false; // /E
+  bool BatchExitIfSame = false; // /C
+};
+
+// The outcome of file and device operations, as the error box reports it.
+struct ErrorState {
+  int ErrorNumber = 0;    // outcome of the last file or device operation; 4 and below is success
+  bool ErrorFlag = false; // an error box was answered with Esc or dropped its file
+};
+
+// What start-up found and gives back at exit.
+struct StartState {
+  uint8_t StartAttr = 0x07; // attribute on the screen at start, restored at exit
+  std::string StartupDir;   // the current directory at start, with a trailing "/"
+  bool ScreenReady = false; // the command-line stage already drew the screen
   int StartCursorRow = 1, StartCursorCol = 1; // text cursor saved at start
   int StartCursorFirst = 6, StartCursorLast = 7;
 };
@@ -51,7 +64,9 @@ struct ScreenState {
   int CursorLineAttr = 0;   // the line that holds a file's cursor (| 0x80 for the marker)
   int MenuTitleAttr = 0;    // menu-bar titles selected from the keyboard
   int HintAttr = 0;         // characters repainted by HighlightCells
+  int DiffAttr = 0;         // pane bytes that differ from the other file's (the difference marks)
   bool BlackAndWhite = false;
+  int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
   bool SaveSelector = false; // clear: the next save uses A
   bool FullView = false;    // one pane fills the screen
@@ -66,6 +81,7 @@ struct CriticalErrorState {
 
 // Mouse bookkeeping that lives for the whole run.
 struct InputState {
+  bool MousePresent = false;    // a pointer device was found at start
   int HoldCount = 0;            // consecutive main-screen polls with a button down
   int64_t RepeatTick = 0;       // the tick of the last repeat of a held button
   int64_t ClickDeadline = 0;    // tick until which releases count towards a double click
@@ -120,7 +136,10 @@ struct FindState {
 };
 
 struct State {
-  CoreState core;
+  CoreState core;              // the key just read, the ACTIVE file, quick edit's and Alt's flags
+  OutcomeState outcome;        // the exit code and the batch switches
+  ErrorState error;            // ErrorNumber, ErrorFlag
+  StartState start;            // the terminal and directory as found at start
   CompareOptions opt;
   ScreenState screen;
   CriticalErrorState critical; // the critical-error handler
@@ -130,6 +149,8 @@ struct State {
   CompareState compare;        // difference history, DifferenceFound
   FileDialogState files;       // DialogDir, ListPattern
   FindState find;              // the last Find text and Find's letter-case rule
+  DiffMarksState marks;        // the difference marks: wanted, shown
+  EditState edit;              // quick edit's slot, file and what is still to be written
 };
 
 // The one program state.

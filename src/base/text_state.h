@@ -19,6 +19,7 @@ constexpr int MaxLineLength = 79;        // bytes in one display line
 constexpr int LookBackBlocks = 20;       // blocks the backward move searches for a line end
 constexpr int SlotCount = 3;             // TOP, BOTTOM and the ListSlot
 constexpr int ListSlot = 2;
+constexpr int Top = 0, Bottom = 1;        // the slots of the TOP and BOTTOM files
 
 // One file of the program and the window of it that is held in memory.
 struct FileSlot {
@@ -71,10 +72,6 @@ struct TextState {
   std::string ChunkBuffer;                // a chunk on its way into the line table; empty between moves
   bool EndSeen = false;                   // a chunk read reached the end of its file
   bool PositioningActive = false;         // GoToOffset is bringing an offset into view
-  int EditSlot = -1;                      // slot quick edit has changed, -1 none
-  std::string EditFileName;               // the file quick edit has changed
-  bool EditDirty = false;                 // quick edit's changes still have to be written
-  bool EditPastEnd = false;               // quick edit types after the file's last byte, not before the cursor's
   int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)
   bool KeepFilesOpen = false;             // a command runs: a slot's file stays open until it ends
   std::array<KeptFile, SlotCount> Kept{}; // the file each slot keeps open during the command

@@ -15,8 +15,6 @@ namespace dv {
 
 namespace {
 
-constexpr int Top = 0, Bottom = 1;
-
 const std::string& CursorLineText(int f) {
   return g.text.LineTable[f][static_cast<size_t>(g.text.pane[f].CursorLine)];
 }

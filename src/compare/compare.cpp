@@ -24,7 +24,6 @@ namespace dv {
 
 namespace {
 
-constexpr int Top = 0, Bottom = 1;
 constexpr int MaxCompareColumn = 79;     // compare columns are limited to a display line's width
 constexpr int64_t FastRunLength = 5000;  // equal bytes behind the TOP cursor before the block comparison takes over
 constexpr int64_t FastFromOffset = 10000; // ... and the TOP offset it must lie beyond
@@ -97,7 +96,7 @@ bool IsLastLine(int f, int i) { return i == g.text.slot[f].LastLine; }
 
 // A file was dropped or an error box was left with Esc: the walk cannot go on.
 bool Broken() {
-  return g.core.ErrorFlag || g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty();
+  return g.error.ErrorFlag || g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty();
 }
 
 void Press(int f, int key) {
@@ -169,7 +168,7 @@ void EndCheck() {
   if (!t.EndSeen || !(top.AtEndOfFile || bottom.AtEndOfFile)) return;
   const bool topLast = OnLastByte(Top), bottomLast = OnLastByte(Bottom);
   std::string text;
-  if (top.FileLength == bottom.FileLength && g.core.ExitCode != 1) {
+  if (top.FileLength == bottom.FileLength && g.outcome.ExitCode != 1) {
     text = FilesSameText;
   } else if (topLast && bottomLast && !g.compare.DifferenceFound) {
     text = NoMoreText;
@@ -199,9 +198,9 @@ void RecordRun(const Run& r) {
   ShowBothMarkers();
   const int64_t top = CursorOffset(c.ActiveFile);
   RecordDifference(g.compare.History, top, bottom);
-  Beep(DiffToneHz, DiffToneTicks * c.SoundOn);
+  Beep(DiffToneHz, DiffToneTicks * g.screen.SoundOn);
   g.compare.DifferenceFound = true;
-  c.ExitCode = 1;
+  g.outcome.ExitCode = 1;
   if (!IsLastLine(Top, r.line[Top]) && !IsLastLine(Bottom, r.line[Bottom])) return;
   c.ActiveFile = Top;
   if (r.line[Bottom] > r.line[Top]) PaneStep(Top, pane::End, pane::Normal);
@@ -292,16 +291,16 @@ int MoveToLineStart(int f, int target) {
   c.ActiveFile = f;
   const PaneState& p = g.text.pane[f];
   ColumnRule(f, pane::ColumnHome, LengthOf(f, p.CursorLine));
-  while (p.CursorLine + PageSkipMargin < target && !c.ErrorFlag) PaneStep(f, pane::PgDn, pane::Normal);
+  while (p.CursorLine + PageSkipMargin < target && !g.error.ErrorFlag) PaneStep(f, pane::PgDn, pane::Normal);
   // Presses are counted: a chunk loaded on the way renumbers the lines.
-  for (int n = target - p.CursorLine; n > 0 && !c.ErrorFlag; --n) PaneStep(f, pane::Down, pane::Normal);
+  for (int n = target - p.CursorLine; n > 0 && !g.error.ErrorFlag; --n) PaneStep(f, pane::Down, pane::Normal);
   int moved = 0;
-  for (int n = 0; n < LinesShownBelow && !c.ErrorFlag; ++n) {
+  for (int n = 0; n < LinesShownBelow && !g.error.ErrorFlag; ++n) {
     const int64_t before = CursorOffset(f);
     PaneStep(f, pane::Down, pane::Normal);
     if (CursorOffset(f) != before) ++moved;
   }
-  for (; moved > 0 && !c.ErrorFlag; --moved) PaneStep(f, pane::Up, pane::Normal);
+  for (; moved > 0 && !g.error.ErrorFlag; --moved) PaneStep(f, pane::Up, pane::Normal);
   return p.CursorLine;
 }
 
@@ -335,8 +334,7 @@ Flow SkipEqualLines(Run& r) {
 }
 
 bool ExitsAfterBlocks() {
-  const auto& c = g.core;
-  return c.BatchExitAlways || (c.BatchExitIfSame && c.ExitCode != 1);
+  return g.outcome.BatchExitAlways || (g.outcome.BatchExitIfSame && g.outcome.ExitCode != 1);
 }
 
 void EmptyLineTables() {
@@ -373,21 +371,32 @@ FastCompareOutcome FastCompare() {
     g.core.KeyCode = plat::Con().ReadKey();
     return g.core.KeyCode == key::Esc;
   };
+  // The files the command has open are compared as they are; one that
+  // does not open is reported by the comparison's own open.
+  BlockCompareFile files[2];
+  bool opened = true;
+  for (int f : {Top, Bottom})
+    if (opened) opened = !plat::Failed(OpenSlotFile(f, files[f].handle, files[f].length));
   const BlockCompareResult r =
-      CompareBlocks(g.text.slot[Top].FileName, topStart, g.text.slot[Bottom].FileName, bottomStart, poll);
+      opened ? CompareBlocks(files[Top], topStart, files[Bottom], bottomStart, poll)
+             : CompareBlocks(g.text.slot[Top].FileName, topStart, g.text.slot[Bottom].FileName, bottomStart, poll);
+  for (int f : {Top, Bottom}) {
+    ForgetSlotFilePosition(f); // the search for holes moved the file
+    ReleaseSlotFile(f, files[f].handle);
+  }
   out.Unequal = r.unequal;
   out.Cancelled = r.cancelled;
   out.Noted = {r.notedTop, r.notedBottom};
-  c.ErrorNumber = r.error;
+  g.error.ErrorNumber = r.error;
   if (r.error != 0) {
-    if (r.openFailed && c.BatchExitAlways) return out;
+    if (r.openFailed && g.outcome.BatchExitAlways) return out;
     if (r.openFailed) {
       std::string name = g.text.slot[r.errorFile].FileName;
       ErrorBox(name);
     }
     ShowFigure(r.error);
   }
-  if (r.unequal) c.ExitCode = 1;
+  if (r.unequal) g.outcome.ExitCode = 1;
   scope.Restore();
   if (ExitsAfterBlocks()) return out;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/number.h"
 #include "base/state.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -12,8 +13,6 @@
 namespace dv {
 
 namespace {
-
-constexpr int Top = 0, Bottom = 1;
 
 // S[k] of a rule text, 1-based; -1 past its end.
 int At(std::string_view s, int k) {
@@ -27,18 +26,6 @@ size_t FindKeyword(std::string_view text, std::string_view keyword) {
   const auto it = std::search(text.begin(), text.end(), keyword.begin(), keyword.end(),
                               [](char a, char b) { return Upper(a) == b; });
   return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
-}
-
-// The number rule of the program's number fields, for at most four
-// characters: from the last character to the first, (code XOR 0x30) times
-// its place value; -1 for an empty text.
-int64_t ReadCountText(std::string_view text) {
-  if (text.empty()) return -1;
-  int64_t value = 0, place = 1;
-  for (auto it = text.rbegin(); it != text.rend(); ++it, place *= 10) {
-    value += (static_cast<unsigned char>(*it) ^ 0x30) * place;
-  }
-  return value;
 }
 
 // --- a file's cursor, one byte at a time ---
@@ -57,7 +44,7 @@ int ByteUnderCursor(int f) {
 // One byte left or right in file f; false when the cursor did not move (the
 // file's first or last byte, or a read that failed).
 bool Step(int f, int key) {
-  if (g.core.ErrorFlag) return false;
+  if (g.error.ErrorFlag) return false;
   const int64_t before = CursorOffset(f);
   PaneStep(f, key, pane::Normal);
   return CursorOffset(f) != before;
@@ -165,7 +152,7 @@ int ReadRuleCount(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return skip::DefaultCount;
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  const int64_t n = ReadCountText(text.substr(0, skip::CountCharacters));
+  const int64_t n = ReadNumber(text.substr(0, skip::CountCharacters));
   return (n < skip::MinCount || n > skip::MaxCount) ? skip::DefaultCount : static_cast<int>(n);
 }
 

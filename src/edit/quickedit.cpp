@@ -8,7 +8,9 @@
 
 #include "base/state.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/keycodes.h"
+#include "platform/rewrite.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
@@ -29,7 +31,6 @@ namespace {
 constexpr std::string_view EditBarText =
     "    <F10> - SAVE AND EXIT EDIT    <ESC> - EXIT   <F2> - ENTER ASCII  ";
 constexpr int EditBarHintCells = 60;    // the key names' brackets lie within cells 1-60 of row 1
-constexpr int TooManyLinesError = 98;   // "File has too many Carriage Returns"
 constexpr int LastEditableLine = LineCapacity - 1 - 5; // a held text with more lines cannot be edited
 constexpr int ReflowLimit = LineCapacity - 2;          // the reflow stops before the table's last lines
 constexpr int LongLine = 78;            // a line longer than this after a keystroke is cut anew
@@ -77,7 +78,7 @@ int ShowWarning() {
   DrawBox(WarningFrame, WarningTitle, attr);
   int number = WarningFirstMessage;
   PutTextAt(WarningFrame.top + 1, WarningFrame.bottom, WarningTextColumn, attr, number);
-  std::string name = g.text.EditFileName;
+  std::string name = g.edit.FileName;
   name.resize(std::min<size_t>(name.size(), plat::ScreenCols - WarningNameColumn + 1));
   WriteAt(WarningNameRow, WarningNameColumn, name, attr);
   HighlightCells(WarningHintFirstRow, 1, WarningHintLastRow, plat::ScreenCols - 1, -2);
@@ -158,7 +159,7 @@ void SettleOn(int64_t target) {
 }
 
 void Changed(int by) {
-  g.text.EditDirty = true;
+  g.edit.Dirty = true;
   Slot().ReadAdjust += by;
   Slot().FileLength += by;
 }
@@ -180,7 +181,7 @@ void Insert(int code) {
   const Place at = CursorPlace();
   const int64_t offset = CursorOffset(Edited());
   std::string& line = Lines()[static_cast<size_t>(at.line)];
-  bool& pastEnd = g.text.EditPastEnd;
+  bool& pastEnd = g.edit.PastEnd;
   if (line.empty()) pastEnd = true; // nothing under the cursor: an empty file
   const size_t where = std::min(static_cast<size_t>(at.index) + (pastEnd && !line.empty() ? 1 : 0), line.size());
   const int64_t inserted = offset + (pastEnd && !line.empty() ? 1 : 0);
@@ -202,12 +203,15 @@ void DeleteUnderCursor() {
   if (line.empty() || static_cast<size_t>(at.index) >= line.size()) return;
   line.erase(static_cast<size_t>(at.index), 1);
   Changed(-1);
+  // The LF of a CR LF gone, the CR still ends the line: the cursor stays on
+  // it rather than on the next line's first byte.
+  const bool endStays = static_cast<size_t>(at.index) == line.size() && !line.empty() && IsLineEnd(line.back());
   if (line.find_first_of("\r\n") == std::string::npos) {
     ReflowAndRedraw(at.line);
   } else {
     WritePaneRow(Edited(), Pane().CursorRow, at.line, g.screen.CursorLineAttr);
   }
-  SettleOn(offset);
+  SettleOn(endStays ? offset - 1 : offset);
 }
 
 void Backspace() {
@@ -251,18 +255,21 @@ void EnterCode() {
 }
 
 // Leaves the edit: F10 writes what is still unwritten, Esc drops it; both
-// files are read again from the disk at their cursors.
+// files are read again from the disk at their cursors. A write-back that
+// fails and is given up leaves the edit running with its edits in the pane.
 void LeaveEdit(bool save) {
   auto& c = g.core;
-  auto& t = g.text;
+  if (save && g.edit.Dirty && !WriteBackEdits(Edited(), Slot().NextReadPos)) {
+    c.KeyCode = key::MouseHandled;
+    return;
+  }
   c.EditMode = false;
-  if (save && t.EditDirty) WriteBackEdits(Edited(), Slot().NextReadPos);
-  t.EditDirty = false;
-  t.EditPastEnd = false;
+  g.edit.Dirty = false;
+  g.edit.PastEnd = false;
   c.KeyCode = 0; // an Esc in the error box does not stop the reloads
   DrawFrame();
   ShowAllOnOff();
-  const int edited = t.EditSlot;
+  const int edited = g.edit.Slot;
   const int panes = g.screen.FullView ? 1 : 2;
   for (int n = 0; n < panes; ++n) {
     FileSlot& slot = Slot();
@@ -290,11 +297,11 @@ void LeaveEdit(bool save) {
 // edit ends (or does not start). True when it was too long.
 bool TooManyLines() {
   if (Slot().LastLine <= LastEditableLine) return false;
-  g.core.ErrorNumber = TooManyLinesError;
+  g.error.ErrorNumber = ErrTooManyLines;
   std::string name = Slot().FileName;
   ErrorBox(name);
   if (g.core.EditMode) {
-    g.core.ErrorFlag = false;
+    g.error.ErrorFlag = false;
     LeaveEdit(false);
   }
   g.core.KeyCode = key::MouseHandled;
@@ -304,7 +311,7 @@ bool TooManyLines() {
 // Past the end, the text cursor stands after the last byte.
 void ShowInsertionPoint() {
   const PaneState& p = Pane();
-  if (g.text.EditPastEnd && p.CursorColumn < p.PaneRight) SetCursor(p.CursorRow, p.CursorColumn + 1);
+  if (g.edit.PastEnd && p.CursorColumn < p.PaneRight) SetCursor(p.CursorRow, p.CursorColumn + 1);
 }
 
 bool IsCursorKey(int k) {
@@ -337,18 +344,30 @@ void QuickEditCommand() {
   auto& c = g.core;
   if (c.EditMode || Slot().FileName.empty()) return;
   if (TooManyLines()) return;
-  g.text.EditFileName = Slot().FileName;
+  g.edit.FileName = Slot().FileName;
   if (ShowWarning() == key::Esc) return;
+  // Only the file as it is now is ever written back.
+  g.error.ErrorNumber = plat::IdentifyFile(g.edit.FileName, g.edit.Loaded);
+  if (plat::Failed(g.error.ErrorNumber)) {
+    std::string name = g.edit.FileName;
+    ErrorBox(name);
+    c.KeyCode = key::MouseHandled;
+    return;
+  }
+  // The held text is read again from the file so identified: another
+  // program may have changed it since it was read, keeping its length.
+  RebuildAtCursor(Edited());
+  if (TooManyLines()) return;
   WriteEditBar();
   c.EditMode = true;
-  g.text.EditSlot = c.ActiveFile;
-  g.text.EditDirty = false;
+  g.edit.Slot = c.ActiveFile;
+  g.edit.Dirty = false;
   PaneStep(Edited(), 0, pane::Normal);
 }
 
 void QuickEditStep() {
   auto& c = g.core;
-  c.ActiveFile = g.text.EditSlot;
+  c.ActiveFile = g.edit.Slot;
   if (TooManyLines()) return;
   if (c.AltDown != 0) {
     c.AltDown = 0;
@@ -356,7 +375,7 @@ void QuickEditStep() {
   }
   if (const int k = EditBarClick(); k != 0) c.KeyCode = k;
   const int k = c.KeyCode;
-  bool& pastEnd = g.text.EditPastEnd;
+  bool& pastEnd = g.edit.PastEnd;
   if (pastEnd && CursorOffset(Edited()) != Slot().FileLength) pastEnd = false; // the cursor was moved away
   if (k == key::Right && Slot().FileLength > 0 && CursorOffset(Edited()) >= Slot().FileLength) {
     pastEnd = true; // Right on the last byte: typing goes after it

@@ -38,13 +38,12 @@ void DeleteActiveFile() {
     DrawBox({6, 11, 13, 70}, lines, attr);
     HighlightCells(10, 38, 10, 48, -1);
     WriteAt(11, 34, "Esc", g.screen.HintAttr);
-    g.core.KeyCode = 0;
     InstallCriticalErrorHandler();
     answer = WaitForAnswer({}, IsAnswer, LetterMask);
   }
   if (answer == YesKey) {
-    g.core.ErrorNumber = plat::DeleteFile(slot.FileName);
-    if (plat::Failed(g.core.ErrorNumber)) ErrorBox(slot.FileName);
+    g.error.ErrorNumber = plat::DeleteFile(slot.FileName);
+    if (plat::Failed(g.error.ErrorNumber)) ErrorBox(slot.FileName);
     ClearSlot(s);
   }
   RemoveCriticalErrorHandler();

@@ -540,7 +540,7 @@ void Dialog::Select() {
       const int e = ChangeTo(g.files.DialogDir + std::string(ListedName(current_)));
       if (e == plat::ErrNone) return List();
       // The user is told, and the dialog goes on: nothing was chosen.
-      g.core.ErrorNumber = e;
+      g.error.ErrorNumber = e;
       std::string name = path_;
       ErrorBox(name);
       return Key() == key::Esc ? Close(true) : List();
@@ -578,13 +578,18 @@ void Dialog::ChooseToCreate(const std::string& text) {
     }
   }
   plat::CloseAllFiles();
-  const int answer = AskToCreate(text, plat::NameExists(target), info_.boxTitle);
+  const bool exists = plat::NameExists(target);
+  const int answer = AskToCreate(text, exists, info_.boxTitle);
   if (answer == key::Esc) return Close(true);
   if ((answer & LetterMask) == 'N') return List();
 
-  plat::FileHandle h = -1;
-  g.core.ErrorNumber = plat::CreateOrEmpty(target, h);
-  plat::CloseFile(h);
+  // The setup writer replaces the file whole, so that a failed save leaves
+  // the old setup as it was: an existing setup file is not emptied here.
+  if (purpose_ != DialogPurpose::SaveSetup || !exists) {
+    plat::FileHandle h = -1;
+    g.error.ErrorNumber = plat::CreateOrEmpty(target, h);
+    plat::CloseFile(h);
+  }
   std::string full;
   std::string shown;
   if (!NameOrError(text, full, shown)) return;
@@ -598,11 +603,11 @@ void Dialog::ChooseToCreate(const std::string& text) {
 // chosen name resolved into full and shown, or the error box, after which
 // the dialog lists afresh (Enter) or closes (Esc); false then.
 bool Dialog::NameOrError(const std::string& text, std::string& full, std::string& shown) {
-  if (!plat::Failed(g.core.ErrorNumber)) {
+  if (!plat::Failed(g.error.ErrorNumber)) {
     shown = Resolve(text, full);
-    if (shown == UnresolvedName) g.core.ErrorNumber = plat::ErrPathNotFound;
+    if (shown == UnresolvedName) g.error.ErrorNumber = plat::ErrPathNotFound;
   }
-  if (!plat::Failed(g.core.ErrorNumber)) return true;
+  if (!plat::Failed(g.error.ErrorNumber)) return true;
   std::string name = text;
   ErrorBox(name);
   if (Key() == key::Esc) {
@@ -617,12 +622,12 @@ void Dialog::ChooseToRead(const std::string& text) {
   if (HasWildcard(text)) return List();
   const int chosenBy = Key();
   plat::FileHandle h = -1;
-  g.core.ErrorNumber = plat::OpenRead(Target(text), h);
+  g.error.ErrorNumber = plat::OpenRead(Target(text), h);
   int64_t length = 0;
   std::string full;
   std::string shown;
-  if (!plat::Failed(g.core.ErrorNumber)) {
-    g.core.ErrorNumber = plat::FileLengthOf(h, length);
+  if (!plat::Failed(g.error.ErrorNumber)) {
+    g.error.ErrorNumber = plat::FileLengthOf(h, length);
     plat::CloseFile(h);
   }
   if (!NameOrError(text, full, shown)) return;
@@ -631,7 +636,7 @@ void Dialog::ChooseToRead(const std::string& text) {
   slot.DisplayName = shown;
   slot.FileLength = length;
   slot.NextReadPos = 1;
-  g.core.ExitCode = 0;
+  g.outcome.ExitCode = 0;
   Key() = chosenBy == key::DoubleClick ? key::DoubleClick : key::Enter;
   Close(false);
 }
@@ -647,7 +652,7 @@ void Dialog::Close(bool abandoned) {
 // The process's current directory was never changed, so it is still the
 // start-up one.
 void Dialog::Finish() {
-  g.core.ErrorFlag = false;
+  g.error.ErrorFlag = false;
   RemoveCriticalErrorHandler();
   LineRow& lines = g.text.LineTable[ListSlot];
   for (size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) lines[i].clear();
@@ -660,7 +665,8 @@ void Dialog::Finish() {
 }
 
 void Dialog::Run() {
-  g.core.ErrorFlag = false;
+  const plat::PasteScope pastes; // pasted text goes into the field
+  g.error.ErrorFlag = false;
   PaneState& p = g.text.pane[ListSlot];
   p.PaneTop = ListTop;
   p.PaneBottom = ListBottom;
@@ -674,7 +680,7 @@ void Dialog::Run() {
     DialogScope scope(1, plat::ScreenRows, DialogScope::HidePointer);
     DrawTitle();
     textColour_ = Normal();
-    if (plat::RealDirectory(".", dir_) != plat::ErrNone) dir_ = g.core.StartupDir;
+    if (plat::RealDirectory(".", dir_) != plat::ErrNone) dir_ = g.start.StartupDir;
     if (dir_.empty()) dir_ = "/";
     if (plat::RealDirectory(PlaceDirectory(PlaceHome), homeReal_) != plat::ErrNone) homeReal_.clear();
     for (int d = 0; d < PlaceCount && placeCount_ < PlaceCells; ++d) {

@@ -20,7 +20,8 @@ enum class DialogPurpose : int {
 // abandons it. What the caller learns:
 // - KeyCode: 27 when the dialog was abandoned (the receiving slot is then
 //   unchanged); 'Y' or 'y' when a create confirmation (SaveSetup,
-//   PrintToFile) ended it, the file then exists and is empty; otherwise 13
+//   PrintToFile) ended it: the file then exists, and is empty unless it
+//   was an existing setup file (its writer replaces it whole); otherwise 13
 //   (Enter) or key::DoubleClick, for a file that could be opened for reading.
 // - the receiving slot, only on success: FileName (the full path) and
 //   DisplayName, and for the purposes without a create confirmation

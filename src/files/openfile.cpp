@@ -27,31 +27,32 @@ void LoadChosenFile(int s) {
   p.CursorColumn = p.PaneLeft;
   LoadPreviousChunk(s);
   g.screen.PaneMode = pane::Redraw;
-  g.core.KeyCode = -key::Home;
-  PaneStep(s, g.core.KeyCode);
+  PaneStep(s, pane::Home);
 }
 
-// The dialog for slot s; the file it opened (s, or the other one the user
-// switched to) is ACTIVE afterwards.
-void OpenOne(int s) {
+// The file dialog for slot s; true when a file was loaded. The file it
+// opened (s, or the other one the user switched to) is ACTIVE afterwards.
+bool OpenOne(int s) {
   FileDialog(static_cast<DialogPurpose>(s));
-  if (g.core.KeyCode == key::Esc) return;
+  if (g.core.KeyCode == key::Esc) return false;
   LoadChosenFile(g.core.ActiveFile);
+  return true;
 }
 
 } // namespace
 
 void OpenFileCommand() {
-  OpenOne(g.core.ActiveFile);
-  if (Empty(1) && g.core.KeyCode != key::Esc) OpenOne(1);
-  if (Empty(0) && g.core.KeyCode != key::Esc) OpenOne(0);
+  // The last file loaded goes to its first byte once more after the view is settled.
+  bool loaded = OpenOne(g.core.ActiveFile);
+  if (Empty(1) && loaded) loaded = OpenOne(1);
+  if (Empty(0) && loaded) loaded = OpenOne(0);
   const bool fullView = g.screen.FullView;
   if (Empty(g.core.ActiveFile)) {
     g.screen.FullView = false;
     ShowBothMarkers();
   }
   g.screen.FullView = fullView;
-  PaneStep(g.core.ActiveFile, g.core.KeyCode);
+  PaneStep(g.core.ActiveFile, loaded ? pane::Home : 0);
   bool wanted = g.screen.FullView;
   if (Empty(0) != Empty(1)) wanted = true;
   if (!Empty(0) && !Empty(1)) wanted = false;

@@ -2,7 +2,6 @@
 // display names. The directory services themselves live in platform/dirs.cpp.
 #include "files/places.h"
 
-#include "screen/errorbox.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 
@@ -51,13 +50,6 @@ int GetCurrentDrive() {
   std::string entered;
   if (plat::DirectoryForm(home, entered) == plat::ErrNone && StartsWith(cwd, entered)) return PlaceHome;
   return PlaceRoot;
-}
-
-int SelectDrive(std::string_view text, int /*colour*/) {
-  InstallCriticalErrorHandler();
-  const int d = PlaceOf(text);
-  if (d < 0 || d == GetCurrentDrive() || !DriveExists(d)) return plat::ErrNone;
-  return plat::ChangeDirectory(PlaceDirectory(d));
 }
 
 std::string GetCurrentDir(std::string& driveText) {

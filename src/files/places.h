@@ -32,12 +32,6 @@ std::string PlaceDirectory(int d);
 int GetCurrentDrive();
 // True when place d exists; nothing changes.
 bool DriveExists(int d);
-// Makes the directory of the place that text names current, unless that
-// place is current already or does not exist. No place is ever probed, so
-// there is never a box to show; colour is the frame colour callers pass for
-// it. Installs the critical-error handler; the callers remove it. Returns
-// the error number of the directory change (0 when nothing was changed).
-int SelectDrive(std::string_view text, int colour);
 
 // The directory text (absolute, trailing "/", the root is "/") of a place:
 // the current directory for the current place, the place's own directory for

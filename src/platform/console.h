@@ -44,7 +44,8 @@ struct MouseCount {
 };
 
 // The mouse wheel: notches turned (negative up, towards the start of a
-// file; positive down), the pixel position of the last one, and Shift held.
+// file; positive down), the pixel position of the last one, and Shift (or
+// Ctrl, which terminals leave to the program) held.
 struct WheelReport {
   int notches = 0;
   int x = 0;
@@ -103,6 +104,11 @@ class Console {
   virtual bool KeyWaiting() = 0;
   // The shift-state byte (ShiftRight | ShiftLeft | ShiftCtrl | ShiftAlt).
   virtual int ShiftState() = 0;
+  // A bracketed paste is text: its keys reach the program only while pastes
+  // are accepted (a text field or quick edit reads keys, see PasteScope);
+  // otherwise ReadKey drops them and KeyWaiting does not count them.
+  // Returns the setting before.
+  virtual bool AcceptPastes(bool accept) = 0;
 
   // --- mouse driver ---
   virtual bool MouseInstalled() const = 0;
@@ -138,6 +144,19 @@ class Console {
 // The console the program uses; set once at start-up or by a test.
 Console& Con();
 void SetConsole(Console* console);
+
+// Pastes are accepted (or not) while one lives: a text field's loop, quick
+// edit's key read.
+class PasteScope {
+ public:
+  explicit PasteScope(bool accept = true) : before_(Con().AcceptPastes(accept)) {}
+  ~PasteScope() { Con().AcceptPastes(before_); }
+  PasteScope(const PasteScope&) = delete;
+  PasteScope& operator=(const PasteScope&) = delete;
+
+ private:
+  bool before_;
+};
 
 // The program starts on an off-screen console and moves to the user's
 // terminal when it first needs the user. The entry point installs the

@@ -26,6 +26,7 @@ class ConsoleRelay : public Console {
   int ReadKey() override { return inner_.ReadKey(); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
   int ShiftState() override { return inner_.ShiftState(); }
+  bool AcceptPastes(bool accept) override { return inner_.AcceptPastes(accept); }
   bool MouseInstalled() const override { return inner_.MouseInstalled(); }
   void MouseReset() override { inner_.MouseReset(); }
   void MouseShow() override { inner_.MouseShow(); }

@@ -79,6 +79,7 @@ class TerminalConsole final : public GridConsole {
   void Take(const InputEvent& ev);
   void QueueKey(const InputEvent& ev);
   void ApplyModifiers(bool keysMayPass);
+  void DropPastes();
 
   TermView view_;              // what the terminal shows; dirty_: the grid changed since the last frame
   ColourMode colourMode_ = ColourMode::Ansi16;

@@ -55,7 +55,6 @@ void ShowSameFile(int attr) {
 }
 
 bool IsChoice(int k) { return k == 'B' || k == 'A' || k == key::Esc; }
-bool AnyKey(int k) { return k != 0; }
 
 // B, A or Esc, by key or by a click on its hint.
 int AskChoice(const std::string& source, int64_t begin, int64_t end, int attr) {
@@ -78,7 +77,7 @@ int AskChoice(const std::string& source, int64_t begin, int64_t end, int attr) {
 }
 
 void ShowPrintHelp(int attr) {
-  DrawBorder(HelpBox.top, HelpBox.left, HelpBox.bottom, HelpBox.right, attr);
+  DrawBox(HelpBox, {}, attr);
   int number = HelpMessage;
   PutTextAt(HelpFirstRow, HelpLastRow, HelpCol, attr, number);
   number = AnyKeyMessage;
@@ -106,7 +105,7 @@ bool Reported(const std::string& name) {
 }
 
 bool Ok(int err) {
-  g.core.ErrorNumber = err;
+  g.error.ErrorNumber = err;
   return !plat::Failed(err);
 }
 
@@ -205,7 +204,7 @@ void Copy(const std::string& source, int64_t begin, int64_t end, const std::stri
     buffer.resize(static_cast<size_t>(n));
     int64_t got = 0;
     if (!Ok(plat::ReadBytes(in, buffer.data(), n, got)) || got == 0) {
-      if (got == 0 && !plat::Failed(g.core.ErrorNumber)) g.core.ErrorNumber = plat::ErrPastEnd;
+      if (got == 0 && !plat::Failed(g.error.ErrorNumber)) g.error.ErrorNumber = plat::ErrPastEnd;
       plat::CloseFile(in);
       Reported(source);
       return;
@@ -248,14 +247,6 @@ int64_t PieceLength(int64_t position, int64_t blockEnd, int64_t piece) {
 int ProgressDots(int64_t done, int64_t total) {
   if (total <= 0 || done >= total) return ProgressWidth;
   return static_cast<int>(std::max<int64_t>(done, 0) * ProgressWidth / total);
-}
-
-bool RefusePrintTarget(const std::string& destination, const std::string& source) {
-  if (destination.empty() || source.empty()) return false;
-  if (destination != source && !plat::SameFile(destination, source)) return false;
-  DialogScope scope(WindowFirstRow, WindowLastRow, DialogScope::HidePointer);
-  ShowSameFile(g.screen.FrameAttr);
-  return true;
 }
 
 void PrintBlock(int file, int64_t& blockBegin, int64_t& blockEnd, int64_t fileLength, int attr,

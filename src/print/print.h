@@ -26,10 +26,6 @@ void PrintToPrinter();
 void PrintToDisk();
 void PrintAppend();
 
-// True when destination names the file being printed (same device and
-// inode, or the same spelling); the refusal's box has then been shown.
-bool RefusePrintTarget(const std::string& destination, const std::string& source);
-
 // Leaf pieces of the copy.
 //
 // What the printer receives for one piece read from the file: the piece cut

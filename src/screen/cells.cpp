@@ -51,12 +51,14 @@ void SetCursor(int row, int col, bool visible, int firstLine, int lastLine) {
 
 int CursorRow() { return plat::Con().CursorRow(); }
 
+void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
+
 int CursorCol() { return plat::Con().CursorCol(); }
 
 void Beep(int frequency, int ticks) {
   if (ticks > 0) plat::Con().Tone(frequency, ticks);
 }
 
-void ToggleSound() { g.core.SoundOn = g.core.SoundOn != 0 ? 0 : 1; }
+void ToggleSound() { g.screen.SoundOn = g.screen.SoundOn != 0 ? 0 : 1; }
 
 } // namespace dv

@@ -43,13 +43,12 @@ void DrawBox(Rect frame, std::span<const BoxLine> lines, int attr) {
 }
 
 int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask) {
-  int& key = g.core.KeyCode;
   for (;;) {
-    key = plat::Con().ReadKey() & keyMask;
+    int k = plat::Con().ReadKey() & keyMask;
     for (const ClickRegion& r : regions) {
-      if (ButtonDownIn(r.area.top, r.area.left, r.area.bottom, r.area.right)) key = r.key;
+      if (ButtonDownIn(r.area.top, r.area.left, r.area.bottom, r.area.right)) k = r.key;
     }
-    if (answers(key)) return key;
+    if (answers(k)) return k;
   }
 }
 

@@ -56,8 +56,10 @@ struct ClickRegion {
 
 // The loop of a box that waits for its answer: reads a key without waiting
 // (ANDed with keyMask), takes a button down in a region as that region's key,
-// and returns the first key that answers says is an answer. KeyCode holds it.
+// and returns the first key that answers says is an answer.
 int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask = -1);
+// The answers of a box that any key or click closes.
+inline bool AnyKey(int key) { return key != 0; }
 
 // A box of catalogue messages that waits for any key or click.
 void MessageBox(Rect frame, int firstRow, int lastRow, int col, int firstMessage);

@@ -49,10 +49,10 @@ bool ApplyFieldKey(std::string& text, int maximum, int& position, int key) {
   return ApplyKey(text, maximum, position, key);
 }
 
-void EditField(std::string& text, int maximum, int row, int column, int& position, int attr) {
+void EditField(std::string& text, int maximum, int row, int column, int& position, int attr, int key) {
   // An insertion point the caller left outside the text is taken to its nearer end.
   position = std::clamp(position, 0, static_cast<int>(text.size()));
-  if (!ApplyKey(text, maximum, position, g.core.KeyCode)) Beep(RefuseBeepFrequency, RefuseBeepTicks);
+  if (!ApplyKey(text, maximum, position, key)) Beep(RefuseBeepFrequency, RefuseBeepTicks);
   const int n = static_cast<int>(text.size());
   SetCursor(row, column + n, false);
   PutText(" ", g.screen.FrameAttr);

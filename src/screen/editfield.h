@@ -24,7 +24,7 @@ constexpr int FileTextRow = 16;
 constexpr int FileTextColumn = 2;
 } // namespace field
 
-// KeyCode values that only redraw the field.
+// Keys that only redraw the field.
 constexpr int RedrawField = -400;
 constexpr int RedrawFieldToo = -1;
 
@@ -33,13 +33,13 @@ constexpr int RedrawFieldToo = -1;
 constexpr int RefuseBeepFrequency = 2000;
 constexpr int RefuseBeepTicks = 2;
 
-// Applies KeyCode to text and the 0-based insertion point position, then
+// Applies key to text and the 0-based insertion point position, then
 // redraws: a blank in FrameAttr after the text, the text in attr from (row,
 // column), and the underline cursor at the insertion point. Characters 0-255
 // other than Backspace are inserted while the text is shorter than maximum;
 // a character into a full field and an extended key the editor does not use
 // beep. Nothing beyond the text and the one blank is cleared.
-void EditField(std::string& text, int maximum, int row, int column, int& position, int attr);
+void EditField(std::string& text, int maximum, int row, int column, int& position, int attr, int key);
 
 // The same key applied without drawing, for a field that draws itself (a
 // text longer than its row); false when the key is refused, and the caller

@@ -115,7 +115,7 @@ void DropVanishedFile(std::string& name) {
     if (slotAccess.FileName(slot) != vanished) continue;
     slotAccess.ClearSlot(slot);
     name.clear();
-    g.core.ErrorFlag = true;
+    g.error.ErrorFlag = true;
   }
 }
 
@@ -127,23 +127,24 @@ std::string_view ErrorText(int e) {
   return it == std::end(ErrorTexts) ? std::string_view("Undefined error") : it->text;
 }
 
-void ErrorBox(std::string& name) {
-  int e = g.core.ErrorNumber;
+int ErrorBox(std::string& name) {
+  int e = g.error.ErrorNumber;
   DialogScope scope(BoxTop, BoxBottom);
   if (name == PrinterErrName) e = plat::ErrPrinter;
   DrawErrorBox(e, name);
   // Nobody can answer a box while the program has no terminal: that is Esc.
   std::string noTerminal;
   if (plat::EnsureInteractive(noTerminal)) {
-    WaitForAnswer({}, IsEnterOrEsc);
+    g.core.KeyCode = WaitForAnswer({}, IsEnterOrEsc);
   } else {
     g.core.KeyCode = key::Esc;
   }
-  if (g.core.KeyCode == key::Esc) g.core.ErrorFlag = true;
+  if (g.core.KeyCode == key::Esc) g.error.ErrorFlag = true;
   scope.Restore();
   DropVanishedFile(name);
   plat::CloseAllFiles();
-  g.core.ErrorNumber = Reported;
+  g.error.ErrorNumber = Reported;
+  return g.core.KeyCode;
 }
 
 void SetSlotAccess(const SlotAccess& access) { slotAccess = access; }

@@ -15,11 +15,12 @@ constexpr std::string_view PrinterErrName = "Printererr";
 std::string_view ErrorText(int e);
 
 // Shows the box for the current ErrorNumber about name (a file or path, or
-// PrinterErrName) and waits for Enter or Esc from the keyboard. Afterwards
-// KeyCode is 13 or 27, ErrorFlag is set after Esc or when a file that no
-// longer exists was dropped from its slot (name is then emptied), every file
-// is closed, ErrorNumber is 4 and the rows under the box are as before.
-void ErrorBox(std::string& name);
+// PrinterErrName) and waits for Enter or Esc from the keyboard; returns the
+// answer, 13 or 27, which KeyCode also holds for the reads that stop on Esc.
+// ErrorFlag is set after Esc or when a file that no longer exists was dropped
+// from its slot (name is then emptied), every file is closed, ErrorNumber is
+// 4 and the rows under the box are as before.
+int ErrorBox(std::string& name);
 
 // How the error box reaches the file slots, which the text model owns. The
 // text model installs these once at start-up; while they are missing no slot

@@ -30,7 +30,7 @@ void PutScrollTracks(int attr) {
 void DrawFrame() {
   const int attr = g.screen.FrameAttr;
   const bool split = !g.screen.FullView;
-  if (g.core.MousePresent) plat::Con().MouseHide();
+  if (g.input.MousePresent) plat::Con().MouseHide();
   PutScrollTracks(attr);
   const int bar = layout::ScrollBarColumn;
   PutCell(1, bar, layout::ArrowUpChar, attr);

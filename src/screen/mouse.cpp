@@ -6,31 +6,31 @@
 namespace dv {
 
 void MouseShowPointer() {
-  if (g.core.MousePresent) plat::Con().MouseShow();
+  if (g.input.MousePresent) plat::Con().MouseShow();
 }
 
 void MouseHidePointer() {
-  if (g.core.MousePresent) plat::Con().MouseHide();
+  if (g.input.MousePresent) plat::Con().MouseHide();
 }
 
 MouseCell MouseGetCell() {
-  if (!g.core.MousePresent) return {};
+  if (!g.input.MousePresent) return {};
   const plat::MouseState m = plat::Con().MouseGetState();
   return {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
 }
 
 plat::MouseCount MousePresses(int button) {
-  if (!g.core.MousePresent) return {};
+  if (!g.input.MousePresent) return {};
   return plat::Con().MousePressInfo(button);
 }
 
 plat::MouseCount MouseReleases(int button) {
-  if (!g.core.MousePresent) return {};
+  if (!g.input.MousePresent) return {};
   return plat::Con().MouseReleaseInfo(button);
 }
 
 plat::WheelReport MouseWheel() {
-  if (!g.core.MousePresent) return {};
+  if (!g.input.MousePresent) return {};
   return plat::Con().MouseWheel();
 }
 
@@ -86,7 +86,7 @@ int PollKeyOrDoubleClick(MouseCell& seen) {
   auto& con = plat::Con();
   int64_t now = 0;
   seen = {};
-  if (g.core.MousePresent) {
+  if (g.input.MousePresent) {
     const plat::MouseState m = con.MouseGetState();
     seen = {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
     // The clock is read only around a click, so that an idle wait can block.
@@ -94,6 +94,13 @@ int PollKeyOrDoubleClick(MouseCell& seen) {
     if (in.ClickDeadline != 0 && in.ClickDeadline < now && m.buttons == 0) in.ClickDeadline = 0;
     if (in.ClickDeadline < now && m.buttons != 0) {
       in.ClickDeadline = now + DoubleClickTicks;
+      // A terminal reports no pointer movement without a held button: when
+      // none was seen since the last click was let go, the pointer rested
+      // where this press is.
+      if (in.LastPollX / 8 == in.LastReleaseX / 8 && in.LastPollY / 8 == in.LastReleaseY / 8) {
+        in.LastPollX = m.x;
+        in.LastPollY = m.y;
+      }
       // Releases counted before this press belong to clicks another wait
       // saw; this one's own is among them only if the button is up again.
       const plat::MouseCount r = con.MouseReleaseInfo(plat::MouseLeft);
@@ -115,7 +122,7 @@ int PollKeyOrDoubleClick(MouseCell& seen) {
     }
   }
   const int key = con.ReadKey();
-  if (!g.core.MousePresent) return key;
+  if (!g.input.MousePresent) return key;
   const bool sameCell = in.LastReleaseX / 8 == in.LastPollX / 8 && in.LastReleaseY / 8 == in.LastPollY / 8;
   if (!sameCell) {
     in.ReleaseCount = 0;

@@ -26,14 +26,14 @@ void RestoreRows(int first, int last) {
   SavedRows& area = s.SaveArea[s.SaveSelector ? 0 : 1];
   if (area.last < area.first) return;
   auto& con = plat::Con();
-  if (g.core.MousePresent) con.MouseHide();
+  if (g.input.MousePresent) con.MouseHide();
   const int rows = area.last - area.first + 1;
   for (int i = 0; i < rows && first + i <= last; ++i) {
     con.WriteCells(first + i, 1, area.cells.data() + i * plat::ScreenCols, plat::ScreenCols);
   }
   area = SavedRows{};
   s.SaveSelector = !s.SaveSelector;
-  if (g.core.MousePresent) con.MouseShow();
+  if (g.input.MousePresent) con.MouseShow();
 }
 
 } // namespace dv

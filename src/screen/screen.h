@@ -15,6 +15,8 @@ void SetCursor(int row, int col, bool visible);
 void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);
 int CursorRow();
 int CursorCol();
+// Hides the text cursor where it stands.
+void HideTextCursor();
 // Writes text at (row, col) with the text cursor hidden there.
 void WriteAt(int row, int col, std::string_view text, int attr);
 // Writes one cell at (row, col).

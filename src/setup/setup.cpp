@@ -9,6 +9,7 @@
 #include "base/state.h"
 #include "files/filedialog.h"
 #include "platform/files.h"
+#include "platform/rewrite.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
@@ -143,8 +144,8 @@ void ReloadFile(int f) {
       return;
     }
     int64_t length = 0;
-    g.core.ErrorNumber = MeasureFile(f, length);
-    if (!plat::Failed(g.core.ErrorNumber)) {
+    g.error.ErrorNumber = MeasureFile(f, length);
+    if (!plat::Failed(g.error.ErrorNumber)) {
       PaneState& p = g.text.pane[f];
       p.WantedColumn = p.CursorColumn = p.PaneLeft;
       slot.AtEndOfFile = false;
@@ -155,9 +156,9 @@ void ReloadFile(int f) {
       return;
     }
     std::string name = slot.FileName;
-    ErrorBox(name);
+    const int answer = ErrorBox(name);
     plat::CloseAllFiles();
-    if (g.core.KeyCode == key::Enter && !slot.FileName.empty()) continue;
+    if (answer == key::Enter && !slot.FileName.empty()) continue;
     slot.FileName.clear();
     slot.DisplayName = std::string(14, ' ');
   }
@@ -170,12 +171,11 @@ bool NamedFilesOpen(const SetupRecord& r) {
     if (r.FileName[f].empty()) continue;
     for (;;) {
       plat::FileHandle h = -1;
-      g.core.ErrorNumber = plat::OpenRead(r.FileName[f], h);
+      g.error.ErrorNumber = plat::OpenRead(r.FileName[f], h);
       plat::CloseFile(h);
-      if (!plat::Failed(g.core.ErrorNumber)) break;
+      if (!plat::Failed(g.error.ErrorNumber)) break;
       std::string name = r.FileName[f];
-      ErrorBox(name);
-      if (g.core.KeyCode != key::Enter) return false;
+      if (ErrorBox(name) != key::Enter) return false;
     }
   }
   return true;
@@ -187,7 +187,7 @@ void SaveSetup() {
   auto& c = g.core;
   // Refused before the dialog, which would already empty the chosen file.
   if (const std::string* bad = UnstorableText()) {
-    c.ErrorNumber = ErrBadFileName;
+    g.error.ErrorNumber = ErrBadFileName;
     std::string name = *bad;
     ErrorBox(name);
     return;
@@ -198,12 +198,12 @@ void SaveSetup() {
     DialogScope scope(BoxRowsFirst, BoxRowsLast, DialogScope::HidePointer);
     if ((c.KeyCode & LetterMask) != 'Y') break;
     const std::string path = g.text.slot[ListSlot].FileName;
-    c.ErrorNumber = WriteSetupFile(path);
-    if (plat::Failed(c.ErrorNumber)) {
+    g.error.ErrorNumber = WriteSetupFile(path);
+    if (plat::Failed(g.error.ErrorNumber)) {
       std::string name = path;
-      ErrorBox(name);
+      const int answer = ErrorBox(name);
       scope.Restore();
-      if (c.KeyCode == key::Esc) break;
+      if (answer == key::Esc) break;
       continue;
     }
     const BoxLine lines[] = {{MessageRow, 34, "SETUP IS SAVED"}, {AnyKeyRow, AnyKeyCol, AnyKeyText}};
@@ -232,12 +232,8 @@ int WriteSetupFile(const std::string& path) {
   if (UnstorableText() != nullptr) return ErrBadFileName;
   const std::string bytes = FormatSetup(RecordFromState());
   InstallCriticalErrorHandler();
-  plat::FileHandle h = -1;
-  int err = plat::CreateOrEmpty(path, h);
-  if (!plat::Failed(err)) err = plat::WriteBytes(h, bytes.data(), static_cast<int64_t>(bytes.size()));
-  const int closed = plat::CloseFile(h);
-  if (!plat::Failed(err)) err = closed;
-  return err;
+  // A new file renamed over the old one: a failure leaves the old setup whole.
+  return plat::ReplaceFile(path, bytes);
 }
 
 RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
@@ -245,12 +241,11 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   InstallCriticalErrorHandler();
   MouseHidePointer();
   std::string bytes;
-  c.ErrorNumber = ReadSetupBytes(path, bytes);
+  g.error.ErrorNumber = ReadSetupBytes(path, bytes);
   MouseShowPointer();
-  if (plat::Failed(c.ErrorNumber)) {
+  if (plat::Failed(g.error.ErrorNumber)) {
     std::string name = path;
-    ErrorBox(name);
-    return c.KeyCode == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
+    return ErrorBox(name) == key::Esc ? RestoreOutcome::Abandoned : RestoreOutcome::Unchanged;
   }
   SetupRecord record;
   if (!ParseSetup(bytes, record)) {

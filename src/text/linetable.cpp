@@ -17,7 +17,6 @@ namespace dv {
 namespace {
 constexpr char CR = 13, LF = 10, Blank = 32;
 constexpr int LongText = MaxLineLength + 1; // a text of this many bytes may need a word break
-constexpr int TooManyLines = 98;
 
 bool IsPair(char a, char b) { return (a == CR && b == LF) || (a == LF && b == CR); }
 } // namespace
@@ -66,12 +65,12 @@ bool SplitChunk(int s, int& index) {
   }
   t.ChunkBuffer.clear();
   if (index >= LineCapacity) {
-    g.core.ErrorNumber = TooManyLines;
+    g.error.ErrorNumber = ErrTooManyLines;
     std::string name = t.slot[s].FileName;
     ErrorBox(name);
     ClearSlot(s);
     // The file is gone from its slot: long operations stop as after a dropped file.
-    g.core.ErrorFlag = true;
+    g.error.ErrorFlag = true;
     index = 0;
     return false;
   }

@@ -6,6 +6,10 @@
 
 namespace dv {
 
+// The error of a window with more lines than the line table holds ("File has
+// too many Carriage Returns").
+constexpr int ErrTooManyLines = 98;
+
 // The number of bytes at the front of text that form the next display line
 // (0 for an empty text): up to a CR, LF, CR LF or LF CR, else a word break
 // or a cut at 79 bytes.
@@ -13,7 +17,7 @@ int LineBreakLength(std::string_view text);
 
 // Cuts the whole ChunkBuffer into lines of slot s at index + 1,
 // index + 2, ...; index comes back as the last index written. A window that
-// needs index LineCapacity raises error 98, clears the slot and returns
+// needs index LineCapacity raises ErrTooManyLines, clears the slot and returns
 // false; the buffer is empty afterwards either way.
 bool SplitChunk(int s, int& index);
 

@@ -217,7 +217,7 @@ void Wheel(const plat::WheelReport& w) {
 } // namespace
 
 void MainScreenClick() {
-  if (!g.core.MousePresent) return;
+  if (!g.input.MousePresent) return;
   Wheel(MouseWheel());
   const MouseCell m = StateToActOn();
   const int activeBefore = g.core.ActiveFile;

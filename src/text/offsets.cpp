@@ -26,7 +26,7 @@ int TextColumn(int s) {
 }
 
 bool Stopped(int s) {
-  return g.core.KeyCode == key::Esc || g.core.ErrorFlag || g.text.slot[s].FileName.empty();
+  return g.core.KeyCode == key::Esc || g.error.ErrorFlag || g.text.slot[s].FileName.empty();
 }
 
 // Rebuilds the window so that it holds target, which lies beyond it.

@@ -342,7 +342,7 @@ int PaneStep(int s, int key, int mode) {
     FullRedraw(s);
     c = ColumnRule(s, 0, LengthOf(s, p.CursorLine));
   }
-  if (g.core.ErrorFlag) return p.CursorLine;
+  if (g.error.ErrorFlag) return p.CursorLine;
   switch (key) {
     case pane::Up:
     case pane::Down:
@@ -386,8 +386,8 @@ void ShowBothMarkers() {
 void MoveCursorTo(int s, int row, int column) {
   const int keyInHand = g.core.KeyCode;
   PaneState& p = P(s);
-  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.core.ErrorFlag; ++n) PaneStep(s, pane::Down);
-  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.core.ErrorFlag; ++n) PaneStep(s, pane::Up);
+  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Down);
+  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Up);
   PaneStep(s, 0);
   const int at = ColumnRule(s, 0, MaxLineLength);
   ColumnRule(s, column - at, MaxLineLength);

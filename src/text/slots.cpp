@@ -14,13 +14,14 @@
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/status.h"
+#include "text/writeback.h"
 
 namespace dv {
 
 namespace {
 constexpr int StatusNameColumn = 2;
 
-bool Failed() { return plat::Failed(g.core.ErrorNumber); }
+bool Failed() { return plat::Failed(g.error.ErrorNumber); }
 
 void Report(const std::string& fileName) {
   std::string name = fileName;
@@ -50,12 +51,12 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
   if (count <= 0) return bytes;
   if (at == nullptr || *at != position) {
     if (at != nullptr) *at = -1;
-    g.core.ErrorNumber = plat::SeekTo(h, position);
+    g.error.ErrorNumber = plat::SeekTo(h, position);
     if (Failed()) return bytes;
   }
   bytes.resize(static_cast<size_t>(count));
   int64_t got = 0;
-  g.core.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
+  g.error.ErrorNumber = plat::ReadBytes(h, bytes.data(), count, got);
   bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
   if (at != nullptr) *at = Failed() ? -1 : position + got;
   return bytes;
@@ -65,7 +66,10 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
 // p being the NextReadPos the text was read up to: the file is rewritten
 // through a new file, so that it holds either its old or its new content
 // whatever fails. A failure is told with the error box; Enter tries again,
-// Esc gives up (false) and leaves the file as it was.
+// Esc gives up (false) and leaves the file as it was. A file that another
+// program changed since the edit loaded or last wrote it is never written:
+// a box says so and the write-back is given up, as it is by Esc during a
+// long write-back.
 bool WriteBack(int s, int64_t p) {
   FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
@@ -76,7 +80,11 @@ bool WriteBack(int s, int64_t p) {
   held.reserve(static_cast<size_t>(total));
   for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
   for (;;) {
-    g.core.ErrorNumber = plat::ReplaceRange(g.text.EditFileName, start, tail, held);
+    {
+      WriteBackProgress progress;
+      g.error.ErrorNumber = plat::ReplaceRange(g.edit.FileName, start, tail, held, g.edit.Loaded,
+                                              [&progress](int64_t done, int64_t all) { return progress.Tell(done, all); });
+    }
     if (!Failed()) {
       // The file now holds the edits: its bytes after the held text start
       // ReadAdjust further on, which NextReadPos takes over, so that a second
@@ -85,7 +93,15 @@ bool WriteBack(int s, int64_t p) {
       slot.ReadAdjust = 0;
       return true;
     }
-    Report(g.text.EditFileName);
+    if (g.error.ErrorNumber == plat::ErrGivenUp || g.error.ErrorNumber == plat::ErrNotTheLoadedFile) {
+      if (g.error.ErrorNumber == plat::ErrNotTheLoadedFile) ShowFileChanged(g.edit.FileName);
+      // Given up as an error box answered with Esc leaves it.
+      g.error.ErrorNumber = plat::ErrNone;
+      g.core.KeyCode = key::Esc;
+      g.error.ErrorFlag = true;
+      return false;
+    }
+    Report(g.edit.FileName);
     if (g.core.KeyCode == key::Esc) return false;
   }
 }
@@ -97,8 +113,8 @@ void DropKept(int s) {
   kept = KeptFile{};
 }
 
-// Opens slot s's file and measures it; during a command the open file is
-// kept, so that the command's further reads neither open nor measure again.
+} // namespace
+
 int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
   const FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
   KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
@@ -109,8 +125,7 @@ int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
     return plat::ErrNone;
   }
   h = -1;
-  int e = plat::OpenRead(slot.FileName, h);
-  if (!plat::Failed(e)) e = plat::FileLengthOf(h, length);
+  const int e = plat::OpenRead(slot.FileName, h, length);
   if (plat::Failed(e)) {
     plat::CloseFile(h);
     return e;
@@ -119,11 +134,20 @@ int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length) {
   return e;
 }
 
-// A read is over: outside a command its file is closed at once.
 void ReleaseSlotFile(int s, plat::FileHandle& h) {
   if (g.text.Kept[static_cast<size_t>(s)].Handle == h && h >= 0) return;
   plat::CloseFile(h);
 }
+
+void ForgetSlotFilePosition(int s) { g.text.Kept[static_cast<size_t>(s)].Position = -1; }
+
+void RenameSlotFile(int s, const std::string& name) {
+  KeptFile& kept = g.text.Kept[static_cast<size_t>(s)];
+  if (kept.Handle >= 0 && kept.Name == g.text.slot[static_cast<size_t>(s)].FileName) kept.Name = name;
+  g.text.slot[static_cast<size_t>(s)].FileName = name;
+}
+
+namespace {
 
 // The file became empty: the slot holds no bytes, its pane is blank.
 void EmptyWindow(int s) {
@@ -195,7 +219,7 @@ bool ReadChunk(int s, std::string& text) { return ReadChunk(s, text, ChunkSize);
 
 bool ReadChunk(int s, std::string& text, int64_t size) {
   FileSlot& slot = g.text.slot[s];
-  int& err = g.core.ErrorNumber;
+  int& err = g.error.ErrorNumber;
   for (;;) {
     if (slot.FileName.empty()) return false;
     InstallCriticalErrorHandler();
@@ -349,13 +373,12 @@ void ClearSlot(int s) {
 }
 
 bool WriteBackEdits(int s, int64_t nextReadPos) {
-  auto& t = g.text;
-  if (t.EditSlot != s || !t.EditDirty) return true;
-  DropKept(t.EditSlot); // the length changes: the next read measures it again
+  if (g.edit.Slot != s || !g.edit.Dirty) return true;
+  DropKept(g.edit.Slot); // the length changes: the next read measures it again
   InstallCriticalErrorHandler();
   const bool written = WriteBack(s, nextReadPos);
   RemoveCriticalErrorHandler();
-  t.EditDirty = !written;
+  g.edit.Dirty = !written;
   return written;
 }
 
@@ -374,7 +397,7 @@ CommandFiles::CommandFiles(bool measure) {
   for (int s = 0; s < ListSlot; ++s) {
     const FileSlot& slot = t.slot[static_cast<size_t>(s)];
     // Quick edit changes its file's length itself.
-    if (!SlotHoldsFile(s) || g.core.EditMode || (t.EditSlot == s && t.EditDirty)) continue;
+    if (!SlotHoldsFile(s) || g.core.EditMode || (g.edit.Slot == s && g.edit.Dirty)) continue;
     plat::FileHandle h = -1;
     int64_t length = 0;
     // A file that cannot be opened now is reported by the read that needs it.

@@ -5,7 +5,22 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace dv {
+
+// Opens slot s's file for reading and measures it. During a command
+// (CommandFiles) the open file is kept, so that the command's further reads
+// neither open nor measure it again; ReleaseSlotFile ends each use.
+int OpenSlotFile(int s, plat::FileHandle& h, int64_t& length);
+// A use is over: outside a command the file is closed at once.
+void ReleaseSlotFile(int s, plat::FileHandle& h);
+// The kept file of slot s was moved by a seek of another reader: the next
+// read seeks to its place again.
+void ForgetSlotFilePosition(int s);
+// Gives slot s's file another name for the same file (its full path); a
+// file the command keeps open stays kept.
+void RenameSlotFile(int s, const std::string& name);
 
 // Reads up to ChunkSize bytes of slot s from NextReadPos + ReadAdjust into
 // text and advances NextReadPos past them. Returns false when nothing could be read
@@ -31,9 +46,10 @@ bool SlotHoldsFile(int s);
 // Forgets slot s's file and blanks its pane.
 void ClearSlot(int s);
 
-// Writes the held text of EditSlot back into EditFileName when it is slot s
-// and EditDirty is set; nextReadPos is a copy of s's NextReadPos.
-// False when the write failed and the user gave it up with Esc: the edits
+// Writes the held text of quick edit's slot back into its file when it is
+// slot s and has changes; nextReadPos is a copy of s's NextReadPos.
+// False when the write failed and the user gave it up with Esc, or the file
+// was changed by another program (and the user told so): the edits
 // then stay in the held text, still to be written, and the file is as it
 // was, so the window must not move.
 bool WriteBackEdits(int s, int64_t nextReadPos);

@@ -126,7 +126,10 @@ void StatusRefresh() {
   ShowMarker(active);
   const PaneState& p = g.text.pane[active];
   const std::string& line = g.text.LineTable[active][p.CursorLine];
-  const int col = ColumnRule(active, 0, std::max(static_cast<int>(line.size()), 1));
+  int col = ColumnRule(active, 0, std::max(static_cast<int>(line.size()), 1));
+  // Quick edit typing after the file's last byte: the text cursor shows
+  // where the next byte goes.
+  if (g.core.EditMode && g.edit.PastEnd && active == g.edit.Slot && col < p.PaneRight) ++col;
   SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 

@@ -10,7 +10,7 @@
 #include "screen/mouse.h"
 #include "screen/message_rows.h"
 #include "screen/screen.h"
-#include "tools/number.h"
+#include "base/number.h"
 
 namespace dv {
 
@@ -24,13 +24,12 @@ constexpr int HintFirstCell = 1, HintLastCell = 79;
 constexpr int LargestCode = 255;
 constexpr int UnderlineFirst = 6, UnderlineLast = 7; // the text cursor as an underline
 
-bool AnyKey(int k) { return k != 0; }
 
-bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 
 } // namespace
 
 int AsciiCodeEntry(int top) {
+  const plat::PasteScope pastes; // pasted text goes into the field
   const int attr = g.screen.FrameAttr;
   const int fieldRow = top + field::AsciiCodeRowBelowTop;
   const int hintRow = top + HintRowBelowTop;
@@ -50,13 +49,12 @@ int AsciiCodeEntry(int top) {
   int position = 0;
   int result = ascii::Abandoned;
   for (;;) {
-    g.core.KeyCode = 0;
     MouseShowPointer();
     const int k = WaitForAnswer(regions, AnyKey);
     WaitMouseUp();
     MouseHidePointer();
     if (IsDigit(k) || k == key::Backspace || k < 0) {
-      EditField(text, field::AsciiCodeMaximum, fieldRow, field::AsciiCodeColumn, position, attr);
+      EditField(text, field::AsciiCodeMaximum, fieldRow, field::AsciiCodeColumn, position, attr, k);
     } else if (k == key::Enter) {
       const int code = static_cast<int16_t>(ParseNumber(text));
       if (code < 0 || code > LargestCode) {

@@ -41,7 +41,6 @@ int OtherTop(int top) { return top == TopWhenTopActive ? TopWhenBottomActive : T
 
 FileSlot& ActiveSlot() { return g.text.slot[g.core.ActiveFile]; }
 
-void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
 
 void DrawWindow(int top) {
   const int attr = g.screen.FrameAttr;
@@ -111,7 +110,6 @@ int64_t SearchFile(int s, int top, const std::string& text) {
   const bool fold = g.find.FindIgnoreCase;
   const ReadPlace place = RememberReadPlace(s);
   const int64_t start = CursorOffset(s);
-  g.core.KeyCode = 0;
   g.screen.PaneMode = -1;
   const BoxLine lines[] = {{top + 4, 32, "Looking:"}, {top + 5, 32, "Press Esc to abort"}};
   DrawBox({top + 3, 29, top + 6, 51}, lines, attr);
@@ -128,8 +126,7 @@ int64_t SearchFile(int s, int top, const std::string& text) {
     if (fold) FoldCase(piece);
     found = search.Feed(piece);
     WriteAt(top + 4, 40, std::to_string(figure), attr);
-    g.core.KeyCode = plat::Con().ReadKey();
-    if (g.core.KeyCode == key::Esc) break;
+    if (plat::Con().ReadKey() == key::Esc) break;
   }
   PutBack(s, place);
   return found ? start + search.Match() : 0;
@@ -172,18 +169,19 @@ Leaving ControlKey(int code, int& top, std::string& text, int& position) {
 // The edit loop of an open window, until a control key, Enter or Esc.
 Leaving EditText(int& top, std::string& text, int& position) {
   const int attr = g.screen.FrameAttr;
+  int fieldKey = RedrawField; // the key the field applies next
   for (;;) {
-    EditField(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr);
+    EditField(text, field::FindMaximum, top + field::FindRowBelowTop, field::FindColumn, position, attr, fieldKey);
     ShowCodeUnderCursor(top, text, position);
     SetCursor(top + field::FindRowBelowTop, field::FindColumn + position, true, UnderlineFirst, UnderlineLast);
     const HotSpotKey k = WaitHotSpotKey(-top);
     MouseHidePointer();
     if (k.flag == hotspot::TextLine) {
       position = std::clamp(k.column - field::FindColumn, 0, static_cast<int>(text.size()));
-      g.core.KeyCode = RedrawField;
+      fieldKey = RedrawField;
       continue;
     }
-    g.core.KeyCode = k.code;
+    fieldKey = k.code;
     if (k.flag == hotspot::ControlFlag || k.code == key::Tab) return ControlKey(k.code, top, text, position);
     if (k.code == key::Enter) return Leaving::Search;
     if (k.code == key::Esc) return Leaving::Leave;
@@ -247,12 +245,15 @@ bool StreamSearch::Feed(std::string_view part) {
   return false;
 }
 
-void Find() {
+namespace {
+
+void FindText(bool again) {
+  const plat::PasteScope pastes; // pasted text goes into the field
   int top = g.core.ActiveFile == 0 ? TopWhenTopActive : TopWhenBottomActive;
   std::string text;
   int position = 0;
   Leaving next = Leaving::Redraw;
-  if (g.core.KeyCode == key::Ctrl('L')) {
+  if (again) {
     text = g.find.LastFindText;
     position = static_cast<int>(text.size());
     next = Leaving::Search;
@@ -261,7 +262,6 @@ void Find() {
     DialogScope scope(top + 1, top + WindowRows);
     if (next != Leaving::Search) {
       DrawWindow(top);
-      g.core.KeyCode = RedrawField;
       next = EditText(top, text, position);
     }
     if (next == Leaving::Leave) {
@@ -286,5 +286,11 @@ void Find() {
     }
   }
 }
+
+} // namespace
+
+void Find() { FindText(false); }
+
+void FindAgain() { FindText(true); }
 
 } // namespace dv

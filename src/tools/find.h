@@ -14,10 +14,12 @@ constexpr int64_t FindPieceSize = int64_t{1} << 20;
 // The longest search text: 77 typed, one more through Ctrl-A.
 constexpr int FindTextMaximum = 78;
 
-// F9 and Find in the Options menu; with KeyCode 12 (Ctrl-L in the main view)
-// it searches LastFindText at once. A match puts the ACTIVE file's cursor on
-// its first byte; otherwise the view stays as it was.
+// F9 and Find in the Options menu: the window where the text is typed. A
+// match puts the ACTIVE file's cursor on its first byte; otherwise the view
+// stays as it was.
 void Find();
+// Ctrl-L in the main view: searches LastFindText at once, as Find does.
+void FindAgain();
 
 // a-z become A-Z; no other byte changes.
 void FoldCase(char* bytes, size_t n);
@@ -35,8 +37,6 @@ class StreamSearch {
   bool Feed(std::string_view part);
   // 1-based position in the stream of the first match's first byte; 0 until found.
   int64_t Match() const { return match_; }
-  // Bytes fed so far.
-  int64_t Fed() const { return fed_; }
   // Bytes fed that no later match can begin in.
   int64_t Passed() const { return fed_ - static_cast<int64_t>(carry_.size()); }
 

@@ -12,7 +12,7 @@
 #include "screen/message_rows.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
-#include "tools/number.h"
+#include "base/number.h"
 
 namespace dv {
 
@@ -27,8 +27,6 @@ constexpr Rect RefusalFrame = {9, 26, 15, 55};
 constexpr int RefusalColumn = 29;
 constexpr int SwitchKey = key::Ctrl('F');
 
-bool AnyKey(int k) { return k != 0; }
-bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 
 void DrawGotoBox(const FileSlot& file) {
   const int attr = g.screen.FrameAttr;
@@ -50,7 +48,6 @@ int ReadGotoKey() {
       {{HintRow, 22, HintRow, 26}, key::Esc},
       {{HintRow, 38, HintRow, 45}, SwitchKey},
   };
-  g.core.KeyCode = 0;
   MouseShowPointer();
   const int k = WaitForAnswer(regions, AnyKey);
   WaitMouseUp();
@@ -67,11 +64,11 @@ void RefuseOffset(int64_t length) {
   WaitKeyOrClick();
 }
 
-void HideTextCursor() { SetCursor(CursorRow(), CursorCol(), false); }
 
 } // namespace
 
 void GotoByte() {
+  const plat::PasteScope pastes; // pasted text goes into the field
   const int attr = g.screen.FrameAttr;
   std::string text; // what is typed stays in the field when the box opens again
   int position = 0;
@@ -79,14 +76,13 @@ void GotoByte() {
     DialogScope scope(GotoFrame.top, GotoFrame.bottom);
     const FileSlot& file = g.text.slot[g.core.ActiveFile];
     DrawGotoBox(file);
-    g.core.KeyCode = RedrawField;
-    EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
+    EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr, RedrawField);
     int k = 0;
     for (;;) {
       k = ReadGotoKey();
       if (k == SwitchKey || k == key::Enter || k == key::Esc) break;
       if (IsDigit(k) || k == key::Backspace || k < 0) {
-        EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr);
+        EditField(text, field::GotoMaximum, field::GotoRow, field::GotoColumn, position, attr, k);
       } else {
         Beep(RefuseBeepFrequency, RefuseBeepTicks);
       }

@@ -2,6 +2,8 @@
 // keys and held-down hints alike. What a key does is the windows' own business.
 #include "tools/hotspot.h"
 
+#include <span>
+
 #include "platform/console.h"
 #include "screen/mouse.h"
 
@@ -12,6 +14,9 @@ namespace {
 using hotspot::ControlFlag;
 using hotspot::Plain;
 using hotspot::TextLine;
+
+// The two tables, in the order they are scanned. Find rows count from the Find
+// window's top frame row (1); Skip rows are the skip-list window's row - 3.
 
 constexpr HotSpot FindTable[] = {
     {5, 5, 9, 27, Plain},        // <Esc>
@@ -42,9 +47,6 @@ constexpr HotSpot SkipTable[] = {
 };
 
 } // namespace
-
-std::span<const HotSpot> FindHotSpots() { return FindTable; }
-std::span<const HotSpot> SkipHotSpots() { return SkipTable; }
 
 HotSpotHit HotSpotLookup(int row, int column) {
   std::span<const HotSpot> table = FindTable;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 namespace dv {
 
@@ -24,11 +23,6 @@ constexpr int SkipTableBias = 1000;  // ...after taking this off
 // look it up; a Skip table row is therefore the window row - 3.
 constexpr int SkipWindowRowBias = 997;
 } // namespace hotspot
-
-// The two tables, in the order they are scanned. Find rows count from the Find
-// window's top frame row (1); Skip rows are the skip-list window's row - 3.
-std::span<const HotSpot> FindHotSpots();
-std::span<const HotSpot> SkipHotSpots();
 
 struct HotSpotHit {
   int code = 0; // 0 when no hint is there

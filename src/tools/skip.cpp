@@ -38,7 +38,6 @@ constexpr unsigned char RightEdgeChar = 0xB3;
 constexpr int CursorFirst = 5, CursorLast = 7;
 constexpr int AsciiInsertBelow = 59;               // Ctrl-A inserts only into a text shorter than this
 constexpr int SwitchHintCode = 80;                 // "< ↓↑ >" clicked
-constexpr int Top = 0, Bottom = 1;
 
 // The dialog's state, fresh at every opening.
 struct SkipDialog {
@@ -163,9 +162,11 @@ Next ControlKey(SkipDialog& d, int code) {
 // closes it.
 Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening) {
   const int attr = g.screen.FrameAttr;
+  int fieldKey = RedrawField; // the key the field applies next
   for (;;) {
     const int row = TextRow(d, d.edited);
-    EditField(TextOf(d, d.edited), field::SkipEntryMaximum, row, field::SkipEntryColumn, d.position[d.edited], attr);
+    EditField(TextOf(d, d.edited), field::SkipEntryMaximum, row, field::SkipEntryColumn, d.position[d.edited], attr,
+              fieldKey);
     // A full text's trailing blank lands on the frame.
     PutCell(row, plat::ScreenCols, RightEdgeChar, attr);
     WriteText(d, 1 - d.edited);
@@ -177,15 +178,15 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
     if (k.flag == hotspot::TextLine) {
       d.edited = k.row - d.w - TextRowBelowTop == Bottom ? Bottom : Top;
       d.position[d.edited] = std::min(k.column - field::SkipEntryColumn, static_cast<int>(TextOf(d, d.edited).size()));
-      g.core.KeyCode = RedrawField;
+      fieldKey = RedrawField;
       continue;
     }
     if (k.code == key::Up || k.code == key::Down || (k.code == SwitchHintCode && k.flag == hotspot::ControlFlag)) {
       d.edited = 1 - d.edited;
-      g.core.KeyCode = RedrawFieldToo;
+      fieldKey = RedrawFieldToo;
       continue;
     }
-    g.core.KeyCode = k.code;
+    fieldKey = k.code;
     if (k.flag == hotspot::ControlFlag) {
       const Next next = ControlKey(d, k.code);
       if (next != Next::Edit) return next;
@@ -204,6 +205,7 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
 } // namespace
 
 void SkipListDialog() {
+  const plat::PasteScope pastes; // pasted text goes into the field
   SkipDialog d;
   d.openedOn = g.core.ActiveFile == Bottom ? Bottom : Top;
   d.edited = d.openedOn;
@@ -212,7 +214,6 @@ void SkipListDialog() {
   for (;;) {
     DialogScope scope(d.w + 1, d.w + WindowRows, DialogScope::HidePointer);
     DrawWindow(d);
-    g.core.KeyCode = RedrawField;
     if (EditTexts(d, atOpening) == Next::Close) {
       // The label after the rows come back: the upper window covers row 1.
       scope.Restore();

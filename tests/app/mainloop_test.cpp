@@ -60,7 +60,7 @@ TEST_F(MainLoopTest, StartsOnTheFirstDifference) {
   EXPECT_EQ(RunKeys({}), 99);
   EXPECT_EQ(CursorOffset(0), 39);
   EXPECT_EQ(CursorOffset(1), 39);
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
 TEST_F(MainLoopTest, CompareNeedsTwoFiles) {
@@ -95,6 +95,34 @@ TEST_F(MainLoopTest, ShiftMovesBothFiles) {
   }
 }
 
+// The second keys of the moves of both files, which terminals pass on where
+// they keep the Shift ones: each moves both cursors as its Shift key does.
+TEST_F(MainLoopTest, SecondKeysMoveBothFilesAsShiftDoes) {
+  struct Case {
+    int key, shift; // the second key, with the shift state it comes with
+    int move;       // the key it stands for with Shift held
+  } const cases[] = {
+      {key::CtrlUp, plat::ShiftCtrl, key::Up},     {key::CtrlDown, plat::ShiftCtrl, key::Down},
+      {key::CtrlLeft, plat::ShiftCtrl, key::Left}, {key::CtrlRight, plat::ShiftCtrl, key::Right},
+      {key::CtrlPgUp, plat::ShiftCtrl, key::PgUp}, {key::CtrlPgDn, plat::ShiftCtrl, key::PgDn},
+      {key::CtrlF11, plat::ShiftCtrl, key::Home},  {key::CtrlF12, plat::ShiftCtrl, key::End},
+      {key::F11, 0, key::CtrlHome},                {key::F12, 0, key::CtrlEnd},
+  };
+  auto offsetsAfter = [&](int k, int shift) {
+    g = State{};
+    // Both cursors on the second byte of line 3 first, so that every move moves them.
+    con.WhenIdle().Key(key::Down, plat::ShiftLeft).WhenIdle().Key(key::Right, plat::ShiftLeft);
+    con.WhenIdle().Key(k, shift);
+    EXPECT_EQ(RunKeys({}), 99);
+    return std::pair{CursorOffset(0), CursorOffset(1)};
+  };
+  for (const Case& c : cases) {
+    const auto want = offsetsAfter(c.move, plat::ShiftLeft);
+    EXPECT_NE(want.second, 59) << c.move << ": the BOTTOM file moves with Shift";
+    EXPECT_EQ(offsetsAfter(c.key, c.shift), want) << "key " << c.key;
+  }
+}
+
 TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
   const int64_t length = static_cast<int64_t>(Lines('X', 40).size());
   EXPECT_EQ(RunKeys({key::CtrlEnd}), 99);
@@ -111,6 +139,27 @@ TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
   EXPECT_EQ(CursorOffset(1 - g.core.ActiveFile), length);
 }
 
+// A paste is text: on the main screen it is dropped, not run as commands;
+// a text field (Find) and quick edit take it as typing.
+TEST_F(MainLoopTest, APasteIsTextNotCommands) {
+  con.WhenIdle().Paste("c c c\t\r");
+  EXPECT_EQ(RunKeys({key::Down}), 99); // the key after the paste still acts
+  EXPECT_EQ(CursorOffset(0), 39 + 19); // one line on
+  EXPECT_EQ(CursorOffset(1), 39);
+  EXPECT_EQ(g.core.ActiveFile, 0) << "the pasted Tab switched files";
+
+  g = State{};
+  con.WhenIdle().Key(key::F9).WhenIdle().Paste("line 3").WhenIdle().Key(key::Enter);
+  EXPECT_EQ(RunKeys({}), 99);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), Lines('X', 40).find("line 3") + 1);
+
+  g = State{};
+  con.WhenIdle().Key(key::AltF, 0x08).Key('e').Key('x'); // quick edit, past the warning
+  con.WhenIdle().Paste("AB").WhenIdle().Key(key::F10);
+  EXPECT_EQ(RunKeys({}), 99);
+  EXPECT_EQ(test::ReadFileBytes(top).substr(0, 49), Lines('X', 40).substr(0, 38) + "ABXine 2 of");
+}
+
 TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
   EXPECT_EQ(RunKeys({}), 99);
   const int first = g.core.ActiveFile;
@@ -123,7 +172,7 @@ TEST_F(MainLoopTest, TabAndEnterSwitchTheActiveFile) {
 }
 
 TEST_F(MainLoopTest, TheRightButtonMovesTheNameHighlightAtOnce) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   con.WhenIdle().Press(20, 5, plat::MouseRight).WaitTicks(2).Release(20, 5, plat::MouseRight);
   RunUntilWaiting({top, bottom});
   EXPECT_EQ(g.core.ActiveFile, 1);
@@ -458,7 +507,7 @@ TEST_F(MenuBarTest, MenuChoicesCarryOutTheirCommands) {
       {key::AltO, 'H', [] { return g.opt.StripHigh; }, "strip High"},
       {key::AltO, 'I', [] { return g.opt.IgnoreCase; }, "Ignore case"},
       {key::AltO, 'B', [] { return g.screen.BlackAndWhite; }, "Black/white"},
-      {key::AltO, 'O', [] { return g.core.SoundOn == 0; }, "sound Off"},
+      {key::AltO, 'O', [] { return g.screen.SoundOn == 0; }, "sound Off"},
       {key::AltO, 'V', [] { return g.screen.FullView; }, "View all"},
   };
   for (const Case& c : cases) {
@@ -514,14 +563,19 @@ TEST_F(MenuBarTest, ThePrintMenuMarksTheBlock) {
   EXPECT_EQ(con.Text(11, 25, 27), "   The block END is marked.");
 }
 
+// A held click and a quick one (a tap whose release comes with the press)
+// open the menu alike.
 TEST_F(MenuBarTest, ClickingATitleOpensItsMenu) {
-  con.WhenIdle().Press(1, 4).WaitTicks(6).Release(1, 4);
-  RunUntilWaiting({top, bottom});
-  EXPECT_EQ(con.Text(3, 2, 15), " Open file     ");
-  g = State{};
-  con.WhenIdle().Press(1, 12).WaitTicks(6).Release(1, 12);
-  RunUntilWaiting({top, bottom});
-  EXPECT_EQ(con.Text(4, 9, 17), " strip High   F3 ");
+  for (const int held : {6, 0}) {
+    g = State{};
+    con.WhenIdle().Press(1, 4).WaitTicks(held).Release(1, 4);
+    RunUntilWaiting({top, bottom});
+    EXPECT_EQ(con.Text(3, 2, 15), " Open file     ") << "held " << held;
+    g = State{};
+    con.WhenIdle().Press(1, 12).WaitTicks(held).Release(1, 12);
+    RunUntilWaiting({top, bottom});
+    EXPECT_EQ(con.Text(4, 9, 17), " strip High   F3 ") << "held " << held;
+  }
 }
 
 } // namespace

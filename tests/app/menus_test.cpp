@@ -32,7 +32,7 @@ class MenuTest : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     std::string text;
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + " of the file under the menus\n";
     Open(0, "top.txt", text);
@@ -53,21 +53,21 @@ class MenuTest : public TextTest {
   // that it leaves everything as it found it.
   int Run(int kindKey) {
     const std::vector<plat::Cell> before = Grid();
-    g.core.KeyCode = kindKey;
-    const int result = RunMenu();
+    const MenuChoice choice = RunMenu(kindKey);
     EXPECT_TRUE(Grid() == before) << "the screen is not as before";
     EXPECT_EQ(g.core.ActiveFile, 1);
     EXPECT_TRUE(CurrentScheme() == scheme) << "the colours are not as before";
-    return result;
+    endKey = choice.key;
+    return choice.item;
   }
   // Opens the menu and lets the script run out while it waits, so that the
   // open menu can be looked at.
   void OpenAndStop(int kindKey) {
     con.idleLimit = 50;
-    g.core.KeyCode = kindKey;
-    EXPECT_THROW(RunMenu(), plat::ScriptExhausted);
+    EXPECT_THROW(RunMenu(kindKey), plat::ScriptExhausted);
   }
   Scheme scheme;
+  int endKey = 0; // the key that ended the last menu Run showed
 };
 
 TEST_F(MenuTest, EachMenuIsDrawnInItsBoxWithTheFirstItemHighlighted) {
@@ -138,7 +138,7 @@ TEST_F(MenuTest, TheOptionsMenuNamesTheStateItSwitchesTo) {
                {true, 0, true, " Color           ", " sound On        ", " View split   V  "}};
   for (const Case& c : cases) {
     g.screen.BlackAndWhite = c.blackAndWhite;
-    g.core.SoundOn = c.sound;
+    g.screen.SoundOn = c.sound;
     g.screen.FullView = c.fullView;
     const std::vector<std::string> items = MenuItems(menu::Options);
     ASSERT_EQ(items.size(), 9u);
@@ -184,7 +184,7 @@ TEST_F(MenuTest, KeysChooseMoveWrapAndLeave) {
   for (const Case& c : cases) {
     for (int k : c.keys) con.Key(k);
     EXPECT_EQ(Run(c.kindKey), c.result) << "menu " << c.kindKey << ", first key " << c.keys.front();
-    EXPECT_EQ(g.core.KeyCode, c.endKey) << "menu " << c.kindKey << ", first key " << c.keys.front();
+    EXPECT_EQ(endKey, c.endKey) << "menu " << c.kindKey << ", first key " << c.keys.front();
     EXPECT_TRUE(con.ScriptDone());
   }
 }
@@ -218,7 +218,7 @@ TEST_F(MenuTest, TheMouseChoosesByReleaseAndCancelsOutside) {
     SCOPED_TRACE(c.what);
     c.script(con);
     EXPECT_EQ(Run(c.kindKey), c.result) << c.what;
-    EXPECT_EQ(g.core.KeyCode, c.endKey) << c.what;
+    EXPECT_EQ(endKey, c.endKey) << c.what;
     EXPECT_TRUE(con.ScriptDone()) << c.what;
   }
 }
@@ -249,7 +249,7 @@ TEST_F(MenuTest, TheClickThatOpenedTheMenuChoosesNothing) {
   MouseGetCell();
   con.MoveTo(2, 10).WaitTicks(2).MoveTo(6, 10).WaitTicks(3).Release(6, 10);
   EXPECT_EQ(Run('O'), menu::Find);
-  EXPECT_EQ(g.core.KeyCode, key::Enter);
+  EXPECT_EQ(endKey, key::Enter);
 
   // Pressed on "File" and never released: the keys still work.
   con.Press(1, 4);
@@ -259,7 +259,7 @@ TEST_F(MenuTest, TheClickThatOpenedTheMenuChoosesNothing) {
 }
 
 TEST_F(MenuTest, WithoutAMouseOnlyKeysWork) {
-  g.core.MousePresent = false;
+  g.input.MousePresent = false;
   con.Press(5, 5).Release(5, 5).Key('d');
   EXPECT_EQ(Run('f'), menu::DosShell);
 }

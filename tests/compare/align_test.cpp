@@ -67,8 +67,7 @@ TEST_F(AlignTest, AAlignsThenCompares) {
   PressC();
   const int64_t at = static_cast<int64_t>(head.size()) + 1;
   ASSERT_EQ(Cursors(), (std::pair<int64_t, int64_t>{at, at}));
-  g.core.KeyCode = 'A';
-  Dispatch();
+  Dispatch('A');
   const int64_t real = static_cast<int64_t>((head + tail).find('X')) + 1;
   EXPECT_EQ(Cursors(), (std::pair<int64_t, int64_t>{real + static_cast<int64_t>(inserted.size()), real}));
   EXPECT_EQ(g.compare.History.HistoryIndex, 2);
@@ -79,8 +78,7 @@ TEST_F(AlignTest, NothingWithOneFileOrInTheFullView) {
   Place(2, 1);
   AlignFiles();
   EXPECT_EQ(CursorOffset(0), 2);
-  g.core.KeyCode = 'A';
-  EXPECT_THROW(Dispatch(), plat::ScriptExhausted) << "the comparison's box waits for a key";
+  EXPECT_THROW(Dispatch('A'), plat::ScriptExhausted) << "the comparison's box waits for a key";
   EXPECT_EQ(con.Text(9, 25, 30), "You must open a TOP and BOTTOM");
 
   Reset();
@@ -91,8 +89,7 @@ TEST_F(AlignTest, NothingWithOneFileOrInTheFullView) {
   AlignFiles();
   EXPECT_EQ(CursorOffset(0), 2);
   EXPECT_TRUE(g.screen.FullView);
-  g.core.KeyCode = 'A';
-  Dispatch();
+  Dispatch('A');
   EXPECT_FALSE(g.screen.FullView) << "the comparison switched to the split view";
   EXPECT_EQ(Cursors(), (std::pair<int64_t, int64_t>{3, 3}));
 }

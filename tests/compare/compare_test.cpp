@@ -188,12 +188,12 @@ TEST_F(CompareTest, OnePressOnEdgeCases) {
       EXPECT_EQ(Offset(0), c.diffTop);
       EXPECT_EQ(Offset(1), c.diffBottom);
       EXPECT_EQ(g.compare.History.LastDifference, (std::array<int64_t, 2>{c.diffTop, c.diffBottom}));
-      EXPECT_EQ(g.core.ExitCode, 1);
+      EXPECT_EQ(g.outcome.ExitCode, 1);
       EXPECT_TRUE(g.compare.DifferenceFound);
       EXPECT_EQ(con.tones, (std::vector<std::pair<int, int>>{{2000, 3}}));
     } else {
       EXPECT_EQ(g.compare.History.HistoryIndex, 0) << "no difference recorded";
-      EXPECT_EQ(g.core.ExitCode, 0);
+      EXPECT_EQ(g.outcome.ExitCode, 0);
       EXPECT_TRUE(con.tones.empty());
       // The text ran out: the cursors stand at the ends of their lines.
       const FileSlot& top = g.text.slot[0];
@@ -230,7 +230,7 @@ TEST_F(CompareTest, APrefixEndsAfterComparingItsLastLineAgain) {
     EXPECT_EQ(answer->messages, std::vector<std::string>{c.message});
     EXPECT_EQ(g.compare.History.LastDifference, c.recorded);
     EXPECT_EQ((std::array<int64_t, 2>{Offset(0), Offset(1)}), c.cursors);
-    EXPECT_EQ(g.core.ExitCode, 1);
+    EXPECT_EQ(g.outcome.ExitCode, 1);
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(CompareTest, ACursorOnTheLastByteEndsTheRun) {
     answer->messages.clear();
     Files(top, bottom);
     Place(c.topAt, c.bottomAt);
-    g.core.ExitCode = 1; // the start found the difference at byte 10001
+    g.outcome.ExitCode = 1; // the start found the difference at byte 10001
     PressC();
     EXPECT_EQ(answer->messages, std::vector<std::string>{c.message});
     EXPECT_EQ(Offset(0), c.topAfter);
@@ -302,11 +302,11 @@ TEST_F(CompareTest, CAgainContinuesAfterTheDifferingBytes) {
 
 TEST_F(CompareTest, SoundOffRecordsWithoutATone) {
   Files("abc\n", "abd\n");
-  g.core.SoundOn = 0;
+  g.screen.SoundOn = 0;
   PressC();
   EXPECT_EQ(Offset(0), 3);
   EXPECT_EQ(g.compare.History.HistoryIndex, 1);
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
   EXPECT_TRUE(con.tones.empty());
 }
 
@@ -352,7 +352,7 @@ TEST_F(CompareTest, FastCompareFindsTheDifferenceBehindLongEqualText) {
   EXPECT_GE(answer->checkingShown, 1);
   EXPECT_EQ(Offset(0), static_cast<int64_t>(at + 1));
   EXPECT_EQ(Offset(1), static_cast<int64_t>(at + 1));
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
   EXPECT_NE(con.Text(10, 30, 8), "Checking") << "the box is gone";
   PressC();
   EXPECT_EQ(LastMessage(), NoMore);
@@ -366,7 +366,7 @@ TEST_F(CompareTest, FastCompareOnEqualFilesEndsWithSame) {
   EXPECT_EQ(LastMessage(), Same);
   EXPECT_EQ(Offset(0), static_cast<int64_t>(text.size()));
   EXPECT_EQ(Offset(1), static_cast<int64_t>(text.size()));
-  EXPECT_EQ(g.core.ExitCode, 0);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
 }
 
 TEST_F(CompareTest, EscInTheCheckingBoxEndsOnlyTheBlockComparison) {
@@ -406,14 +406,14 @@ TEST_F(CompareTest, EscInTheCheckingBoxThenEscStopsTheRun) {
   EXPECT_EQ(Offset(1), landing);
   EXPECT_TRUE(answer->messages.empty());
   EXPECT_EQ(g.compare.History.HistoryIndex, 0);
-  EXPECT_EQ(g.core.ExitCode, 0);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
   EXPECT_NE(con.Text(10, 30, 8), "Checking");
 }
 
 class BatchBlocks : public CompareTest {
  protected:
   FastCompareOutcome Run(const std::string& top, const std::string& bottom) {
-    g.core.BatchExitAlways = true;
+    g.outcome.BatchExitAlways = true;
     Files(top, bottom);
     return FastCompare();
   }
@@ -427,29 +427,29 @@ TEST_F(BatchBlocks, ReturnsWithoutRepositioning) {
   EXPECT_FALSE(same.Repositioned);
   EXPECT_FALSE(same.Unequal);
   EXPECT_EQ(same.Noted[0], static_cast<int64_t>(text.size()) + 1);
-  EXPECT_EQ(g.core.ExitCode, 0);
-  EXPECT_EQ(g.core.ErrorNumber, 0);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
+  EXPECT_EQ(g.error.ErrorNumber, 0);
   EXPECT_TRUE(g.text.LineTable[0][0].empty()) << "the line tables were emptied";
 
   const FastCompareOutcome differ = Run(text, other);
   EXPECT_TRUE(differ.Unequal);
   EXPECT_EQ(differ.Noted, (std::array<int64_t, 2>{10001, 10001}));
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
 
-  g.core.ExitCode = 0;
+  g.outcome.ExitCode = 0;
   const FastCompareOutcome prefix = Run(text, text + "more\n");
   EXPECT_TRUE(prefix.Unequal) << "a longer BOTTOM differs";
-  EXPECT_EQ(g.core.ExitCode, 1);
+  EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
 TEST_F(BatchBlocks, AnOpenFailureIsLeftInErrorNumber) {
-  g.core.BatchExitAlways = true;
+  g.outcome.BatchExitAlways = true;
   Files("abc\n", "abc\n");
   std::filesystem::remove(g.text.slot[1].FileName);
   const FastCompareOutcome out = FastCompare();
   EXPECT_FALSE(out.Repositioned);
-  EXPECT_EQ(g.core.ErrorNumber, 53);
-  EXPECT_EQ(g.core.ExitCode, 0);
+  EXPECT_EQ(g.error.ErrorNumber, 53);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
 }
 
 // ---- the model: repeated C presses against a plain byte walk ----

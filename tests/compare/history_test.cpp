@@ -18,8 +18,7 @@ namespace {
 class HistoryTest : public TwoFilesTest {
  protected:
   void Press(int key) {
-    g.core.KeyCode = key;
-    Dispatch();
+    Dispatch(key);
   }
   // Files that differ at every second byte of their first line: 2, 4, 6, ...
   void Differing(int n) {

@@ -187,7 +187,7 @@ TEST_F(SkipRulesTest, ARunPassesTheExcusedDifferences) {
     }
     EXPECT_EQ(Cursors(), (std::pair<int64_t, int64_t>{realTop, realBottom}));
     EXPECT_EQ(g.compare.History.HistoryIndex, 1) << "only the real difference was recorded";
-    EXPECT_EQ(g.core.ExitCode, 1);
+    EXPECT_EQ(g.outcome.ExitCode, 1);
     PressC();
     EXPECT_EQ(answer->messages, std::vector<std::string>{"There are no more differences!"});
   }

@@ -53,11 +53,11 @@ class FileDialogTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     saved_ = fs::current_path();
     root_ = fs::canonical(tmp_.path()).string() + "/";
     fs::current_path(root_);
-    g.core.StartupDir = root_;
+    g.start.StartupDir = root_;
     const char* home = std::getenv("HOME");
     savedHome_ = home ? home : "";
     fs::create_directory(root_ + "home");
@@ -130,7 +130,7 @@ class FileDialogTest : public test::ScreenTest {
   // purposes leave the ACTIVE file as it was).
   void ExpectClosed(int slot) {
     EXPECT_EQ(g.core.ActiveFile, slot == ListSlot ? activeAtOpening : slot);
-    EXPECT_FALSE(g.core.ErrorFlag);
+    EXPECT_FALSE(g.error.ErrorFlag);
     EXPECT_TRUE(g.text.LineTable[ListSlot][0].empty());
     EXPECT_TRUE(g.text.ListNames.empty());
     EXPECT_EQ(g.screen.PaneTextAttr, paneText_);
@@ -226,7 +226,7 @@ TEST_F(FileDialogTest, TitleAndCtrlFHintByPurpose) {
 }
 
 TEST_F(FileDialogTest, EnterOnAFileFillsTheSlot) {
-  g.core.ExitCode = 1;
+  g.outcome.ExitCode = 1;
   Down(AtxtIndex);
   Keys({key::Enter});
   Run(DialogPurpose::OpenTop);
@@ -236,7 +236,7 @@ TEST_F(FileDialogTest, EnterOnAFileFillsTheSlot) {
   EXPECT_EQ(s.FileLength, 6);
   EXPECT_EQ(s.NextReadPos, 1);
   EXPECT_EQ(g.core.KeyCode, key::Enter);
-  EXPECT_EQ(g.core.ExitCode, 0);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
   EXPECT_EQ(g.files.DialogDir, root_);
   // The path text followed the highlight.
   EXPECT_EQ(PathLine(pages.back()), root_ + "a.txt");
@@ -397,6 +397,18 @@ TEST_F(FileDialogTest, DoubleClickChoosesTheEntry) {
   const int row = 3 + AtxtIndex;
   con.WhenIdle().MoveTo(row, 5).WaitTicks(3);
   con.Press(row, 5).WaitTicks(3).Release(row, 5).WaitTicks(1).Press(row, 5).WaitTicks(3).Release(row, 5);
+  Run(DialogPurpose::OpenBottom);
+  EXPECT_EQ(g.text.slot[1].FileName, root_ + "a.txt");
+  EXPECT_EQ(g.core.KeyCode, key::DoubleClick);
+  ExpectClosed(1);
+}
+
+// As in a terminal: no movement reported, the first click of the double
+// click is the first on that entry.
+TEST_F(FileDialogTest, DoubleClickChoosesAFreshEntry) {
+  const int row = 3 + AtxtIndex;
+  Click(row + 1, 5); // b.TXT, first
+  con.WhenIdle().Press(row, 5).WaitTicks(3).Release(row, 5).WaitTicks(1).Press(row, 5).WaitTicks(3).Release(row, 5);
   Run(DialogPurpose::OpenBottom);
   EXPECT_EQ(g.text.slot[1].FileName, root_ + "a.txt");
   EXPECT_EQ(g.core.KeyCode, key::DoubleClick);

@@ -111,7 +111,7 @@ TEST_F(OpenFileTest, ReopeningTopStartsItAfreshAndKeepsTheHistory) {
   EXPECT_EQ(g.text.slot[1].FileName, root_ + "b.txt");
   EXPECT_EQ(CursorOffset(0), 1);
   EXPECT_EQ(g.text.pane[0].CursorLine, 0);
-  EXPECT_EQ(g.core.ExitCode, 0);
+  EXPECT_EQ(g.outcome.ExitCode, 0);
   EXPECT_TRUE(test::WindowMatches(0, Lines("charlie", 3)));
   EXPECT_EQ(con.Text(2, 1, 14), "charlie line 0");
   EXPECT_EQ(con.Text(5, 1, 20), std::string(20, ' '));

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "screen/errorbox.h"
 #include "support/fixture.h"
 
 namespace dv {
@@ -165,24 +164,6 @@ TEST_F(DrivstufTest, NoHomePlaceWithoutAHomeOtherThanTheRoot) {
   ::unsetenv("HOME");
   EXPECT_FALSE(DriveExists(PlaceHome));
   EXPECT_EQ(GetCurrentDrive(), PlaceRoot);
-  SelectDrive("~", 0x1F);
-  EXPECT_EQ(Cwd(), root_ + "/home");
-}
-
-TEST_F(DrivstufTest, SelectDriveMakesThePlaceDirectoryCurrentUnlessAlreadyCurrent) {
-  SelectDrive("/", 0x1F); // "/" is current already: the directory stays
-  EXPECT_EQ(Cwd(), root_ + "/work");
-  EXPECT_TRUE(CriticalErrorHandlerInstalled());
-  SelectDrive("~", 0x1F);
-  EXPECT_EQ(Cwd(), root_ + "/home");
-  fs::current_path(root_ + "/home/deep");
-  SelectDrive("~", 0x1F); // already inside home
-  EXPECT_EQ(Cwd(), root_ + "/home/deep");
-  SelectDrive("/", 0x1F);
-  EXPECT_EQ(Cwd(), "/");
-  SelectDrive("Q", 0x1F); // no such place
-  EXPECT_EQ(Cwd(), "/");
-  RemoveCriticalErrorHandler();
 }
 
 TEST_F(DrivstufTest, GetCurrentDirGivesTheAbsoluteDirectoryWithATrailingSlash) {

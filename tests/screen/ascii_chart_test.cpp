@@ -60,7 +60,7 @@ class ChartTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     plat::SetConsole(&recorder);
   }
   // Chart row r as the screen shows it.

@@ -32,11 +32,10 @@ class EditKeyTest : public test::ScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(EditKeyTest, AppliesTheKey) {
   const EditCase& c = GetParam();
-  g.core.SoundOn = 0; // the refusal beep does not ask the sound setting
+  g.screen.SoundOn = 0; // the refusal beep does not ask the sound setting
   std::string text = c.text;
   int position = c.position;
-  g.core.KeyCode = c.key;
-  EditField(text, c.maximum, 5, 10, position, g.screen.FrameAttr);
+  EditField(text, c.maximum, 5, 10, position, g.screen.FrameAttr, c.key);
   EXPECT_EQ(text, c.wantText);
   EXPECT_EQ(position, c.wantPosition);
   using Tones = std::vector<std::pair<int, int>>;
@@ -78,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 class EditRedrawTest : public test::ScreenTest {
  protected:
   void Key(int k) {
-    g.core.KeyCode = k;
-    EditField(text, maximum, row, column, position, attr);
+    EditField(text, maximum, row, column, position, attr, k);
   }
   std::string text;
   int maximum = 9, row = 15, column = 37, position = 0;

@@ -175,7 +175,7 @@ TEST_F(ErrorBoxTest, LayoutForEachKindOfError) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.label);
     FillScreen();
-    g.core.ErrorNumber = c.errorNumber;
+    g.error.ErrorNumber = c.errorNumber;
     con.Key(key::Enter);
     std::string name = c.name;
     Run(name);
@@ -189,14 +189,14 @@ TEST_F(ErrorBoxTest, LayoutForEachKindOfError) {
     EXPECT_EQ(static_cast<uint8_t>(shot.attrs[12][21 + c.name.size()]), frame);
     EXPECT_EQ(static_cast<uint8_t>(shot.attrs[9][19]), frame);
     EXPECT_FALSE(shot.cursorVisible);
-    EXPECT_EQ(g.core.ErrorNumber, 4);
+    EXPECT_EQ(g.error.ErrorNumber, 4);
   }
 }
 
 TEST_F(ErrorBoxTest, ALongNameRunsOnOverTheRightEdge) {
   const std::string name45 = "/some/directory/that/is/deep/enough/file.txt.";
   ASSERT_EQ(name45.size(), 45u);
-  g.core.ErrorNumber = 76;
+  g.error.ErrorNumber = 76;
   con.Key(key::Enter);
   const std::string rowBefore = con.RowText(12);
   std::string name = name45;
@@ -209,7 +209,7 @@ TEST_F(ErrorBoxTest, ALongNameRunsOnOverTheRightEdge) {
 
 TEST_F(ErrorBoxTest, ALongNameIsCutAtTheEndOfItsRow) {
   const auto before = Grid();
-  g.core.ErrorNumber = 53;
+  g.error.ErrorNumber = 53;
   con.Key(key::Enter);
   std::string name(500, 'n');
   Run(name);
@@ -238,17 +238,17 @@ TEST_F(ErrorBoxTest, OnlyEnterAndEscAnswerAndTheScreenComesBack) {
     LoadColourScheme(false);
     FillScreen();
     const auto before = Grid();
-    g.core.ErrorNumber = 53;
+    g.error.ErrorNumber = 53;
     for (int k : c.keys) {
       if (k == 0) con.Click(12, 30);
       else con.Key(k);
     }
     std::string name = "X";
-    ErrorBox(name);
+    EXPECT_EQ(ErrorBox(name), c.keyCode);
     EXPECT_TRUE(con.ScriptDone());
     EXPECT_EQ(g.core.KeyCode, c.keyCode);
-    EXPECT_EQ(g.core.ErrorFlag, c.flag);
-    EXPECT_EQ(g.core.ErrorNumber, 4);
+    EXPECT_EQ(g.error.ErrorFlag, c.flag);
+    EXPECT_EQ(g.error.ErrorNumber, 4);
     EXPECT_EQ(name, "X");
     EXPECT_EQ(Grid(), before);
     EXPECT_FALSE(g.screen.SaveSelector);
@@ -261,12 +261,12 @@ TEST_F(ErrorBoxTest, ClosesEveryOpenFile) {
   plat::FileHandle h = -1;
   ASSERT_EQ(plat::OpenRead(path, h), 0);
   ASSERT_EQ(plat::OpenFileCount(), 1);
-  g.core.ErrorNumber = 62;
+  g.error.ErrorNumber = 62;
   con.Key(key::Enter);
   std::string name = path;
   ErrorBox(name);
   EXPECT_EQ(plat::OpenFileCount(), 0);
-  EXPECT_EQ(g.core.ErrorNumber, 4);
+  EXPECT_EQ(g.error.ErrorNumber, 4);
 }
 
 TEST_F(ErrorBoxTest, NestsInsideAnotherSavedBox) {
@@ -274,7 +274,7 @@ TEST_F(ErrorBoxTest, NestsInsideAnotherSavedBox) {
   ASSERT_TRUE(SaveRows(5, 20));
   DrawBorder(5, 10, 20, 70, g.screen.FrameAttr);
   const auto outerBox = Grid();
-  g.core.ErrorNumber = 71;
+  g.error.ErrorNumber = 71;
   con.Key(key::Esc);
   std::string name = "X";
   Run(name);
@@ -282,7 +282,7 @@ TEST_F(ErrorBoxTest, NestsInsideAnotherSavedBox) {
   EXPECT_EQ(Grid(), outerBox);
   RestoreRows(5, 20);
   EXPECT_EQ(Grid(), original);
-  EXPECT_TRUE(g.core.ErrorFlag);
+  EXPECT_TRUE(g.error.ErrorFlag);
 }
 
 TEST_F(ErrorBoxTest, DropsAVanishedFileFromEverySlotThatShowsIt) {
@@ -308,8 +308,9 @@ TEST_F(ErrorBoxTest, DropsAVanishedFileFromEverySlotThatShowsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     g.core = CoreState{};
+    g.error = ErrorState{};
     g.core.ActiveFile = 1;
-    g.core.ErrorNumber = 53;
+    g.error.ErrorNumber = 53;
     fakeSlot[0] = c.slot0;
     fakeSlot[1] = c.slot1;
     cleared.clear();
@@ -317,7 +318,7 @@ TEST_F(ErrorBoxTest, DropsAVanishedFileFromEverySlotThatShowsIt) {
     std::string name = c.name;
     ErrorBox(name);
     EXPECT_EQ(cleared, c.cleared);
-    EXPECT_EQ(g.core.ErrorFlag, c.flag);
+    EXPECT_EQ(g.error.ErrorFlag, c.flag);
     EXPECT_EQ(name, c.nameAfter);
     EXPECT_EQ(g.core.ActiveFile, 1);
     EXPECT_EQ(g.core.KeyCode, c.answer);

@@ -14,7 +14,7 @@ class MouserTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
   }
   // Polls as the file dialog does until the script is used up; returns the
   // non-zero results.
@@ -57,7 +57,7 @@ TEST_F(MouserTest, WaitKeyOrClickEndsOnAKeyOrAPressAfterTheButtonsAreUp) {
 }
 
 TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
-  g.core.MousePresent = false;
+  g.input.MousePresent = false;
   con.Press(3, 3).Key('k');
   WaitKeyOrClick();
   EXPECT_TRUE(con.ScriptDone());
@@ -118,6 +118,14 @@ TEST_F(MouserTest, ReleasesAwayFromWhereThePointerRestedAreNoDoubleClick) {
   con.MoveTo(5, 10).WaitTicks(3);
   con.Press(5, 10).WaitTicks(3).Release(9, 30).WaitTicks(1).Press(9, 30).WaitTicks(3).Release(9, 30);
   EXPECT_TRUE(PollAll().empty());
+}
+
+// Without pointer movement reported (a terminal reports none while no button
+// is held), a double click on a cell never clicked before still counts.
+TEST_F(MouserTest, ADoubleClickWhereNoMovementWasReported) {
+  con.Press(5, 10).WaitTicks(3).Release(5, 10).WaitTicks(15);
+  con.Press(9, 30).WaitTicks(3).Release(9, 30).WaitTicks(1).Press(9, 30).WaitTicks(3).Release(9, 30);
+  EXPECT_EQ(PollAll(), std::vector<int>{key::DoubleClick});
 }
 
 TEST_F(MouserTest, KeysPassThroughThePoll) {

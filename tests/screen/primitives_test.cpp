@@ -133,7 +133,7 @@ TEST_F(PrimitivesTest, SchemeVariants) {
     bool bw;
     int frame, pane, cursorLine, menuTitle, hint, screenMask;
   } variants[] = {{false, 0x5B, 0x1F, 0x1C, 0x75, 0x5F, 0x0FFF}, {true, 0x70, 0x07, 0x0F, 0x0F, 0x7F, 0xFFFF}};
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   for (const Expected& v : variants) {
     LoadColourScheme(v.bw);
     EXPECT_EQ(g.screen.BlackAndWhite, v.bw);

@@ -58,7 +58,7 @@ TEST_F(SplitTest, FiveThousandLineFeedsFitAWindow) {
   const std::string path = Open(0, "lf.txt", std::string(5000, '\n'));
   EXPECT_EQ(g.text.slot[0].FileName, path);
   EXPECT_EQ(g.text.slot[0].LastLine, 4999);
-  EXPECT_FALSE(g.core.ErrorFlag);
+  EXPECT_FALSE(g.error.ErrorFlag);
   EXPECT_EQ(g.text.LineTable[0][4999], "\n");
 }
 
@@ -74,9 +74,9 @@ TEST_F(SplitTest, TheLastIndexFitsAndTheNextRaisesError98) {
   g.text.ChunkBuffer = std::string(LineCapacity + 1, '\n');
   index = -1;
   EXPECT_FALSE(SplitChunk(g.core.ActiveFile, index));
-  EXPECT_EQ(g.core.ErrorNumber, 4) << "the error box reported it";
+  EXPECT_EQ(g.error.ErrorNumber, 4) << "the error box reported it";
   EXPECT_EQ(g.core.KeyCode, key::Enter);
-  EXPECT_TRUE(g.core.ErrorFlag);
+  EXPECT_TRUE(g.error.ErrorFlag);
   EXPECT_TRUE(g.text.slot[0].FileName.empty());
   EXPECT_EQ(g.text.slot[0].DisplayName, std::string(14, ' '));
   EXPECT_EQ(g.text.slot[0].FileLength, 0);
@@ -92,7 +92,7 @@ TEST_F(SplitTest, KeptLinesPlusAChunkOfLineFeedsFit) {
   Open(0, "many.txt", file);
   LoadNextChunk(g.core.ActiveFile);
   ASSERT_FALSE(g.text.slot[0].FileName.empty());
-  EXPECT_FALSE(g.core.ErrorFlag);
+  EXPECT_FALSE(g.error.ErrorFlag);
   EXPECT_EQ(g.text.slot[0].LastLine, 24 + 5000);
   EXPECT_TRUE(WindowMatches(0, file));
 }

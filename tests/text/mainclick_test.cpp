@@ -37,7 +37,7 @@ class MainClickTest : public TextTest {
   // Both files loaded, TOP ACTIVE, the frame drawn.
   void Start(const std::string& top, const std::string& bottom) {
     g = State{};
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
     LoadColourScheme(false);
     Open(0, "top.txt", top);
     Open(1, "bottom.txt", bottom);
@@ -262,7 +262,7 @@ TEST_F(MainClickTest, AShortClickActsOnceAHeldButtonRepeatsAfterThePause) {
 }
 
 TEST_F(MainClickTest, WithoutAMouseNothingHappens) {
-  g.core.MousePresent = false;
+  g.input.MousePresent = false;
   g.core.KeyCode = 'x';
   con.Press(1, 4);
   MainScreenClick();

@@ -72,6 +72,8 @@ class PropertyTest : public TextTest {
   // would cost more than the case itself.
   void Reset(const std::array<PaneState, SlotCount>& panes, const ScreenState& screen) {
     g.core = CoreState{};
+    g.error = ErrorState{};
+    g.outcome = OutcomeState{};
     g.opt = CompareOptions{};
     g.screen = screen;
     auto& t = g.text;
@@ -81,8 +83,8 @@ class PropertyTest : public TextTest {
       for (auto& line : row) line.clear();
     }
     t.ChunkBuffer.clear();
-    t.EndSeen = t.PositioningActive = t.EditDirty = false;
-    t.EditSlot = -1;
+    t.EndSeen = t.PositioningActive = false;
+    g.edit = EditState{};
   }
 
   ::testing::AssertionResult Holds(const std::string files[2], plat::HeadlessConsole& screen) {

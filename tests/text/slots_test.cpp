@@ -135,7 +135,7 @@ TEST_F(ChunkTest, AFileDeletedAfterOpeningIsDroppedAtTheNextRead) {
   LoadNextChunk(g.core.ActiveFile);
   const FileSlot& s = g.text.slot[0];
   EXPECT_TRUE(s.FileName.empty());
-  EXPECT_TRUE(g.core.ErrorFlag);
+  EXPECT_TRUE(g.error.ErrorFlag);
   EXPECT_EQ(s.LastLine, 0);
   EXPECT_TRUE(g.text.LineTable[0][0].empty());
   EXPECT_EQ(con.Text(2, 1, 79), std::string(79, ' '));
@@ -186,7 +186,16 @@ TEST_F(ChunkTest, AnEmptySlotLoadsNothing) {
 
 // Quick edit's write-back: random edits to the held lines, checked against
 // a model of what the file must hold afterwards.
-class WriteBackTest : public TextTest {};
+class WriteBackTest : public TextTest {
+ protected:
+  // Quick edit's record as the edit of path in slot s starts it.
+  void EditOf(int s, const std::string& path) {
+    g.edit.Slot = s;
+    g.edit.FileName = path;
+    g.edit.Dirty = true;
+    ASSERT_EQ(plat::IdentifyFile(path, g.edit.Loaded), plat::ErrNone);
+  }
+};
 
 TEST_F(WriteBackTest, TheFileEqualsTheModelAfterEveryWriteBack) {
   std::mt19937 rng(4242);
@@ -221,13 +230,11 @@ TEST_F(WriteBackTest, TheFileEqualsTheModelAfterEveryWriteBack) {
       }
     }
     s.ReadAdjust = adjust;
-    g.text.EditSlot = 0;
-    g.text.EditFileName = path;
-    g.text.EditDirty = true;
+    EditOf(0, path);
     const std::string expected = model.substr(0, static_cast<size_t>(start - 1)) + HeldText(0) +
                                  model.substr(static_cast<size_t>(start - 1 + heldLength));
     WriteBackEdits(g.core.ActiveFile, s.NextReadPos);
-    EXPECT_FALSE(g.text.EditDirty);
+    EXPECT_FALSE(g.edit.Dirty);
     ASSERT_EQ(ReadFileBytes(path), expected) << "round " << round << ", adjust " << adjust;
     // The next chunk read starts after the moved tail.
     if (!s.AtEndOfFile) {
@@ -259,14 +266,12 @@ TEST_F(WriteBackTest, AFailedWriteBackLeavesTheOldFile) {
     const size_t secondLine = file.find('\n') + 1;
     g.text.LineTable[0][1].insert(0, "++");
     g.text.slot[0].ReadAdjust = 2;
-    g.text.EditSlot = 0;
-    g.text.EditFileName = path;
-    g.text.EditDirty = true;
+    EditOf(0, path);
     const std::string edited = file.substr(0, secondLine) + "++" + file.substr(secondLine);
     plat::InjectRewriteFault(c.afterBytes, c.err);
     con.Key(c.answer);
     EXPECT_EQ(WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos), c.written) << c.what;
-    EXPECT_EQ(g.text.EditDirty, !c.written) << c.what << ": edits given up stay to be written";
+    EXPECT_EQ(g.edit.Dirty, !c.written) << c.what << ": edits given up stay to be written";
     EXPECT_EQ(ReadFileBytes(path), c.written ? edited : file) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.what;
   }
@@ -281,14 +286,17 @@ TEST_F(WriteBackTest, ModeLinksAndSecondNames) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string link = dir.Path("link.txt");
   fs::create_symlink(path, link);
-  EXPECT_EQ(plat::ReplaceRange(link, 0, 1, "XY"), plat::ErrNone);
+  plat::FileIdentity id;
+  ASSERT_EQ(plat::IdentifyFile(link, id), plat::ErrNone);
+  EXPECT_EQ(plat::ReplaceRange(link, 0, 1, "XY", id), plat::ErrNone);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadFileBytes(path), "XY" + file.substr(1));
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   const std::string second = dir.Path("second.txt");
   fs::create_hard_link(path, second);
-  EXPECT_EQ(plat::ReplaceRange(path, 0, 2, ""), plat::ErrHasOtherNames);
+  ASSERT_EQ(plat::IdentifyFile(path, id), plat::ErrNone);
+  EXPECT_EQ(plat::ReplaceRange(path, 0, 2, "", id), plat::ErrHasOtherNames);
   EXPECT_EQ(ReadFileBytes(second), "XY" + file.substr(1));
 }
 
@@ -296,7 +304,9 @@ TEST_F(WriteBackTest, ModeLinksAndSecondNames) {
 // where no new file can be made, are each refused with their own cause.
 TEST_F(WriteBackTest, RefusalsNameTheirCause) {
   const std::string path = dir.Write("cut.txt", "0123456789");
-  EXPECT_EQ(plat::ReplaceRange(path, 2, 20, "x"), plat::ErrChangedElsewhere);
+  plat::FileIdentity id;
+  ASSERT_EQ(plat::IdentifyFile(path, id), plat::ErrNone);
+  EXPECT_EQ(plat::ReplaceRange(path, 2, 20, "x", id), plat::ErrChangedElsewhere);
   EXPECT_EQ(ReadFileBytes(path), "0123456789");
   const std::string dirPath = dir.Path("ro");
   fs::create_directory(dirPath);
@@ -306,7 +316,8 @@ TEST_F(WriteBackTest, RefusalsNameTheirCause) {
     fs::permissions(dirPath, fs::perms::owner_all);
     GTEST_SKIP() << "permission bits do not apply to this user";
   }
-  const int err = plat::ReplaceRange(inside, 0, 1, "x");
+  ASSERT_EQ(plat::IdentifyFile(inside, id), plat::ErrNone);
+  const int err = plat::ReplaceRange(inside, 0, 1, "x", id);
   fs::permissions(dirPath, fs::perms::owner_all);
   EXPECT_EQ(err, plat::ErrReadOnlyDirectory);
   EXPECT_EQ(ReadFileBytes(inside), "abc");
@@ -329,7 +340,9 @@ TEST_F(WriteBackTest, HolesStayHoles) {
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
   if (before.st_blocks * 512 > (1 << 20)) GTEST_SKIP() << "this file system keeps no holes";
-  EXPECT_EQ(plat::ReplaceRange(path, 1, 2, "xyz"), plat::ErrNone);
+  plat::FileIdentity id;
+  ASSERT_EQ(plat::IdentifyFile(path, id), plat::ErrNone);
+  EXPECT_EQ(plat::ReplaceRange(path, 1, 2, "xyz", id), plat::ErrNone);
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_size, Size + 2);
@@ -352,12 +365,10 @@ TEST_F(WriteBackTest, NothingIsWrittenForAnotherSlotOrWithoutChanges) {
   const std::string file = NumberedLines(7000);
   const std::string path = Open(0, "same.txt", file);
   g.text.LineTable[0][0] = "changed\n";
-  g.text.EditSlot = 1;
-  g.text.EditFileName = path;
-  g.text.EditDirty = true;
+  EditOf(1, path);
   WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos);
-  g.text.EditSlot = 0;
-  g.text.EditDirty = false;
+  g.edit.Slot = 0;
+  g.edit.Dirty = false;
   WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos);
   EXPECT_EQ(ReadFileBytes(path), file);
 }

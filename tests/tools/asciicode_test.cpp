@@ -64,7 +64,7 @@ class AsciiCodeBoxTest : public test::ScreenTest {
 };
 
 TEST_F(AsciiCodeBoxTest, BoxTextsAndField) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   con.Keys("42").Key(key::Esc);
   EXPECT_EQ(AsciiCodeEntry(Top), ascii::Abandoned);
   EXPECT_EQ(con.Text(Top + 2, 20, 1), "\xDA");
@@ -78,7 +78,7 @@ TEST_F(AsciiCodeBoxTest, BoxTextsAndField) {
 }
 
 TEST_F(AsciiCodeBoxTest, ClicksOnTheHints) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   con.Key('7');
   Click(Top + 6, 25);
   EXPECT_EQ(AsciiCodeEntry(Top), 7) << "<Enter>";

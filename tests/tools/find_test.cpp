@@ -89,8 +89,8 @@ class FindTest : public test::TextTest {
   void Click(int row, int col) { con.WhenIdle().Press(row, col).WaitTicks(2).Release(row, col); }
   // Opens Find from the main view with the key the user pressed.
   void RunFind(int keyCode = key::F9) {
-    g.core.KeyCode = keyCode;
-    Find();
+    if (keyCode == key::Ctrl('L')) FindAgain();
+    else Find();
     EXPECT_TRUE(con.ScriptDone()) << "every scripted key was taken";
   }
   std::string PageRow(size_t page, int row) const { return recorder.pages.at(page).bytes[static_cast<size_t>(row)]; }
@@ -280,6 +280,17 @@ TEST_F(FindTest, EscDuringTheSearchStopsItAndPutsTheReadPlaceBack) {
   EXPECT_TRUE(test::WindowMatches(0, file));
 }
 
+TEST_F(FindTest, AMatchInThePieceWhoseWaitTookEscIsStillGoneTo) {
+  std::string file = Filler(4 * static_cast<size_t>(FindPieceSize));
+  const size_t at = static_cast<size_t>(FindPieceSize) / 2; // 1-based, as Place takes it
+  Place(file, at, "needle");
+  Load(file);
+  con.Keys("needle");
+  con.Key(key::Enter).Key(key::Esc); // the Esc is read once the first piece has been searched
+  RunFind();
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), static_cast<int64_t>(at));
+}
+
 TEST_F(FindTest, NotFoundLeavesTheViewAsItWas) {
   const std::string file = Filler(3 * static_cast<size_t>(FindPieceSize) / 2);
   Load(file);
@@ -338,7 +349,7 @@ TEST_F(FindTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
 
 TEST_F(FindTest, HotSpotsAndTheTextLine) {
   Load(Filler(3000));
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   con.Keys("abcd");
   Click(23, 3);  // the text line: the cursor goes before "b"
   con.Key('X');

@@ -122,7 +122,7 @@ TEST_F(GotoTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
 }
 
 TEST_F(GotoTest, AClickOnTheHintsIsTheirKey) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   Type("3");
   con.WhenIdle().Press(12, 40).WaitTicks(2).Release(12, 40); // <Ctrl-F>
   con.WhenIdle().Press(12, 23).WaitTicks(2).Release(12, 23); // <Esc>

@@ -56,7 +56,7 @@ class HotSpotWaitTest : public test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    g.core.MousePresent = true;
+    g.input.MousePresent = true;
   }
 };
 

@@ -136,8 +136,7 @@ TEST_F(SkipDialogTest, TheSkipLabelAfterTheUpperWindow) {
 
 TEST_F(SkipDialogTest, F5AndTheOptionsMenuItem) {
   con.Key('a').Key(key::Enter);
-  g.core.KeyCode = key::F5;
-  Dispatch();
+  Dispatch(key::F5);
   EXPECT_EQ(Text(1, 0), "a");
   con.Key('b').Key(key::Ctrl('O'), Ctrl);
   ChooseMenuItem(menu::Options, menu::Skip);
@@ -212,7 +211,7 @@ TEST_F(SkipDialogTest, SixtyTypedButCtrlAStopsAtFiftyNine) {
 }
 
 TEST_F(SkipDialogTest, HotSpots) {
-  g.core.MousePresent = true;
+  g.input.MousePresent = true;
   Text(1, 1) = "0123456789";
   Click(24, 25);      // the BOTTOM text, at its sixth character
   con.WhenIdle().Key('x');

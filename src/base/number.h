@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dv {
 
@@ -17,5 +18,10 @@ constexpr int NumberDigits = 18;
 // value, so a digit counts its value, ":" 10 and a blank 16. A sum beyond the
 // 64-bit range (only texts of non-digits reach it) reads as INT64_MAX.
 int64_t ParseNumber(std::string& text);
+// The same reading of the whole text, however long, without the cut.
+int64_t ReadNumber(std::string_view text);
+
+// The keys a number field takes as digits.
+inline bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 
 } // namespace dv

@@ -1,4 +1,4 @@
-// ParseNumber: digits, the values of other characters, the length limit.
+// The number reader: digits, the values of other characters, the length limit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screen/editfield.h"
-#include "tools/number.h"
+#include "base/number.h"
 
 namespace dv {
 namespace {
@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{std::string(18, '\xFF'), Max64, std::string(18, '\xFF')},
         NumberCase{"~99999999999999999", 7899999999999999999LL, "~99999999999999999"}, // 78 * 10^17 + ...
         NumberCase{"\xFF" + std::string(17, '0'), Max64, "\xFF" + std::string(17, '0')}));
+
+// ReadNumber reads all it is given: the cut is ParseNumber's, and a skip
+// rule's count is read the same way from the four characters it takes.
+TEST(ReadNumber, ReadsTheWholeTextAsParseNumberReadsItsCut) {
+  EXPECT_EQ(ReadNumber(""), -1);
+  EXPECT_EQ(ReadNumber(" 12"), 1612); // 16 * 100 + 12
+  EXPECT_EQ(ReadNumber("1234567890123456789"), 1234567890123456789LL);
+  EXPECT_EQ(ReadNumber("1" + std::string(19, '0')), Max64);    // 10^19
+  EXPECT_EQ(ReadNumber(std::string(25, '0') + "42"), 42);      // zeros past the range add nothing
+  std::string cut = "1234567890123456789";
+  EXPECT_EQ(ParseNumber(cut), 123456789012345678LL);
+}
 
 } // namespace
 } // namespace dv
