@@ -120,7 +120,7 @@ void OnActiveAndWithShiftOnOther(Action action) {
   const int active = g.core.ActiveFile;
   action(active);
   if (!g.loop.ShiftDown) return;
-  const bool split = !g.screen.FullView && active < ListSlot;
+  const bool split = !g.screen.FullView;
   const int other = split ? 1 - active : active;
   ShowMarker(active);
   if (split) ShowMarker(other);

@@ -284,7 +284,6 @@ namespace {
 void PrintToChosenFile(DialogPurpose purpose) {
   auto& c = g.core;
   const int f = c.ActiveFile;
-  if (f >= ListSlot) return;
   FileDialog(purpose);
   PrintTarget target = PrintTarget::NewFile;
   if ((c.KeyCode & LetterMask) == 'Y') {
@@ -306,7 +305,6 @@ void PrintAppend() { PrintToChosenFile(DialogPurpose::AppendToFile); }
 
 void PrintToPrinter() {
   const int f = g.core.ActiveFile;
-  if (f >= ListSlot) return;
   PrintBlock(f, g.loop.BlockBegin[f], g.loop.BlockEnd[f], g.text.slot[f].FileLength, g.screen.FrameAttr, "",
              PrintTarget::Printer);
 }

@@ -109,7 +109,7 @@ int DragThumb(int s) {
 
 // The file the marker key switches to from the ACTIVE one: the other file in
 // the split view, the same one in the full view.
-int MarkerPartner(int active) { return g.screen.FullView || active >= ListSlot ? active : 1 - active; }
+int MarkerPartner(int active) { return g.screen.FullView ? active : 1 - active; }
 
 // The same key on both files in the split view (twice on the one file shown
 // in the full view); with key 0 only the markers are shown again. The ACTIVE

@@ -378,7 +378,7 @@ void ShowMarker(int s) { PaneStep(s, 0, pane::Marker); }
 void ShowBothMarkers() {
   const int active = g.core.ActiveFile;
   ShowMarker(active);
-  if (g.screen.FullView || active >= ListSlot) return;
+  if (g.screen.FullView) return;
   g.core.ActiveFile = 1 - active;
   ShowMarker(g.core.ActiveFile);
 }

@@ -119,7 +119,7 @@ void StatusRefresh() {
   }
   const int active = g.core.ActiveFile;
   RefreshFile(active);
-  if (!g.screen.FullView && active < ListSlot) {
+  if (!g.screen.FullView) {
     RefreshFile(1 - active); // the ACTIVE file's name is the highlighted one
     ShowMarker(1 - active);
   }
