@@ -269,7 +269,6 @@ Outcome Stage::CompareBoth() {
   } else if (!escaped) {
     int top = PaneStep(0, 0);
     int bottom = PaneStep(1, 0);
-    c.ActiveFile = 1; // the comparison starts as a C press does, BOTTOM ACTIVE
     // The block comparison leaves the cursors on bytes that may already
     // differ (both on byte 1 when the first block does).
     RunComparison(top, bottom, true);

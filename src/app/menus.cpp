@@ -213,7 +213,6 @@ MenuChoice RunMenu(int kindKey) {
   const std::vector<std::string> items = MenuItems(kind);
   if (items.empty()) return {};
 
-  auto& core = g.core;
   auto& screen = g.screen;
   LoadItems(kind, items);
   const PaneState& p = MenuPane();

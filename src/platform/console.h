@@ -102,6 +102,10 @@ class Console {
   virtual int ReadKey() = 0;
   // True when a key waits to be read; it stays there. Polls nothing.
   virtual bool KeyWaiting() = 0;
+  // Returns at once: takes the first Esc among the keys typed and not yet
+  // read and returns true; every other key stays where it is, in order, for
+  // the reads after a long operation that looks for Esc.
+  virtual bool TakeEsc() = 0;
   // The shift-state byte (ShiftRight | ShiftLeft | ShiftCtrl | ShiftAlt).
   virtual int ShiftState() = 0;
   // A bracketed paste is text: its keys reach the program only while pastes

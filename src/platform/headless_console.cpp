@@ -183,6 +183,14 @@ int HeadlessConsole::ReadKey() {
   return pendingPasted_ && !pastesAccepted_ ? 0 : key;
 }
 
+bool HeadlessConsole::TakeEsc() {
+  Poll();
+  wheel_.KeyRead();
+  if (pendingKey_ != 27) return false;
+  pendingKey_ = 0;
+  return true;
+}
+
 int HeadlessConsole::ShiftState() {
   Poll();
   reportedShift_ = shift_;

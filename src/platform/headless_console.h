@@ -80,6 +80,7 @@ class HeadlessConsole final : public GridConsole {
   void Invalidate() override { ++invalidations; }
   int ReadKey() override;
   bool KeyWaiting() override { return pendingKey_ != 0 && (!pendingPasted_ || pastesAccepted_); }
+  bool TakeEsc() override;
   int ShiftState() override;
   bool MouseInstalled() const override { return mouseInstalled; }
   void MouseReset() override;

@@ -183,6 +183,15 @@ int TerminalConsole::ReadKey() {
   return key.code;
 }
 
+bool TerminalConsole::TakeEsc() {
+  Poll();
+  const auto esc = std::find_if(keys_.begin(), keys_.end(),
+                                [](const InputEvent& e) { return e.kind == InputEvent::Key && e.code == 27; });
+  if (esc == keys_.end()) return false;
+  keys_.erase(esc);
+  return true;
+}
+
 bool TerminalConsole::KeyWaiting() {
   return std::any_of(keys_.begin(), keys_.end(), [this](const InputEvent& e) {
     return e.kind == InputEvent::Key && (pastesAccepted_ || !e.pasted);

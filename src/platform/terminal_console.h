@@ -45,6 +45,7 @@ class TerminalConsole final : public GridConsole {
   void Invalidate() override;
   int ReadKey() override;
   bool KeyWaiting() override;
+  bool TakeEsc() override;
   int ShiftState() override;
   bool MouseInstalled() const override { return true; }
   void MouseReset() override;

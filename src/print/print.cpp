@@ -216,7 +216,7 @@ void Copy(const std::string& source, int64_t begin, int64_t end, const std::stri
     }
     position += got;
     progress.Show(position - begin, total);
-    k = plat::Con().ReadKey();
+    k = plat::Con().TakeEsc() ? key::Esc : 0;
   } while (position <= end && k != key::Esc);
   plat::CloseFile(in);
   sink.Finish();

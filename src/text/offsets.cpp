@@ -38,7 +38,7 @@ bool ReloadAhead(int s, int64_t target, int64_t step) {
   LoadPreviousChunk(s);
   bool go = !Stopped(s);
   while (go && slot.NextReadPos <= target && !slot.AtEndOfFile) {
-    g.core.KeyCode = plat::Con().ReadKey();
+    g.core.KeyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (g.core.KeyCode == key::Esc) break;
     LoadNextChunk(s);
     go = !Stopped(s);
@@ -115,7 +115,7 @@ void GoToOffset(int s, int64_t target) {
       if (slot.FileLength - cur <= CursorLineLength(s)) last = true;
     }
     if (last || Stopped(s)) break;
-    g.core.KeyCode = plat::Con().ReadKey();
+    g.core.KeyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (g.core.KeyCode == key::Esc) break;
     const int64_t now = CursorOffset(s);
     idle = (now == cur) ? idle + 1 : 0;

@@ -340,7 +340,7 @@ void LoadPreviousChunk(int s) {
     const int64_t before = slot.NextReadPos;
     LoadNextChunk(s);
     if (slot.FileName.empty()) return;
-    if (keyCode != key::Esc) keyCode = plat::Con().ReadKey();
+    if (keyCode != key::Esc) keyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (keyCode == key::Esc || slot.NextReadPos == before) break;
   }
   buffer.clear();

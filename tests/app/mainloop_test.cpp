@@ -63,6 +63,27 @@ TEST_F(MainLoopTest, StartsOnTheFirstDifference) {
   EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
+// Keys typed while a comparison runs are not lost: fifty C presses sent at
+// once move the cursors fifty differences on.
+TEST_F(MainLoopTest, KeysTypedDuringAComparisonRunAfterIt) {
+  std::string a, b, line;
+  std::vector<int64_t> starts;
+  for (int i = 0; i < 80; ++i) {
+    starts.push_back(static_cast<int64_t>(a.size()) + 1);
+    line = "ine " + std::to_string(i) + " of the file\n";
+    a += "X" + line;
+    b += "Y" + line;
+  }
+  top = dir.Write("top.txt", a);
+  bottom = dir.Write("bottom.txt", b);
+  con.WhenIdle();
+  for (int k = 0; k < 50; ++k) con.Key('C');
+  con.WhenIdle().Key(key::Esc).Key('q');
+  RunProgram({top, bottom});
+  EXPECT_EQ(CursorOffset(0), starts[50]) << "the start stops on the first difference, each C on the next";
+  EXPECT_EQ(CursorOffset(1), starts[50]);
+}
+
 TEST_F(MainLoopTest, CompareNeedsTwoFiles) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {top}}) {
     g = State{};

@@ -113,8 +113,9 @@ TEST_F(BackInStepTest, ABoxWhenTheFilesDoNotAgreeAgainWithinTheWindow) {
     const auto at = Cursors();
     const auto screen = Screen(con);
     BackInStep();
-    ASSERT_EQ(answer->messages.size(), 1u); // the box's middle row, from the pane's text on its left
-    EXPECT_TRUE(answer->messages[0].ends_with("\xB3   within 64 KiB after the cursors.")) << answer->messages[0];
+    ASSERT_EQ(answer->messages.size(), 1u); // the box's middle row, between the pane's text on either side
+    EXPECT_NE(answer->messages[0].find("\xB3   within 64 KiB after the cursors."), std::string::npos)
+        << answer->messages[0];
     EXPECT_EQ(Cursors(), at);
     EXPECT_EQ(Screen(con), screen); // the box has gone
   }

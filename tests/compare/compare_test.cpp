@@ -68,6 +68,21 @@ class Answering final : public test::ForwardingConsole {
     return in_.ReadKey();
   }
 
+  // The comparison looks for Esc without reading other keys: the same answers.
+  bool TakeEsc() override {
+    if (CheckingShown()) {
+      figures.push_back(Figure());
+      if (escInChecking > 0) {
+        --escInChecking;
+        return true;
+      }
+    } else if (escWhen && escWhen()) {
+      escWhen = nullptr;
+      return true;
+    }
+    return in_.TakeEsc();
+  }
+
   void WriteCells(int row, int col, const plat::Cell* cells, int n) override {
     const bool before = CheckingShown();
     in_.WriteCells(row, col, cells, n);
