@@ -270,26 +270,29 @@ void LeaveEdit(bool save) {
   DrawFrame();
   ShowAllOnOff();
   const int edited = g.edit.Slot;
-  const int panes = g.screen.FullView ? 1 : 2;
-  for (int n = 0; n < panes; ++n) {
-    FileSlot& slot = Slot();
-    if (!slot.FileName.empty()) {
-      const int64_t offset = CursorOffset(Edited());
-      if (c.ActiveFile == edited) {
-        // The held text may hold changes the file does not: it is read
-        // again from the start of the file.
-        slot.ReadAdjust = 0;
-        slot.NextReadPos = 1;
-        LoadPreviousChunk(Edited());
-        PaneStep(Edited(), 0, pane::Redraw);
-        GoToOffset(Edited(), std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
-      } else {
-        RebuildAtCursor(Edited());
-      }
-    }
-    if (panes == 2) ShowBothMarkers();
+  const auto reload = [edited](int s) {
+    FileSlot& slot = g.text.slot[s];
+    if (slot.FileName.empty()) return;
+    const int64_t offset = CursorOffset(s);
+    if (s != edited) return RebuildAtCursor(s);
+    // The held text may hold changes the file does not: it is read again
+    // from the start of the file.
+    slot.ReadAdjust = 0;
+    slot.NextReadPos = 1;
+    LoadPreviousChunk(s);
+    PaneStep(s, 0, pane::Redraw);
+    GoToOffset(s, std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
+  };
+  // The edited file stays ACTIVE; in the split view both markers show.
+  reload(edited);
+  if (!g.screen.FullView) {
+    const int other = 1 - edited;
+    ShowMarker(edited);
+    ShowMarker(other);
+    reload(other);
+    ShowMarker(other);
+    ShowMarker(edited);
   }
-  c.ActiveFile = edited;
   c.KeyCode = key::MouseHandled;
 }
 
