@@ -246,7 +246,6 @@ Outcome Stage::CheckFile(int slot) {
 Outcome Stage::CompareBoth() {
   auto& c = g.core;
   if (!Batch() && !GoInteractive()) return Outcome::End;
-  c.ActiveFile = 0;
   checked_ = 0;
   c.KeyCode = 0;
   const FastCompareOutcome fast = FastCompare();
