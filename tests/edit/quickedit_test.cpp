@@ -440,6 +440,22 @@ TEST_F(QuickEditTest, ALongWriteBackShowsItsProgressAndEscGivesItUp) {
   EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
 }
 
+// A key typed while a long write-back runs waits for after it: only Esc is
+// taken from the queue.
+TEST_F(QuickEditTest, KeysTypedDuringALongWriteBackWaitForIt) {
+  const std::string file(6 << 20, 'p');
+  const std::string path = Start(file);
+  Type("AB");
+  con.ticksPerClockRead = 4; // a slow disk: the progress box shows
+  con.Key('V');
+  Press(key::F10);
+  con.ticksPerClockRead = 0;
+  EXPECT_FALSE(g.core.EditMode);
+  EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
+  ASSERT_TRUE(con.KeyWaiting());
+  EXPECT_EQ(con.ReadKey(), 'V');
+}
+
 // With a file size limit (ulimit -f) F10 fails like a full disk: the error
 // box tells it, the file stays whole, the edit goes on and the program does
 // not end. Run in a child process, which takes the limit and the signals.
