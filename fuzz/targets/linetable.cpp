@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::g.core.ActiveFile = 0;
   dv::g.text.ChunkBuffer = chunk;
   int index = 0;
-  FUZZ_CHECK_MSG(dv::SplitChunk(index), "a chunk did not fit the line table");
+  FUZZ_CHECK_MSG(dv::SplitChunk(dv::g.core.ActiveFile, index), "a chunk did not fit the line table");
   FUZZ_CHECK(dv::g.text.ChunkBuffer.empty());
   const auto& lines = dv::g.text.LineTable[0];
   std::string joined;

@@ -64,8 +64,8 @@ void Load(int slot, const std::string& name, std::string_view bytes) {
   s.FileLength = static_cast<int64_t>(bytes.size());
   s.NextReadPos = 1;
   dv::g.core.ActiveFile = slot;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(dv::pane::Home, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Home, dv::pane::Redraw);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     counter.limit = 8 * (total + 8) * tryCost;
     dv::g.core.KeyCode = 'C';
     dv::CompareCommand();
-    const std::pair<int64_t, int64_t> now{dv::CursorOffsetOf(0), dv::CursorOffsetOf(1)};
+    const std::pair<int64_t, int64_t> now{dv::CursorOffset(0), dv::CursorOffset(1)};
     if (now == last || dv::g.error.ErrorFlag) break;
     // Each difference found lies after the one before.
     FUZZ_CHECK_MSG(last.first < 0 || (now.first >= last.first && now.second >= last.second), "C moved a cursor back");

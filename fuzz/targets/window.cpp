@@ -34,7 +34,7 @@ std::string FilePath() {
 void CheckWindow(const std::string& file, bool strip, const char* after) {
   const dv::FileSlot& s = dv::g.text.slot[0];
   const auto& lines = dv::g.text.LineTable[0];
-  const int64_t start = dv::WindowStart();
+  const int64_t start = dv::WindowStart(dv::g.core.ActiveFile);
   FUZZ_CHECK_MSG(start >= 1 && start <= static_cast<int64_t>(file.size()) + 1, std::string("window start after ") + after);
   std::string held;
   for (int i = 0; i <= s.LastLine; ++i) {
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.FileLength = static_cast<int64_t>(file.size());
   s.NextReadPos = 1;
   dv::g.core.ActiveFile = 0;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(dv::pane::Home, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Home, dv::pane::Redraw);
   CheckWindow(file, strip, "the load");
 
   const int64_t length = static_cast<int64_t>(file.size());
@@ -86,25 +86,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 0:
       case 1: { // as the pane keys move: the window follows the cursor
         static constexpr int Keys[] = {dv::pane::PgDn, dv::pane::PgUp, dv::pane::Down, dv::pane::Up};
-        for (int n = 0; n <= m / 24; ++n) dv::PaneStep(Keys[(m / 6) % 4], dv::pane::Normal);
+        for (int n = 0; n <= m / 24; ++n) dv::PaneStep(dv::g.core.ActiveFile, Keys[(m / 6) % 4], dv::pane::Normal);
         CheckWindow(file, strip, "pane moves");
         break;
       }
       case 2:
-        dv::GoToLastByte();
+        dv::GoToLastByte(dv::g.core.ActiveFile);
         CheckWindow(file, strip, "the last byte");
-        FUZZ_CHECK_MSG(dv::CursorOffset() == length, "Ctrl-End is at " + std::to_string(dv::CursorOffset()));
+        FUZZ_CHECK_MSG(dv::CursorOffset(dv::g.core.ActiveFile) == length, "Ctrl-End is at " + std::to_string(dv::CursorOffset(dv::g.core.ActiveFile)));
         break;
       case 3:
-        dv::GoToFirstByte();
+        dv::GoToFirstByte(dv::g.core.ActiveFile);
         CheckWindow(file, strip, "the first byte");
-        FUZZ_CHECK_MSG(dv::CursorOffset() == 1, "Ctrl-Home is at " + std::to_string(dv::CursorOffset()));
+        FUZZ_CHECK_MSG(dv::CursorOffset(dv::g.core.ActiveFile) == 1, "Ctrl-Home is at " + std::to_string(dv::CursorOffset(dv::g.core.ActiveFile)));
         break;
       default: {
         const int64_t target = 1 + (static_cast<int64_t>(m / 6) * length / 42) % length;
-        dv::GoToOffset(target);
+        dv::GoToOffset(dv::g.core.ActiveFile, target);
         CheckWindow(file, strip, "a move to an offset");
-        FUZZ_CHECK_MSG(dv::CursorOffset() == target, "the cursor is at " + std::to_string(dv::CursorOffset()) +
+        FUZZ_CHECK_MSG(dv::CursorOffset(dv::g.core.ActiveFile) == target, "the cursor is at " + std::to_string(dv::CursorOffset(dv::g.core.ActiveFile)) +
                                                           ", not at " + std::to_string(target));
       }
     }

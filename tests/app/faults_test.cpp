@@ -141,7 +141,7 @@ TEST_F(FaultsInUse, EachFaultIsToldAndTheProgramGoesOn) {
       continue;
     }
     EXPECT_TRUE(WindowMatches(0, want));
-    EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), 1);
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
   }
 }
 
