@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "compare/skiprules.h"
+#include "text/linetable.h"
 
 namespace dv::test {
 
@@ -78,12 +80,19 @@ class ReferenceWalk {
   static bool White(int b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n'; }
   static bool LineEnd(int b) { return b == '\r' || b == '\n'; }
 
-  // The last line's first byte; the generated last lines are short.
+  // The last line's first byte: after the line end before the closing line,
+  // a closing line longer than a display line cut as the panes cut it.
   int64_t LastLineStart(int f) const {
     int64_t k = Len(f);
     if (LineEnd(At(f, k))) k -= (LineEnd(At(f, k - 1)) && At(f, k - 1) != At(f, k)) ? 2 : 1;
     while (k >= 1 && !LineEnd(At(f, k))) --k;
-    return k + 1;
+    int64_t start = k + 1;
+    for (;;) {
+      const int len = LineBreakLength(std::string_view(s_[f]).substr(static_cast<size_t>(start - 1)));
+      if (len <= 0 || start + len > Len(f)) break;
+      start += len;
+    }
+    return start;
   }
 
   bool Excuse(int x, int y, std::array<int64_t, 2>& pos) const {
