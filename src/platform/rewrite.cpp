@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -173,6 +175,9 @@ class NewFile {
     return ErrNone;
   }
 
+  // The bytes accounted for so far become the file's length.
+  void EndHere() { total_ = done_; }
+
   // Gives the file its length (a file may end in a hole), the old file's
   // owner and mode (or, for a file made anew, 0666 less the umask), and
   // flushes it; fresh is its identity then.
@@ -334,27 +339,80 @@ int ReplaceRange(const std::string& path, int64_t from, int64_t to, std::string_
   return ErrNone;
 }
 
-int ReplaceFile(const std::string& path, std::string_view text) {
-  const Fault fault = TakeFault();
-  std::string target;
-  OldFile old;
-  bool exists = true;
+namespace {
+
+// The file to be replaced, found as ReplaceFile finds it: target is the
+// name with its links resolved, exists false for a name that is not there.
+int FindTarget(const std::string& path, std::string& target, bool& exists, OldFile& old) {
+  exists = true;
   if (const int e = Resolve(path, target); e != 0) {
     struct stat st {};
     // Only a name that is not there at all is made anew (not a link to nothing).
     if (e != ENOENT || ::lstat(path.c_str(), &st) == 0) return ErrorForPath(e, path);
     target = path;
     exists = false;
+    return ErrNone;
   }
-  if (exists) {
-    if (const int err = OpenOld(target, old); err != ErrNone) return err;
-  }
+  return OpenOld(target, old);
+}
+
+} // namespace
+
+int ReplaceFile(const std::string& path, std::string_view text) {
+  const Fault fault = TakeFault();
+  std::string target;
+  OldFile old;
+  bool exists = true;
+  if (const int err = FindTarget(path, target, exists, old); err != ErrNone) return err;
   NewFile out(fault, {}, static_cast<int64_t>(text.size()));
   FileIdentity fresh;
   int err = out.Create(DirectoryOf(target), BaseOf(target));
   if (err == ErrNone) err = out.Write(text.data(), static_cast<int64_t>(text.size()));
   if (err == ErrNone) err = out.Finish(exists ? &old.st : nullptr, fresh);
   if (err == ErrNone) err = out.Publish(target);
+  return err;
+}
+
+struct FileReplacement::Parts {
+  std::string target;
+  OldFile old;
+  bool exists = true;
+  std::optional<NewFile> out;
+};
+
+FileReplacement::FileReplacement() = default;
+FileReplacement::~FileReplacement() = default;
+
+int FileReplacement::Begin(const std::string& path) {
+  parts_ = std::make_unique<Parts>();
+  Parts& p = *parts_;
+  struct stat st {};
+  // A directory is named as such, as the file services name it.
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Drop(ErrIsDirectory);
+  if (const int err = FindTarget(path, p.target, p.exists, p.old); err != ErrNone) return Drop(err);
+  p.out.emplace(TakeFault(), RewriteProgress{}, 0);
+  return Drop(p.out->Create(DirectoryOf(p.target), BaseOf(p.target)));
+}
+
+int FileReplacement::Write(std::string_view bytes) {
+  if (!parts_) return ErrBadFileNumber;
+  return Drop(parts_->out->Write(bytes.data(), static_cast<int64_t>(bytes.size())));
+}
+
+int FileReplacement::Finish() {
+  if (!parts_) return ErrBadFileNumber;
+  Parts& p = *parts_;
+  FileIdentity fresh;
+  p.out->EndHere();
+  int err = p.out->Finish(p.exists ? &p.old.st : nullptr, fresh);
+  if (err == ErrNone) err = p.out->Publish(p.target);
+  return Drop(err == ErrNone ? ErrNone : err, true);
+}
+
+void FileReplacement::GiveUp() { parts_.reset(); }
+
+int FileReplacement::Drop(int err, bool always) {
+  if (Failed(err) || always) parts_.reset();
   return err;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,30 @@ int ReplaceRange(const std::string& path, int64_t from, int64_t to, std::string_
 // Replaces the whole content of the file at path (a link's target) by text
 // in the same way; a missing file is created with mode 0666 less the umask.
 int ReplaceFile(const std::string& path, std::string_view text);
+
+// A new content for the file at path (a link's target) written piece by
+// piece, which replaces the file as ReplaceFile does only once Finish
+// succeeds: until then, after any failure and when the object goes, the file
+// keeps its old content and no new file is left behind. Each call returns
+// the error number; after a failure the replacement is over (later calls
+// give 52). A directory named is 77.
+class FileReplacement {
+ public:
+  FileReplacement();
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  int Begin(const std::string& path);
+  int Write(std::string_view bytes);
+  int Finish();
+  // Drops the new content: the file stays as it was.
+  void GiveUp();
+
+ private:
+  struct Parts;
+  int Drop(int err, bool always = false);
+  std::unique_ptr<Parts> parts_;
+};
 
 // For tests: the write that would take the bytes written by the next rewrite
 // past afterBytes writes only up to it and fails with errno err. err 0

@@ -9,6 +9,7 @@
 #include "files/filedialog.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/rewrite.h"
 #include "platform/system.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
@@ -109,7 +110,9 @@ bool Ok(int err) {
   return !plat::Failed(err);
 }
 
-// Where the copied bytes go: the printer command or an open file.
+// Where the copied bytes go: the printer command or a file. A file is never
+// left with part of the copy: a new content replaces the old one only once
+// it is complete, and an append that fails is cut back to the old end.
 class Sink {
  public:
   Sink(const std::string& destination, PrintTarget target) : name_(destination), target_(target) {}
@@ -124,22 +127,40 @@ class Sink {
     int err = plat::ErrNone;
     switch (target_) {
       case PrintTarget::Printer: err = plat::PrinterOpen(); break;
-      case PrintTarget::NewFile: err = plat::CreateOrEmpty(name_, file_); break;
-      case PrintTarget::Append: err = plat::OpenAppend(name_, file_); break;
+      case PrintTarget::NewFile: err = replacement_.Begin(name_); break;
+      case PrintTarget::Append:
+        err = plat::OpenAppend(name_, file_);
+        if (!plat::Failed(err)) err = plat::FileLengthOf(file_, oldEnd_);
+        break;
     }
     open_ = Ok(err);
     return open_ || Fail();
   }
   bool Write(std::string_view bytes) {
-    if (target_ != PrintTarget::Printer) {
-      return Ok(plat::WriteBytes(file_, bytes.data(), static_cast<int64_t>(bytes.size()))) || Fail();
+    switch (target_) {
+      case PrintTarget::NewFile: return Ok(replacement_.Write(bytes)) || Fail();
+      case PrintTarget::Append: return Ok(plat::WriteBytes(file_, bytes.data(), static_cast<int64_t>(bytes.size()))) || Fail();
+      case PrintTarget::Printer: break;
     }
     return Ok(plat::PrinterWrite(PrinterText(bytes, g.opt.StripHigh))) || Fail();
   }
-  // The printer's last line end and the command's verdict; for a file, its
-  // close, which may report a write the system had deferred.
+  // The copy failed: an append takes back what it wrote, a new content is
+  // dropped (the error number stays the one to tell).
+  void Abandon() {
+    if (target_ == PrintTarget::Append && file_ >= 0) {
+      const int err = g.error.ErrorNumber;
+      if (!plat::Failed(plat::SeekTo(file_, oldEnd_))) plat::CutHere(file_);
+      plat::CloseFile(file_);
+      g.error.ErrorNumber = err;
+    }
+    if (target_ == PrintTarget::NewFile) replacement_.GiveUp();
+  }
+  // The printer's last line end and the command's verdict; for a file, the
+  // new content put in place or the close, which may report a write the
+  // system had deferred.
   bool Finish() {
-    if (target_ != PrintTarget::Printer) return Ok(plat::CloseFile(file_)) || Fail();
+    if (target_ == PrintTarget::NewFile) return Ok(replacement_.Finish()) || Fail();
+    if (target_ == PrintTarget::Append) return Ok(plat::CloseFile(file_)) || Fail();
     open_ = false;
     const bool sent = Ok(plat::PrinterWrite(LineEnd));
     const int closed = plat::PrinterClose();
@@ -153,11 +174,14 @@ class Sink {
       plat::PrinterClose();
       return Reported(std::string(PrinterErrName));
     }
+    Abandon();
     return Reported(name_);
   }
   const std::string& name_;
   PrintTarget target_;
   plat::FileHandle file_ = -1;
+  plat::FileReplacement replacement_;
+  int64_t oldEnd_ = 0; // an append's file length before the copy
   bool open_ = false;
 };
 
@@ -205,6 +229,7 @@ void Copy(const std::string& source, int64_t begin, int64_t end, const std::stri
     int64_t got = 0;
     if (!Ok(plat::ReadBytes(in, buffer.data(), n, got)) || got == 0) {
       if (got == 0 && !plat::Failed(g.error.ErrorNumber)) g.error.ErrorNumber = plat::ErrPastEnd;
+      sink.Abandon();
       plat::CloseFile(in);
       Reported(source);
       return;

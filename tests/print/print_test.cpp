@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/faults.h"
 #include "platform/keycodes.h"
+#include "support/box_watcher.h"
 #include "text/text_support.h"
 
 namespace dv::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 class PrinterCommand {
  public:
@@ -281,6 +286,56 @@ TEST_F(PrintTest, ADestinationThatCannotBeOpenedIsNamedInTheErrorBox) {
     EXPECT_EQ(con.Text(10, 22, 14), "Is a directory");
     EXPECT_EQ(con.Text(12, 22, static_cast<int>(target.size())), target);
   }
+}
+
+// A copy to a file that meets a fault: the error box names the cause, the
+// file keeps its old bytes (a short write is written on), nothing is left
+// beside it, and the next print works.
+TEST_F(PrintTest, AFailedCopyLeavesTheFileAsItWas) {
+  std::string bytes;
+  for (int i = 0; i < 150000; ++i) bytes += "line " + std::to_string(i) + "\n"; // two pieces
+  ASSERT_GT(bytes.size(), static_cast<size_t>(FilePiece));
+  Open(0, "long.txt", bytes);
+  BoxWatcher watcher(con);
+  plat::SetConsole(&watcher);
+  using plat::FileOp;
+  struct Case {
+    const char* what;
+    PrintTarget target;
+    plat::PlannedFault fault;
+    const char* box; // "" none: the copy is written
+  } const cases[] = {
+      {"disk full in the second piece", PrintTarget::NewFile, {FileOp::Write, "out.txt", 2, 1, ENOSPC}, "Disk is full, Error number: 61"},
+      {"disk full after 1000 bytes", PrintTarget::NewFile, {FileOp::Write, "out.txt", 1, 1, ENOSPC, 1000}, "Disk is full, Error number: 61"},
+      {"too large", PrintTarget::NewFile, {FileOp::Write, "out.txt", 2, 1, EFBIG}, "Disk is full, Error number: 61"},
+      {"short writes", PrintTarget::NewFile, {FileOp::Write, "out.txt", 1, 0, 0, 70000}, ""},
+      {"the flush fails", PrintTarget::NewFile, {FileOp::Sync, "out.txt", 1, 1, EIO}, "Disk not ready, Error number: 71"},
+      {"the rename fails", PrintTarget::NewFile, {FileOp::Rename, "out.txt", 1, 1, EACCES}, "Access denied, Error number: 75"},
+      {"the source fails", PrintTarget::NewFile, {FileOp::Read, "long.txt", 2, 1, EIO}, "Disk not ready, Error number: 71"},
+      {"append: disk full in the second piece", PrintTarget::Append, {FileOp::Write, "out.txt", 2, 1, ENOSPC}, "Disk is full, Error number: 61"},
+      {"append: short writes", PrintTarget::Append, {FileOp::Write, "out.txt", 1, 0, 0, 70000}, ""},
+      {"append: the source fails", PrintTarget::Append, {FileOp::Read, "long.txt", 2, 1, EIO}, "Disk not ready, Error number: 71"},
+  };
+  for (const Case& c : cases) {
+    const std::string old = "the old content\n";
+    const std::string target = dir.Write("out.txt", old);
+    watcher.boxes.clear();
+    plat::PlanFault(c.fault);
+    con.Key('A'); // the whole file
+    if (*c.box) con.WhenIdle().Key(key::Esc); // the box's answer (an Esc typed during the copy stops it)
+    Print(target, c.target);
+    plat::ClearFaults();
+    const std::string copied = c.target == PrintTarget::Append ? old + bytes : bytes;
+    EXPECT_EQ(watcher.boxes, std::vector<std::string>(*c.box ? 1 : 0, c.box)) << c.what;
+    EXPECT_TRUE(ReadFileBytes(target) == (*c.box ? old : copied)) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2) << c.what;
+    con.ResumeDrawing();
+    if (!*c.box) continue;
+    con.Key('A');
+    Print(target, c.target);
+    EXPECT_TRUE(ReadFileBytes(target) == copied) << c.what << ": the next print";
+  }
+  plat::SetConsole(&con);
 }
 
 TEST_F(PrintTest, PrintingIntoTheOtherFileShowsItsNewBytes) {
