@@ -244,7 +244,9 @@ bool Walker::RunBlocks() {
     Stop(WalkEnd::Stopped, resume);
     return false;
   }
-  pos_ = cursor_ = stretch_ = resume;
+  // The equal stretch goes on through the blocks found equal: where it
+  // began still decides whether a file's last line is compared once more.
+  pos_ = cursor_ = resume;
   runStart_ = r.notedTop;
   return true;
 }
