@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/rewrite.h"
+#include "support/box_watcher.h"
 #include "text_support.h"
 
 namespace dv::test {
@@ -275,6 +278,58 @@ TEST_F(WriteBackTest, AFailedWriteBackLeavesTheOldFile) {
     EXPECT_EQ(ReadFileBytes(path), c.written ? edited : file) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.what;
   }
+}
+
+// Planned faults at each step of a write-back: the error box names the
+// cause and the file keeps its old bytes (short writes are written on); a
+// file another program replaced or cut before the copy is not written.
+TEST_F(WriteBackTest, EachFaultIsNamedAndTheFileKeptWhole) {
+  using plat::FileOp;
+  struct Case {
+    const char* what;
+    plat::PlannedFault fault;
+    const char* box; // "" none
+    bool written;
+    const char* other = nullptr; // what another program puts in the file's place first
+  } const cases[] = {
+      {"the rename fails", {FileOp::Rename, "faulty.txt", 1, 1, EACCES}, "Access denied, Error number: 75", false},
+      {"the flush fails", {FileOp::Sync, "faulty.txt", 1, 1, EIO}, "Disk not ready, Error number: 71", false},
+      {"too large in the tail", {FileOp::Write, "faulty.txt", 2, 1, EFBIG}, "Disk is full, Error number: 61", false},
+      {"disk full after a short write", {FileOp::Write, "faulty.txt", 1, 1, ENOSPC, 100}, "Disk is full, Error number: 61", false},
+      {"the old bytes cannot be read", {FileOp::Read, "faulty.txt", 2, 1, EIO}, "Disk not ready, Error number: 71", false},
+      {"short writes", {FileOp::Write, "faulty.txt", 1, 0, 0, 3000}, "", true},
+      {"replaced before the copy", {FileOp::Open, "faulty.txt", 1, 1}, "", false, "another file\n"},
+  };
+  BoxWatcher watcher(con);
+  plat::SetConsole(&watcher);
+  for (const Case& c : cases) {
+    const std::string file = NumberedLines(30000);
+    const std::string path = Open(0, "faulty.txt", file);
+    const size_t secondLine = file.find('\n') + 1;
+    g.text.LineTable[0][1].insert(0, "++");
+    g.text.slot[0].ReadAdjust = 2;
+    EditOf(0, path);
+    const std::string edited = file.substr(0, secondLine) + "++" + file.substr(secondLine);
+    watcher.boxes.clear();
+    plat::PlannedFault fault = c.fault;
+    if (c.other != nullptr) {
+      fault.before = [&] {
+        const std::string fresh = dir.Write("fresh.txt", c.other);
+        fs::rename(fresh, path);
+      };
+    }
+    plat::PlanFault(fault);
+    if (!c.written) con.Key(key::Esc); // the box's answer
+    EXPECT_EQ(WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos), c.written) << c.what;
+    plat::ClearFaults();
+    EXPECT_EQ(watcher.boxes, std::vector<std::string>(*c.box ? 1 : 0, c.box)) << c.what;
+    EXPECT_EQ(g.edit.Dirty, !c.written) << c.what;
+    EXPECT_EQ(ReadFileBytes(path), c.written ? edited : c.other != nullptr ? c.other : file) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.what;
+    EXPECT_TRUE(con.ScriptDone()) << c.what << ": a box took its answer";
+    con.ResumeDrawing();
+  }
+  plat::SetConsole(&con);
 }
 
 // The rewritten file keeps its mode and is reached through its link; a file
