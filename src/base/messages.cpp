@@ -216,6 +216,8 @@ constexpr Message Catalogue[] = {
     {248, "File:"},
     {250, "is in a directory that is read only"},
     {251, "Press Enter to continue, Esc to Abort"},
+    {253, "would grow larger than files may be"},
+    {254, "Press Enter to continue, Esc to Abort"},
 };
 
 constexpr bool WellFormed() {
@@ -227,7 +229,7 @@ constexpr bool WellFormed() {
   return true;
 }
 static_assert(WellFormed(), "catalogue numbers must ascend within 1-255 and texts fit in 80 bytes");
-static_assert(std::size(Catalogue) == 196, "the catalogue holds 196 messages");
+static_assert(std::size(Catalogue) == 198, "the catalogue holds 198 messages");
 
 } // namespace
 

@@ -41,7 +41,7 @@ constexpr ErrnoEntry ErrnoTable[] = {
     {EISDIR, ErrAccessDenied},     {ENOSPC, ErrDiskFull},         {EDQUOT, ErrDiskFull},
     {EMFILE, ErrTooManyFiles},     {ENFILE, ErrTooManyFiles},     {EIO, ErrDiskNotReady},
     {ENXIO, ErrDeviceUnavailable}, {ENODEV, ErrDeviceUnavailable}, {ETXTBSY, ErrFileAlreadyOpen},
-    {EBUSY, ErrFileAlreadyOpen},   {ELOOP, ErrPathNotFound},      {EFBIG, ErrDiskFull},
+    {EBUSY, ErrFileAlreadyOpen},   {ELOOP, ErrPathNotFound},      {EFBIG, ErrFileTooLarge},
 };
 
 // stat() and open() that reach paths too long for one call or inside a

@@ -32,6 +32,7 @@ constexpr int ErrIsDirectory = 77;       // a directory named where a file is wa
 constexpr int ErrHasOtherNames = 78;     // a file with more than one hard link, not rewritten
 constexpr int ErrChangedElsewhere = 79;  // a file another program cut shorter than the text in hand
 constexpr int ErrReadOnlyDirectory = 80; // no new file can be made in the file's directory
+constexpr int ErrFileTooLarge = 83;      // a write past the largest file the system allows (81, 82: rewrite.h)
 constexpr int ErrPrinter = 99;
 
 // The program's error number for a system errno value: the table above, and

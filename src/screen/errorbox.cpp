@@ -41,6 +41,7 @@ constexpr ErrorTextEntry ErrorTexts[] = {
     {plat::ErrHasOtherNames, "File has other names"},
     {plat::ErrChangedElsewhere, "File was changed"},
     {plat::ErrReadOnlyDirectory, "Directory is read only"},
+    {plat::ErrFileTooLarge, "File is too large"},
 };
 
 // The box: rows 8 to 16, columns 20 to 61; texts start at column 22.
@@ -69,7 +70,7 @@ constexpr BlockEntry Blocks[] = {
     {67, {9, 11, false, false}}, {71, {13, 11, false, false}}, {75, {17, 11, false, true}},
     {76, {21, 11, false, true}}, {98, {85, 10, false, false}}, {99, {25, 10, false, false}},
     {77, {236, 11, false, true}}, {78, {240, 11, false, true}}, {79, {244, 11, false, true}},
-    {80, {248, 11, false, true}},
+    {80, {248, 11, false, true}}, {83, {252, 12, false, true}},
 };
 constexpr Block Unanticipated = {30, 11, false, false};
 

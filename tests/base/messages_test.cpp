@@ -20,7 +20,7 @@ const std::vector<std::pair<int, int>> CatalogueRuns = {
     {141, 141}, {143, 143}, {145, 146}, {148, 149}, {151, 151}, {153, 153}, {155, 156},
     {158, 158}, {166, 172}, {174, 178}, {180, 182}, {184, 184}, {186, 186}, {188, 189},
     {191, 192}, {194, 222}, {224, 225}, {227, 228}, {230, 233}, {235, 236},
-    {238, 240}, {242, 244}, {246, 248}, {250, 251},
+    {238, 240}, {242, 244}, {246, 248}, {250, 251}, {253, 254},
 };
 
 std::set<int> ListedNumbers() {
@@ -35,7 +35,7 @@ TEST(MessageCatalogue, HoldsExactlyTheListedNumbersInOrder) {
   std::vector<int> held;
   for (const Message& m : MessageCatalogue()) held.push_back(m.number);
   const std::set<int> listed = ListedNumbers();
-  EXPECT_EQ(listed.size(), 196u);
+  EXPECT_EQ(listed.size(), 198u);
   EXPECT_EQ(held, std::vector<int>(listed.begin(), listed.end()));
 }
 

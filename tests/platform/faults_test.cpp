@@ -38,7 +38,7 @@ TEST_F(FaultsTest, TheNthCallFailsOrComesBackShort) {
       {"a read fails after 4 bytes", {plat::FileOp::Read, "data", 2, 1, EIO, 4}, plat::ErrDiskNotReady, 4},
       {"another file's read", {plat::FileOp::Read, "other", 1, 0, EIO}, plat::ErrNone, 10},
       {"the second write is disk full", {plat::FileOp::Write, "data", 2, 1, ENOSPC}, plat::ErrDiskFull, 0},
-      {"a file too large", {plat::FileOp::Write, "data", 2, 1, EFBIG}, plat::ErrDiskFull, 0},
+      {"a file too large", {plat::FileOp::Write, "data", 2, 1, EFBIG}, plat::ErrFileTooLarge, 0},
       {"a short write goes on", {plat::FileOp::Write, "data", 2, 1, 0, 2}, plat::ErrNone, 0},
   };
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST_F(FaultsTest, ARewriteKeepsTheOldBytesOrTheNew) {
   } const cases[] = {
       {"disk full at once", {plat::FileOp::Write, "file", 1, 1, ENOSPC}, plat::ErrDiskFull},
       {"disk full after 100 bytes", {plat::FileOp::Write, "file", 1, 1, ENOSPC, 100}, plat::ErrDiskFull},
-      {"too large in the tail", {plat::FileOp::Write, "file", 2, 0, EFBIG}, plat::ErrDiskFull},
+      {"too large in the tail", {plat::FileOp::Write, "file", 2, 0, EFBIG}, plat::ErrFileTooLarge},
       {"short writes", {plat::FileOp::Write, "file", 1, 0, 0, 7}, plat::ErrNone},
       {"the old bytes cannot be read", {plat::FileOp::Read, "file", 1, 1, EIO}, plat::ErrDiskNotReady},
       {"the flush fails", {plat::FileOp::Sync, "file", 1, 1, EIO}, plat::ErrDiskNotReady},

@@ -307,7 +307,7 @@ TEST_F(PrintTest, AFailedCopyLeavesTheFileAsItWas) {
   } const cases[] = {
       {"disk full in the second piece", PrintTarget::NewFile, {FileOp::Write, "out.txt", 2, 1, ENOSPC}, "Disk is full, Error number: 61"},
       {"disk full after 1000 bytes", PrintTarget::NewFile, {FileOp::Write, "out.txt", 1, 1, ENOSPC, 1000}, "Disk is full, Error number: 61"},
-      {"too large", PrintTarget::NewFile, {FileOp::Write, "out.txt", 2, 1, EFBIG}, "Disk is full, Error number: 61"},
+      {"too large", PrintTarget::NewFile, {FileOp::Write, "out.txt", 2, 1, EFBIG}, "File is too large, Error number: 83"},
       {"short writes", PrintTarget::NewFile, {FileOp::Write, "out.txt", 1, 0, 0, 70000}, ""},
       {"the flush fails", PrintTarget::NewFile, {FileOp::Sync, "out.txt", 1, 1, EIO}, "Disk not ready, Error number: 71"},
       {"the rename fails", PrintTarget::NewFile, {FileOp::Rename, "out.txt", 1, 1, EACCES}, "Access denied, Error number: 75"},

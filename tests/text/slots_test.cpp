@@ -294,7 +294,7 @@ TEST_F(WriteBackTest, EachFaultIsNamedAndTheFileKeptWhole) {
   } const cases[] = {
       {"the rename fails", {FileOp::Rename, "faulty.txt", 1, 1, EACCES}, "Access denied, Error number: 75", false},
       {"the flush fails", {FileOp::Sync, "faulty.txt", 1, 1, EIO}, "Disk not ready, Error number: 71", false},
-      {"too large in the tail", {FileOp::Write, "faulty.txt", 2, 1, EFBIG}, "Disk is full, Error number: 61", false},
+      {"too large in the tail", {FileOp::Write, "faulty.txt", 2, 1, EFBIG}, "File is too large, Error number: 83", false},
       {"disk full after a short write", {FileOp::Write, "faulty.txt", 1, 1, ENOSPC, 100}, "Disk is full, Error number: 61", false},
       {"the old bytes cannot be read", {FileOp::Read, "faulty.txt", 2, 1, EIO}, "Disk not ready, Error number: 71", false},
       {"short writes", {FileOp::Write, "faulty.txt", 1, 0, 0, 3000}, "", true},
