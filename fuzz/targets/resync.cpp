@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view topRest = top.substr(std::min<size_t>(topStart, top.size()));
   const std::string_view bottomRest = bottom.substr(std::min<size_t>(bottomStart, bottom.size()));
   bool failed = true;
-  const dv::ResyncPoint read = dv::FindResync(ReaderOf(top, piece), topStart, ReaderOf(bottom, piece), bottomStart, &failed);
+  const dv::ResyncPoint read =
+      dv::FindResync(ReaderOf(top, piece), topStart, ReaderOf(bottom, piece), bottomStart, &failed);
   // No distance reaches past the bytes there are: a window as long as the
   // longer rest finds what the usual one does.
   const auto reach = static_cast<int64_t>(std::max(topRest.size(), bottomRest.size()));

@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     got.at = s.at;
     got.ended = s.kind == dv::WalkEnd::TextEnd ? s.ended : std::array<bool, 2>{};
     if (std::getenv("DUOVIEW_FUZZ_TRACE") != nullptr) { // each stop, when a finding is looked into
-      std::fprintf(stderr, "from %lld/%lld: %s\n", static_cast<long long>(at[0]), static_cast<long long>(at[1]), Show(got).c_str());
+      std::fprintf(stderr, "from %lld/%lld: %s\n", static_cast<long long>(at[0]), static_cast<long long>(at[1]),
+                   Show(got).c_str());
     }
     FUZZ_CHECK_MSG(got == want, "the walk stops at " + Show(got) + ", the reference at " + Show(want) + ": " + what(stop));
     if (!want.difference) break;

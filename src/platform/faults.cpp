@@ -75,7 +75,9 @@ int MeetFault(FileOp op, const std::string& path, int64_t* count) {
       if (f.before) actions.push_back(f.before);
       if (f.err != 0 && err == 0) err = f.err;
       // A failure moves no bytes unless the fault keeps some.
-      if ((f.keep >= 0 || f.err != 0) && count != nullptr) *count = std::min<int64_t>(*count, std::max<int64_t>(f.keep, 0));
+      if ((f.keep >= 0 || f.err != 0) && count != nullptr) {
+        *count = std::min<int64_t>(*count, std::max<int64_t>(f.keep, 0));
+      }
     }
   }
   for (const auto& action : actions) action();

@@ -127,7 +127,8 @@ class NewFile {
         want = std::min(want, fault_.afterBytes - written_);
       }
       const int planned = MeetFault(FileOp::Write, Target(), &want);
-      const ssize_t n = planned != 0 && want <= 0 ? 0 : ::write(fd_, data, static_cast<size_t>(std::clamp<int64_t>(want, 0, SSIZE_MAX)));
+      const auto size = static_cast<size_t>(std::clamp<int64_t>(want, 0, SSIZE_MAX));
+      const ssize_t n = planned != 0 && size == 0 ? 0 : ::write(fd_, data, size);
       if (n < 0) {
         if (errno == EINTR) continue;
         return DiskError(errno);
