@@ -456,9 +456,10 @@ TEST_F(QuickEditTest, KeysTypedDuringALongWriteBackWaitForIt) {
   EXPECT_EQ(con.ReadKey(), 'V');
 }
 
-// With a file size limit (ulimit -f) F10 fails like a full disk: the error
-// box tells it, the file stays whole, the edit goes on and the program does
-// not end. Run in a child process, which takes the limit and the signals.
+// With a file size limit (ulimit -f) F10 fails as a full disk does, but the
+// error box names the limit; the file stays whole, the edit goes on and the
+// program does not end. Run in a child process, which takes the limit and the
+// signals.
 TEST_F(QuickEditTest, AFileSizeLimitIsAnErrorLikeAFullDisk) {
   const std::string file = CrLfLines(2000);
   const std::string path = Start(file);
@@ -473,7 +474,7 @@ TEST_F(QuickEditTest, AFileSizeLimitIsAnErrorLikeAFullDisk) {
     Recording r(con);
     con.Key(key::Esc); // the error box
     Press(key::F10);
-    const bool told = r.recorder.pages.size() == 1 && r.recorder.pages[0].bytes[10].substr(21, 12) == "Disk is full";
+    const bool told = r.recorder.pages.size() == 1 && r.recorder.pages[0].bytes[10].substr(21, 17) == "File is too large";
     const bool kept = g.core.EditMode && g.edit.Dirty && ReadFileBytes(path) == file;
     ::_exit(told && kept && plat::term::TakeEndingSignal(true) == 0 ? 0 : 1);
   }
