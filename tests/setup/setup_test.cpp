@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/faults.h"
 #include "platform/keycodes.h"
 #include "platform/rewrite.h"
 #include "screen/screen.h"
+#include "support/box_watcher.h"
 #include "text/text_support.h"
 
 namespace dv::test {
@@ -416,6 +418,39 @@ TEST_F(SetupCommandTest, AFailedSaveLeavesTheOldSetupWhole) {
     EXPECT_EQ(ReadFileBytes(path), "the old setup\r\n") << after;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << after;
   }
+}
+
+// Planned faults at the other steps of a save: the error box names the
+// cause and the old setup stays whole.
+TEST_F(SetupCommandTest, EachFailedStepOfASaveIsNamed) {
+  using plat::FileOp;
+  const struct {
+    plat::PlannedFault fault;
+    const char* box;
+  } cases[] = {
+      {{FileOp::Rename, "old.set", 1, 1, EACCES}, "Access denied, Error number: 75"},
+      {{FileOp::Sync, "old.set", 1, 1, EIO}, "Disk not ready, Error number: 71"},
+      {{FileOp::Write, "old.set", 1, 1, EFBIG, 10}, "File is too large, Error number: 83"},
+      {{FileOp::Open, "old.set", 1, 1, EACCES}, "Access denied, Error number: 75"},
+  };
+  const std::string path = dir.Write("old.set", "the old setup\r\n");
+  FillState();
+  BoxWatcher watcher(con);
+  plat::SetConsole(&watcher);
+  for (const auto& c : cases) {
+    watcher.boxes.clear();
+    ChooseInDialog(con, path);
+    con.Key('y');
+    con.Key(key::Esc); // the error box
+    plat::PlanFault(c.fault);
+    SaveSetup();
+    plat::ClearFaults();
+    EXPECT_TRUE(con.ScriptDone()) << c.box;
+    EXPECT_EQ(watcher.boxes, std::vector<std::string>{c.box});
+    EXPECT_EQ(ReadFileBytes(path), "the old setup\r\n") << c.box;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << c.box;
+  }
+  plat::SetConsole(&con);
 }
 
 TEST_F(SetupCommandTest, SaveRefusesAnUnstorableNameBeforeTheDialog) {
