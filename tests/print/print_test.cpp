@@ -354,6 +354,23 @@ TEST_F(PrintTest, PrintingIntoTheOtherFileShowsItsNewBytes) {
   EXPECT_EQ(g.core.ActiveFile, 0);
 }
 
+// A new content for the other loaded file replaces it by a new file: its
+// pane shows the new bytes.
+TEST_F(PrintTest, PrintingOverTheOtherFileShowsItsNewBytes) {
+  const std::string top = "top text to copy\n";
+  std::string bottom;
+  for (int i = 0; i < 200; ++i) bottom += "bottom line " + std::to_string(i) + "\n";
+  Open(0, "top.txt", top);
+  const std::string bottomPath = Open(1, "bottom.txt", bottom);
+  g.core.ActiveFile = 0;
+  con.Key('A');
+  Print(bottomPath, PrintTarget::NewFile);
+  EXPECT_EQ(ReadFileBytes(bottomPath), top);
+  EXPECT_EQ(g.text.slot[1].FileLength, static_cast<int64_t>(top.size()));
+  EXPECT_TRUE(WindowMatches(1, top));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
+}
+
 // The file dialog's path typed in its text area and chosen.
 void ChooseInDialog(plat::HeadlessConsole& con, const std::string& path) {
   con.WhenIdle().Key(key::Tab).Key(key::Tab).Key(key::Home);
