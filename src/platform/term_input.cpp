@@ -89,8 +89,8 @@ void TerminalConsole::Take(const InputEvent& ev) {
     case InputEvent::Mouse:
       ++inputCount_;
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
-        // Outside the 80 x 25 screen the wheel is ignored like any report.
-        if (ev.row >= 1 && ev.row <= ScreenRows && ev.col >= 1 && ev.col <= ScreenCols) {
+        // Outside the screen the wheel is ignored like any report.
+        if (ev.row >= 1 && ev.row <= Rows() && ev.col >= 1 && ev.col <= Cols()) {
           wheel_.Add(ev.action == MouseAction::WheelUp ? -1 : 1, (ev.col - 1) * 8, (ev.row - 1) * 8,
                      (ev.mods & (ShiftLeft | ShiftRight)) != 0);
         }
