@@ -41,6 +41,7 @@ void WaitForCommand() {
     if (flags.alt == 0) g.loop.AltSpent = false;
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     c.KeyCode = plat::Con().ReadKey();
+    if (c.KeyCode == 0 && !c.EditMode) ApplyScreenSize(); // the terminal was resized
     // While quick edit runs, a click on its edit bar is the key it names.
     if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
     if (c.KeyCode == 0) {

@@ -219,7 +219,7 @@ MenuChoice RunMenu(int kindKey) {
   core.ActiveFile = ListSlot;
   LoadItems(kind, items);
   const PaneState& p = MenuPane();
-  DialogScope scope(MenuTopRow, p.PaneBottom + 1);
+  DialogScope scope(MenuTopRow, p.PaneBottom + 1, DialogScope::KeepPointer, DialogScope::OnScreen);
   const int cursorLineAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = screen.PaneTextAttr;
   screen.PaneTextAttr = screen.FrameAttr;

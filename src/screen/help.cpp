@@ -50,7 +50,7 @@ void DrawMainScreenPage(int textAttr, int frameAttr) {
   DrawFrame();
   g.screen.FullView = fullView;
   WriteMessages(2, 25, 1, textAttr, MainPageFirstMessage);
-  PutCell(SampleThumbRow, layout::ScrollBarColumn, ' ', frameAttr);
+  PutCell(SampleThumbRow, layout::ScrollBarColumn(), ' ', frameAttr);
   WriteAt(13, 2, SampleTopStatus, frameAttr);
   WriteAt(14, 2, SampleBottomStatus, frameAttr);
   WriteAt(BothCalloutRow, 1, BothCallout, frameAttr);

@@ -19,9 +19,6 @@ namespace dv {
 
 namespace {
 
-constexpr int ScrollBarColumn = 80;
-constexpr int TopStatusRow = 13, BottomStatusRow = 14;
-constexpr int LastTopRow = 12;          // the TOP pane's last row in the split view
 constexpr unsigned char TrackChar = 0xB2;
 constexpr int LeftButton = 1, RightButton = 2; // bits of the button state
 constexpr int Repeating = 3;            // hold count from which a held button repeats
@@ -75,7 +72,7 @@ MouseCell StateToActOn() {
 int64_t ThumbOffset(int r) {
   const PaneState& p = ActivePane();
   const int64_t length = g.text.slot[g.core.ActiveFile].FileLength;
-  int64_t b = (r - p.PaneTop) * (length / g.screen.KeepLines);
+  int64_t b = (r - p.PaneTop) * (length / layout::KeepLines(p.PaneTop, p.PaneBottom));
   if (r == p.PaneBottom - 1) b = length;
   return b == 0 ? 1 : b;
 }
@@ -93,9 +90,9 @@ int DragThumb() {
     const int row = MouseGetCell().row;
     if (row != r) {
       const int to = std::clamp(row, p.PaneTop, p.PaneBottom - 1);
-      PutCell(r, ScrollBarColumn, TrackChar, frame);
+      PutCell(r, layout::ScrollBarColumn(), TrackChar, frame);
       MouseHidePointer();
-      PutCell(to, ScrollBarColumn, ' ', frame);
+      PutCell(to, layout::ScrollBarColumn(), ' ', frame);
       r = to;
     }
     if (MouseReleases().buttons == 0 || plat::Con().KeyWaiting()) break;
@@ -103,7 +100,7 @@ int DragThumb() {
   MouseHidePointer();
   if (r == thumb && thumb == p.PaneTop) return pane::PgUp;
   if (r == thumb && thumb == p.PaneBottom - 1) return pane::PgDn;
-  PutCell(r, ScrollBarColumn, TrackChar, frame);
+  PutCell(r, layout::ScrollBarColumn(), TrackChar, frame);
   GoToOffset(ThumbOffset(r));
   return 0;
 }
@@ -143,7 +140,7 @@ bool TitleClick(int row, int col) {
 bool SwitchToClickedHalf(int row) {
   if (!Split()) return false;
   const int active = g.core.ActiveFile;
-  if ((active == 0 && row >= BottomStatusRow) || (active == 1 && row <= LastTopRow)) {
+  if ((active == 0 && row >= layout::StatusRow(1)) || (active == 1 && row <= layout::TopPaneBottom())) {
     ShowBothMarkers();
     return true;
   }
@@ -157,10 +154,10 @@ void LeftClick(int row, int col) {
   do {
     if (TitleClick(row, col)) return;
   } while (SwitchToClickedHalf(row));
-  if (col == ScrollBarColumn) {
+  if (col == layout::ScrollBarColumn()) {
     PaneStep(ScrollBarClick(row));
     g.core.KeyCode = key::MouseHandled;
-  } else if (Split() && (row == TopStatusRow || row == BottomStatusRow)) {
+  } else if (Split() && (row == layout::StatusRow(0) || row == layout::StatusRow(1))) {
     MoveBothFiles(BothButtonKey(col));
     g.core.KeyCode = key::MouseHandled;
   } else if (row >= ActivePane().PaneTop && row <= ActivePane().PaneBottom) {
@@ -174,8 +171,8 @@ void LeftClick(int row, int col) {
 // and the status rows.
 int FileUnder(int row) {
   if (!Split()) return row >= layout::FullPaneTop ? g.core.ActiveFile : -1;
-  if (row >= layout::TopPaneTop && row <= layout::TopPaneBottom) return 0;
-  if (row >= layout::BottomPaneTop && row <= layout::BottomPaneBottom) return 1;
+  if (row >= layout::TopPaneTop && row <= layout::TopPaneBottom()) return 0;
+  if (row >= layout::BottomPaneTop() && row <= layout::BottomPaneBottom()) return 1;
   return -1;
 }
 
@@ -220,8 +217,8 @@ void MainScreenClick() {
 int ScrollBarClick(int row) {
   const bool split = Split();
   const int thumb = ActivePane().ThumbRow;
-  if (row == 1 || (split && row == BottomStatusRow)) return pane::Up;
-  if ((split && row == LastTopRow) || row == plat::ScreenRows) return pane::Down;
+  if (row == 1 || (split && row == layout::StatusRow(1))) return pane::Up;
+  if ((split && row == layout::TopPaneBottom()) || row == layout::Rows()) return pane::Down;
   if (row > thumb) return pane::PgDn;
   if (row < thumb) return pane::PgUp;
   return DragThumb();

@@ -179,7 +179,7 @@ bool MoveHeldText(int key) {
   // The ListSlot holds a list, whatever file name it keeps for a print or a setup.
   if (slot.FileName.empty() || Slot() == ListSlot) return true;
   const int last = slot.LastLine;
-  if (key == pane::PgDn && last <= p.ViewBottomLine + g.screen.KeepLines && !slot.AtEndOfFile) {
+  if (key == pane::PgDn && last <= p.ViewBottomLine + layout::KeepLines(p.PaneTop, p.PaneBottom) && !slot.AtEndOfFile) {
     MoveForward();
   } else if (key == pane::Down && last <= p.CursorLine + 1 && !slot.AtEndOfFile) {
     MoveForward();
@@ -197,7 +197,7 @@ bool KeyUp() {
   WritePlainCursorRow();
   --p.CursorLine;
   if (p.CursorRow == p.PaneTop) {
-    plat::Con().MoveRect(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, false);
+    MoveRows(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, false);
     --p.ViewBottomLine;
     p.ViewTopLine = p.CursorLine;
   } else {
@@ -219,7 +219,7 @@ bool KeyDown() {
     ++p.CursorRow;
     p.ViewBottomLine = p.CursorLine;
   } else if (p.CursorRow >= p.LastTextRow) {
-    plat::Con().MoveRect(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, true);
+    MoveRows(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, true);
     p.ViewBottomLine = p.CursorLine;
     ++p.ViewTopLine;
   } else {
@@ -387,8 +387,8 @@ void MoveCursorTo(int row, int column) {
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(pane::Down);
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(pane::Up);
   PaneStep(0);
-  const int at = ColumnRule(0, MaxLineLength);
-  ColumnRule(column - at, MaxLineLength);
+  const int at = ColumnRule(0, g.text.LineWidth);
+  ColumnRule(column - at, g.text.LineWidth);
   PaneStep(0);
   g.core.KeyCode = keyInHand;
 }

@@ -34,10 +34,10 @@ void ResetThumb(int slot) {
   PaneState& p = g.text.pane[slot];
   const int frame = g.screen.FrameAttr;
   if (p.ThumbRow >= p.PaneTop && p.ThumbRow < p.PaneBottom) {
-    PutCell(p.ThumbRow, layout::ScrollBarColumn, layout::TrackChar, frame);
+    PutCell(p.ThumbRow, layout::ScrollBarColumn(), layout::TrackChar, frame);
   }
   p.ThumbRow = p.PaneTop;
-  PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
+  PutCell(p.ThumbRow, layout::ScrollBarColumn(), ' ', frame);
 }
 
 // One file's status fields and thumb: the first pass of the refresh for the
@@ -61,11 +61,11 @@ void RefreshActiveFile() {
       WriteAt(row, NameColumn, file.DisplayName, frame);
       WriteAt(StatusRow(1 - slot), NameColumn, g.text.slot[1 - slot].DisplayName, g.screen.HintAttr);
     }
-    PutCell(p.ThumbRow, layout::ScrollBarColumn, layout::TrackChar, frame);
-    int64_t thumb = p.PaneTop + (b * g.screen.KeepLines) / file.FileLength;
+    PutCell(p.ThumbRow, layout::ScrollBarColumn(), layout::TrackChar, frame);
+    int64_t thumb = p.PaneTop + (b * layout::KeepLines(p.PaneTop, p.PaneBottom)) / file.FileLength;
     if (thumb >= p.PaneBottom) thumb = p.PaneBottom - 1;
     p.ThumbRow = static_cast<int>(thumb);
-    PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
+    PutCell(p.ThumbRow, layout::ScrollBarColumn(), ' ', frame);
   }
   ShowBothMarkers();
 }
@@ -96,22 +96,28 @@ void ClearStatus(int slot) {
 namespace {
 
 void SetSplitGeometry() {
-  g.screen.KeepLines = layout::SplitKeepLines;
   g.text.pane[0].PaneTop = layout::TopPaneTop;
-  g.text.pane[0].PaneBottom = layout::TopPaneBottom;
-  g.text.pane[1].PaneTop = layout::BottomPaneTop;
-  g.text.pane[1].PaneBottom = layout::BottomPaneBottom;
+  g.text.pane[0].PaneBottom = layout::TopPaneBottom();
+  g.text.pane[1].PaneTop = layout::BottomPaneTop();
+  g.text.pane[1].PaneBottom = layout::BottomPaneBottom();
 }
 
 void SetFullGeometry() {
-  g.screen.KeepLines = layout::FullKeepLines;
   for (int slot = 0; slot < 2; ++slot) {
     g.text.pane[slot].PaneTop = layout::FullPaneTop;
-    g.text.pane[slot].PaneBottom = layout::FullPaneBottom;
+    g.text.pane[slot].PaneBottom = layout::FullPaneBottom();
   }
 }
 
 } // namespace
+
+void SetPaneGeometry() {
+  if (g.screen.FullView) SetFullGeometry();
+  else SetSplitGeometry();
+  for (int slot = 0; slot < 2; ++slot) g.text.pane[slot].PaneRight = layout::ScrollBarColumn() - 1;
+  // The window keeps what the larger pane shows: TOP's in the split view.
+  g.screen.KeepLines = layout::KeepLines(g.text.pane[0].PaneTop, g.text.pane[0].PaneBottom);
+}
 
 void StatusRefresh() {
   // An emptied slot gives the keys to the other file, when there is one.
@@ -129,18 +135,57 @@ void StatusRefresh() {
 
 void SwitchView() {
   if (g.screen.FullView) {
-    SetFullGeometry();
+    SetPaneGeometry();
     PutScrollTracks(g.screen.FrameAttr);
     RebuildAtCursor();
     return;
   }
-  SetSplitGeometry();
+  SetPaneGeometry();
   DrawFrame();
   ShowAllOnOff();
   for (int pass = 0; pass < 2; ++pass) {
     RebuildAtCursor();
     ShowBothMarkers();
   }
+}
+
+bool ApplyScreenSize() {
+  auto& con = plat::Con();
+  auto& screen = g.screen;
+  if (con.Rows() == screen.Rows && con.Cols() == screen.Cols) return false;
+  screen.Rows = con.Rows();
+  screen.Cols = con.Cols();
+  g.text.LineWidth = screen.Cols - 1;
+  SetPaneGeometry();
+  for (int slot = 0; slot < 2; ++slot) {
+    PaneState& p = g.text.pane[slot];
+    p.ThumbRow = p.LastTextRow = p.PaneTop;
+    p.CursorRow = std::clamp(p.CursorRow, p.PaneTop, p.PaneBottom);
+    p.CursorColumn = std::min(p.CursorColumn, p.PaneRight);
+    p.WantedColumn = std::min(p.WantedColumn, p.PaneRight);
+  }
+  MouseHidePointer();
+  ClearScreen(screen.PaneTextAttr);
+  DrawFrame();
+  ShowAllOnOff();
+  // The lines are cut anew for the new width, each cursor on the byte it was on.
+  const int active = g.core.ActiveFile;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (g.text.slot[slot].FileName.empty()) ResetThumb(slot);
+  }
+  if (g.screen.FullView) {
+    RebuildBothAtCursors();
+  } else {
+    for (int pass = 0; pass < 2; ++pass) {
+      if (g.text.slot[g.core.ActiveFile].FileName.empty()) PaneStep(0, pane::Redraw);
+      else RebuildAtCursor();
+      ShowBothMarkers();
+    }
+  }
+  if (g.core.ActiveFile != active) ShowBothMarkers();
+  StatusRefresh();
+  MouseShowPointer();
+  return true;
 }
 
 void ToggleColourScheme() {
@@ -165,7 +210,7 @@ void ToggleView() {
 
 void ShowFullNames() {
   if (g.screen.FullView) return;
-  DialogScope scope(StatusRow(0), StatusRow(1));
+  DialogScope scope(StatusRow(0), StatusRow(1), DialogScope::KeepPointer, DialogScope::OnScreen);
   for (int slot = 0; slot < 2; ++slot) {
     // A long path is cut at the end of its row.
     std::string text = g.text.slot[slot].FileName + "    ";
