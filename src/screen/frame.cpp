@@ -33,12 +33,13 @@ void DrawFrame() {
   if (g.input.MousePresent) plat::Con().MouseHide();
   PutScrollTracks(attr);
   const int bar = layout::ScrollBarColumn();
-  // Past the 80 columns of the texts, row 1 and the status rows are blank.
+  // Past the 80 columns of the texts, row 1 and the status rows are blank
+  // up to the scroll-bar column, which holds what column 80 holds at 80 columns.
   const int past = bar - plat::ScreenCols;
   if (past > 0) {
     PutRun(1, plat::ScreenCols, ' ', past, attr);
     if (split) {
-      PutRun(layout::StatusRow(0), plat::ScreenCols, ' ', past, attr);
+      PutRun(layout::StatusRow(0), plat::ScreenCols, ' ', past + 1, attr);
       PutRun(layout::StatusRow(1), plat::ScreenCols, ' ', past, attr);
     }
   }
