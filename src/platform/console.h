@@ -13,7 +13,7 @@ constexpr int ScreenRows = 25;
 constexpr int ScreenCols = 80;
 // The sizes a screen may have. A larger terminal uses MaxRows x MaxCols of itself.
 constexpr int MinRows = 24, MinCols = 80;
-constexpr int MaxRows = 200, MaxCols = 500;
+constexpr int MaxRows = 100, MaxCols = 300;
 
 struct Cell {
   uint8_t ch = ' ';    // code page 437 byte

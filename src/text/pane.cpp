@@ -179,8 +179,15 @@ bool MoveHeldText(int key) {
   // The ListSlot holds a list, whatever file name it keeps for a print or a setup.
   if (slot.FileName.empty() || Slot() == ListSlot) return true;
   const int last = slot.LastLine;
-  if (key == pane::PgDn && last <= p.ViewBottomLine + layout::KeepLines(p.PaneTop, p.PaneBottom) && !slot.AtEndOfFile) {
+  const int keep = layout::KeepLines(p.PaneTop, p.PaneBottom);
+  if (key == pane::PgDn && last <= p.ViewBottomLine + keep && !slot.AtEndOfFile) {
     MoveForward();
+    // A page larger than a chunk (a large screen) takes more chunks; each
+    // move keeps the view's last line, which the page starts from.
+    for (int more = 0; more < LookBackBlocks && !slot.FileName.empty() && !slot.AtEndOfFile &&
+                       slot.LastLine < p.ViewBottomLine + keep; ++more) {
+      MoveForward();
+    }
   } else if (key == pane::Down && last <= p.CursorLine + 1 && !slot.AtEndOfFile) {
     MoveForward();
   } else if (((key == pane::PgUp && p.ViewTopLine <= BackwardViewTopLimit) ||

@@ -158,9 +158,14 @@ bool ApplyScreenSize() {
   g.text.LineWidth = screen.Cols - 1;
   SetPaneGeometry();
   for (int slot = 0; slot < 2; ++slot) {
+    // The view as the new pane holds it, the cursor on its line.
     PaneState& p = g.text.pane[slot];
-    p.ThumbRow = p.LastTextRow = p.PaneTop;
-    p.CursorRow = std::clamp(p.CursorRow, p.PaneTop, p.PaneBottom);
+    const int rows = p.PaneBottom - p.PaneTop;
+    p.ViewTopLine = std::clamp(p.ViewTopLine, std::max(p.CursorLine - rows, 0), std::max(p.CursorLine, 0));
+    p.CursorRow = p.PaneTop + p.CursorLine - p.ViewTopLine;
+    p.ViewBottomLine = std::max(std::min(g.text.slot[slot].LastLine, p.ViewTopLine + rows), p.CursorLine);
+    p.LastTextRow = p.PaneTop + p.ViewBottomLine - p.ViewTopLine;
+    p.ThumbRow = p.PaneTop;
     p.CursorColumn = std::min(p.CursorColumn, p.PaneRight);
     p.WantedColumn = std::min(p.WantedColumn, p.PaneRight);
   }
