@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Block comparison speed, run on demand. In the page cache: two identical
 # files of SIZE_MIB MiB and a copy differing in its last byte, compared by
-# `duoview a b /E /NP`, by `cmp -s` and read by `cat a b > /dev/null`; a
+# `duoview a b /E /NP`, by `cmp -s`, by bench/handcompare (threads, 1 MiB
+# pread, memcmp, SEEK_DATA: the yardstick) and read by `cat a b > /dev/null`; a
 # sparse pair of SPARSE_GIB GiB differing near its end; the same identical
 # pair read cold (posix_fadvise DONTNEED first); the interactive start on the
 # headless console against batch; and PAIRS pairs of 4 KiB files, one process
@@ -91,6 +92,8 @@ time_runs() {
 echo "median of $runs runs${TASKSET:+, on CPUs $TASKSET}; files in the page cache"
 time_runs "duoview a b /E /NP, identical" 0 "$duoview" "$a" "$b" /E /NP
 time_runs "cat a b > /dev/null" 0 cat "$a" "$b"
+time_runs "handcompare a b, one thread per processor" 0 "$build/bench/handcompare" "$a" "$b"
+time_runs "handcompare a b, 8 threads" 0 "$build/bench/handcompare" "$a" "$b" 8
 time_runs "cmp -s, identical" 0 cmp -s "$a" "$b"
 time_runs "duoview a c /E /NP, last byte differs" 1 "$duoview" "$a" "$c" /E /NP
 time_runs "cmp -s, last byte differs" 1 cmp -s "$a" "$c"

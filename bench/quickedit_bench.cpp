@@ -1,6 +1,7 @@
 // Quick edit's write-back of one character inserted near the start of a
 // 100 MB file: the rewrite through a new file and the rename, from a warm
-// page cache. Usage: quickedit_bench [folder] (default /tmp).
+// page cache, with its progress told after every piece. Usage:
+// quickedit_bench [folder] (default /tmp).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,8 +21,10 @@ int main(int argc, char** argv) {
   }
   std::vector<double> ms;
   for (int run = 0; run < 5; ++run) {
+    dv::plat::FileIdentity loaded;
+    if (dv::plat::IdentifyFile(path, loaded) != 0) return 1;
     const auto t0 = std::chrono::steady_clock::now();
-    const int err = dv::plat::ReplaceRange(path, 10, 10, "X");
+    const int err = dv::plat::ReplaceRange(path, 10, 10, "X", loaded, [](int64_t, int64_t) { return true; });
     const auto t1 = std::chrono::steady_clock::now();
     if (err != 0) {
       std::fprintf(stderr, "error %d\n", err);

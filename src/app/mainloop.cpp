@@ -8,6 +8,7 @@
 #include "edit/quickedit.h"
 #include "platform/console.h"
 #include "screen/mouse.h"
+#include "text/diffmarks.h"
 #include "text/mainclick.h"
 #include "text/slots.h"
 #include "text/status.h"
@@ -31,6 +32,28 @@ int TranslateShiftedDigit(int k) {
   }
 }
 
+// Our second keys for the moves of both files, which terminals deliver where
+// they keep the Shift ones for themselves (Shift-PgUp, Ctrl-Shift-Home ...):
+// each stands for a cursor key with Shift held.
+struct BothFilesKey {
+  int key, move;
+};
+constexpr BothFilesKey BothFilesKeys[] = {
+    {key::CtrlUp, key::Up},     {key::CtrlDown, key::Down}, {key::CtrlLeft, key::Left},
+    {key::CtrlRight, key::Right}, {key::CtrlPgUp, key::PgUp}, {key::CtrlPgDn, key::PgDn},
+    {key::CtrlF11, key::Home},  {key::CtrlF12, key::End},   {key::F11, key::CtrlHome},
+    {key::F12, key::CtrlEnd},
+};
+
+void TranslateBothFilesKey() {
+  for (const BothFilesKey& b : BothFilesKeys) {
+    if (g.core.KeyCode != b.key) continue;
+    g.core.KeyCode = b.move;
+    g.loop.ShiftDown = true;
+    return;
+  }
+}
+
 void WaitForCommand() {
   auto& c = g.core;
   c.KeyCode = 0;
@@ -40,6 +63,7 @@ void WaitForCommand() {
     g.loop.ShiftDown = flags.shift != 0;
     if (flags.alt == 0) g.loop.AltSpent = false;
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
+    plat::Con().AcceptPastes(c.EditMode); // on the main screen a paste is typing only for quick edit
     c.KeyCode = plat::Con().ReadKey();
     if (c.KeyCode == 0 && !c.EditMode) ApplyScreenSize(); // the terminal was resized
     // While quick edit runs, a click on its edit bar is the key it names.
@@ -52,6 +76,8 @@ void WaitForCommand() {
     if (c.KeyCode == 0 && g.loop.StatusPending && (SlotHoldsFile(0) || SlotHoldsFile(1))) {
       g.loop.StatusPending = false;
       StatusRefresh();
+      // A move of either cursor shifts what both panes are compared with.
+      ShowDifferenceMarks();
     }
   }
   MouseHidePointer();
@@ -66,13 +92,14 @@ void MainLoop() {
     g.loop.StatusPending = true;
     WaitForCommand();
     if (g.loop.ShiftDown) g.core.KeyCode = TranslateShiftedDigit(g.core.KeyCode);
+    TranslateBothFilesKey();
     if (g.core.EditMode) QuickEditStep();
     int command = g.core.KeyCode; // quick edit may have taken the key or put the one its bar names
     if (g.core.AltDown != 0) {
       // The bar reads its own keys; none of them is left for the command.
       g.core.AltDown = 0;
       g.core.KeyCode = 0;
-      if (MenuBarMode() == Next::Leave) return;
+      if (MenuBarMode(command) == Next::Leave) return;
       command = g.core.KeyCode = 0;
     } else {
       g.screen.PaneMode = -1;

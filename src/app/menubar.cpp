@@ -67,11 +67,14 @@ int WaitOnBar(int& selected, int keyInHand) {
 
 } // namespace
 
-Next MenuBarMode() {
+Next MenuBarMode(int titleKey) {
   int& selected = g.loop.Selected;
-  WriteBar(selected = menu::File);
+  // A click on a title hands its letter over: the menu opens even when the
+  // button is up again by now (a tap whose release came with the press).
+  // Later, a menu closed with Left or Right hands its key back to the bar.
+  int keyInHand = titleKey == menu::File || titleKey == menu::Options ? titleKey : 0;
+  WriteBar(selected = titleKey == menu::Options ? menu::Options : menu::File);
   MouseShowPointer();
-  int keyInHand = 0; // a menu closed with Left or Right hands its key back to the bar
   for (;;) {
     const int opened = WaitOnBar(selected, keyInHand);
     WriteMenuBar();

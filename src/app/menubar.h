@@ -7,7 +7,7 @@ namespace dv {
 
 // Alt held or a menu title clicked: the bar is selected until a menu is
 // opened and chosen from, or any other key closes it.
-Next MenuBarMode();
+Next MenuBarMode(int titleKey = 0);
 
 // Shows the submenu of kind (F10's Print menu, the Options menu's Goto) and
 // runs the item chosen in it.

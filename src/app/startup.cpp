@@ -83,8 +83,7 @@ int RunProgram(const std::vector<std::string>& args) {
   SetUpMouse();
 
   RemoveCriticalErrorHandler();
-  std::string drive;
-  g.start.StartupDir = GetCurrentDir(drive);
+  g.start.StartupDir = GetCurrentDir();
   InstallCriticalErrorHandler();
 
   g.start.StartAttr = con.StartAttribute();
@@ -123,6 +122,9 @@ int RunProgram(const std::vector<std::string>& args) {
 int ProgramMain(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  // The program starts with the difference marks shown; a fresh State{}
+  // (every test of the screens) starts without them.
+  g.marks.On = true;
   return RunProgram(args);
 }
 

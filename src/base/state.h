@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/marks_state.h"
+#include "base/edit_state.h"
 #include "base/text_state.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"
@@ -16,7 +18,7 @@ namespace dv {
 // The input the main loop works with and the file the user made ACTIVE.
 struct CoreState {
   int KeyCode = 0;          // the key just read (Esc also when a read was abandoned after an error box)
-  int ActiveFile = 0;       // 0 TOP, 1 BOTTOM, 2 while a menu or the file dialog uses slot 2
+  int ActiveFile = 0;       // the user's choice of the ACTIVE file: 0 TOP, 1 BOTTOM
   bool EditMode = false;    // quick edit is in progress
   int AltDown = 0;          // 1 while Alt is held or a menu title was clicked
 };
@@ -63,6 +65,7 @@ struct ScreenState {
   int CursorLineAttr = 0;   // the line that holds a file's cursor (| 0x80 for the marker)
   int MenuTitleAttr = 0;    // menu-bar titles selected from the keyboard
   int HintAttr = 0;         // characters repainted by HighlightCells
+  int DiffAttr = 0;         // pane bytes that differ from the other file's (the difference marks)
   bool BlackAndWhite = false;
   int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
@@ -151,6 +154,8 @@ struct State {
   CompareState compare;        // difference history, DifferenceFound
   FileDialogState files;       // DialogDir, ListPattern
   FindState find;              // the last Find text and Find's letter-case rule
+  DiffMarksState marks;        // the difference marks: wanted, shown
+  EditState edit;              // quick edit's slot, file and what is still to be written
 };
 
 // The one program state.

@@ -75,10 +75,6 @@ struct TextState {
   int LineWidth = MaxLineLength;          // bytes in one display line: the screen's width less the scroll bar
   bool EndSeen = false;                   // a chunk read reached the end of its file
   bool PositioningActive = false;         // GoToOffset is bringing an offset into view
-  int EditSlot = -1;                      // slot quick edit has changed, -1 none
-  std::string EditFileName;               // the file quick edit has changed
-  bool EditDirty = false;                 // quick edit's changes still have to be written
-  bool EditPastEnd = false;               // quick edit types after the file's last byte, not before the cursor's
   int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)
   bool KeepFilesOpen = false;             // a command runs: a slot's file stays open until it ends
   std::array<KeptFile, SlotCount> Kept{}; // the file each slot keeps open during the command

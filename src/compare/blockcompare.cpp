@@ -25,8 +25,10 @@ namespace {
 constexpr int64_t NoPosition = std::numeric_limits<int64_t>::max();
 // Bytes compared at a time once a piece is known to differ somewhere.
 constexpr int64_t MismatchStep = 4096;
-// Pieces handed out ahead of the first one not yet taken back, per reader.
-constexpr int PiecesAheadPerReader = 2;
+// Pieces handed out ahead of the first one not yet taken back, per reader:
+// a piece held up does not leave the other readers idle, and costs no
+// memory, as a reader holds only its read step.
+constexpr int PiecesAheadPerReader = 16;
 
 // An open file that is closed on every way out.
 struct OpenFile {
@@ -67,26 +69,33 @@ struct Job {
   int64_t length[2] = {0, 0}; // the file lengths at the open
   int64_t common = 0;         // bytes present after both starts
   int64_t pieceBytes = 0;
-  int64_t bufferBytes = 0;    // the most a piece holds of each file: less than a piece for small files
+  int64_t bufferBytes = 0;    // the most a read step holds of each file: less for small files
 };
 
-// Reads a piece of both files into a and b and compares it.
+// Reads a piece of both files, a step of job.bufferBytes at a time, into
+// a and b and compares it.
 void ComparePiece(const Job& job, Piece& p, char* a, char* b) {
   char* bufs[2] = {a, b};
-  int64_t got[2] = {0, 0};
-  for (int f = 0; f < 2; ++f) {
-    const int e = plat::ReadAt(job.handle[f], bufs[f], p.size, job.from[f] + p.at, got[f]);
-    if (e != plat::ErrNone) {
-      p.error = e;
-      p.errorFile = f;
+  for (int64_t done = 0; done < p.size;) {
+    const int64_t want = std::min(job.bufferBytes, p.size - done);
+    int64_t got[2] = {0, 0};
+    for (int f = 0; f < 2; ++f) {
+      const int e = plat::ReadAt(job.handle[f], bufs[f], want, job.from[f] + p.at + done, got[f]);
+      if (e != plat::ErrNone) {
+        p.error = e;
+        p.errorFile = f;
+        return;
+      }
+    }
+    const int64_t n = std::min(got[0], got[1]);
+    const int64_t diff = FirstDifference(a, b, n);
+    // A file that ends early has been cut since it was measured: it is no longer the same.
+    if (diff >= 0 || n < want) {
+      p.unequalAt = p.at + done + (diff >= 0 ? diff : n);
       return;
     }
+    done += want;
   }
-  const int64_t n = std::min(got[0], got[1]);
-  const int64_t diff = FirstDifference(a, b, n);
-  // A file that ends early has been cut since it was measured: it is no longer the same.
-  if (diff >= 0) p.unequalAt = p.at + diff;
-  else if (n < p.size) p.unequalAt = p.at + n;
 }
 
 // Cuts the compared range into pieces, asking the file system where each
@@ -171,7 +180,9 @@ class Readers {
 
   void Wait(const Piece& p) {
     std::unique_lock<std::mutex> lock(mutex_);
+    waited_ = &p;
     done_.wait(lock, [&] { return p.done; });
+    waited_ = nullptr;
   }
 
  private:
@@ -187,11 +198,14 @@ class Readers {
         queue_.pop_front();
       }
       ComparePiece(job_, *p, buf.get(), buf.get() + job_.bufferBytes);
+      bool waited = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         p->done = true;
+        waited = p == waited_;
       }
-      done_.notify_one();
+      // Only the piece waited for wakes the calling thread.
+      if (waited) done_.notify_one();
     }
   }
 
@@ -202,14 +216,19 @@ class Readers {
   std::mutex mutex_;
   std::condition_variable work_, done_;
   std::deque<Piece*> queue_;
+  const Piece* waited_ = nullptr; // the piece the calling thread waits for
   bool closing_ = false;
 };
 
+// Readers for a comparison: one per processor (or as tuned), but never more
+// than there are pieces, and by default only one for each
+// BytesPerCompareThread bytes, so that a short pair starts no thread at all.
 int ThreadsFor(const BlockCompareTuning& tuning, int64_t common, int64_t pieceBytes) {
   const int64_t pieces = (common + pieceBytes - 1) / pieceBytes;
   if (pieces <= 1) return 1;
-  const int n = tuning.threads > 0 ? tuning.threads : std::min(plat::ProcessorCount(), MaxCompareThreads);
-  return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(n, pieces)));
+  if (tuning.threads > 0) return static_cast<int>(std::min<int64_t>(tuning.threads, pieces));
+  const int64_t paying = std::max<int64_t>(1, common / BytesPerCompareThread);
+  return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>({plat::ProcessorCount(), pieces, paying})));
 }
 
 // True when file f now holds bytes past the length it had at the open.
@@ -278,38 +297,20 @@ Walk WalkPieces(const Job& job, int threads, const BlockComparePoll& poll, int64
 
 } // namespace
 
-BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const std::string& bottom,
-                                 int64_t bottomStart, const BlockComparePoll& poll,
-                                 BlockCompareTuning tuning) {
-  topStart = std::max<int64_t>(topStart, 1);
-  bottomStart = std::max<int64_t>(bottomStart, 1);
-  BlockCompareResult r;
-  r.notedTop = topStart;
-  r.notedBottom = bottomStart;
+namespace {
 
-  OpenFile files[2];
-  const std::string* names[2] = {&top, &bottom};
-  Job job;
-  job.from[0] = topStart - 1;
-  job.from[1] = bottomStart - 1;
+// The comparison once both files are open and measured.
+BlockCompareResult CompareOpen(Job& job, int64_t topStart, int64_t bottomStart, const BlockComparePoll& poll,
+                               BlockCompareTuning tuning) {
+  BlockCompareResult r;
   int64_t rest[2] = {0, 0};
-  for (int f = 0; f < 2; ++f) {
-    int e = plat::OpenRead(*names[f], files[f].handle);
-    if (e == plat::ErrNone) e = plat::FileLengthOf(files[f].handle, job.length[f]);
-    if (e != plat::ErrNone) {
-      r.error = e;
-      r.errorFile = f;
-      r.openFailed = true;
-      return r;
-    }
-    job.handle[f] = files[f].handle;
-    rest[f] = std::max<int64_t>(job.length[f] - job.from[f], 0);
-  }
+  for (int f = 0; f < 2; ++f) rest[f] = std::max<int64_t>(job.length[f] - job.from[f], 0);
   job.common = std::min(rest[0], rest[1]);
   job.pieceBytes = std::max<int64_t>(tuning.pieceBlocks, 1) * CompareBlockSize;
-  job.bufferBytes = std::min(job.pieceBytes, job.common);
-
   const int threads = ThreadsFor(tuning, job.common, job.pieceBytes);
+  // Pieces are read in steps: small buffers cost fewer page faults than
+  // the extra reads cost, and stay in the processor's cache for the compare.
+  job.bufferBytes = std::min({CompareReadStep, job.pieceBytes, job.common});
   const Walk w = WalkPieces(job, threads, poll, topStart);
   r.skipped = w.skipped;
   r.error = w.error;
@@ -328,6 +329,49 @@ BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const
   r.notedTop = topStart + noted;
   r.notedBottom = bottomStart + noted;
   return r;
+}
+
+} // namespace
+
+BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const std::string& bottom,
+                                 int64_t bottomStart, const BlockComparePoll& poll,
+                                 BlockCompareTuning tuning) {
+  topStart = std::max<int64_t>(topStart, 1);
+  bottomStart = std::max<int64_t>(bottomStart, 1);
+  OpenFile files[2];
+  const std::string* names[2] = {&top, &bottom};
+  Job job;
+  job.from[0] = topStart - 1;
+  job.from[1] = bottomStart - 1;
+  for (int f = 0; f < 2; ++f) {
+    const int e = plat::OpenRead(*names[f], files[f].handle, job.length[f]);
+    if (e != plat::ErrNone) {
+      BlockCompareResult r;
+      r.notedTop = topStart;
+      r.notedBottom = bottomStart;
+      r.error = e;
+      r.errorFile = f;
+      r.openFailed = true;
+      return r;
+    }
+    job.handle[f] = files[f].handle;
+  }
+  return CompareOpen(job, topStart, bottomStart, poll, tuning);
+}
+
+BlockCompareResult CompareBlocks(BlockCompareFile top, int64_t topStart, BlockCompareFile bottom,
+                                 int64_t bottomStart, const BlockComparePoll& poll,
+                                 BlockCompareTuning tuning) {
+  topStart = std::max<int64_t>(topStart, 1);
+  bottomStart = std::max<int64_t>(bottomStart, 1);
+  Job job;
+  job.from[0] = topStart - 1;
+  job.from[1] = bottomStart - 1;
+  job.handle[0] = top.handle;
+  job.handle[1] = bottom.handle;
+  job.length[0] = top.length;
+  job.length[1] = bottom.length;
+  return CompareOpen(job, topStart, bottomStart, poll, tuning);
 }
 
 } // namespace dv

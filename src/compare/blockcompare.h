@@ -6,20 +6,31 @@
 #include <functional>
 #include <string>
 
+#include "platform/files.h"
+
 namespace dv {
 
 // Blocks are counted from the two start positions; the noted positions fall
 // on block starts.
 constexpr int64_t CompareBlockSize = 5000;
-// Blocks each reader reads from each file at once: about 0.5 MiB, so that
-// even the most readers together hold under 9 MiB whatever the files' size.
+// Blocks a reader takes on at once from each file: about 0.5 MiB. A reader
+// reads its piece in steps of at most CompareReadStep bytes of each file, so
+// that what is held stays small on any number of processors.
 constexpr int64_t DefaultPieceBlocks = 105;
-// Readers working at once at most; more gain nothing once memory is the limit.
-constexpr int MaxCompareThreads = 8;
+constexpr int64_t CompareReadStep = 32 * 1024;
+// Bytes of each file a reader thread must have to compare before one more
+// is started: below it starting a thread costs more than it saves.
+constexpr int64_t BytesPerCompareThread = 8 * 1024 * 1024;
 
 struct BlockCompareTuning {
-  int threads = 0;                          // readers at once; 0 or less: one per processor, at most MaxCompareThreads
-  int64_t pieceBlocks = DefaultPieceBlocks; // blocks per read of each file, at least 1
+  int threads = 0;                          // readers at most; 0 or less: one per processor, fewer for short files
+  int64_t pieceBlocks = DefaultPieceBlocks; // blocks per piece of each file, at least 1
+};
+
+// A file the caller has open for reading, with its length at the open.
+struct BlockCompareFile {
+  plat::FileHandle handle = -1;
+  int64_t length = 0;
 };
 
 struct BlockCompareResult {
@@ -60,6 +71,14 @@ using BlockComparePoll = std::function<bool(int64_t topPos)>;
 // else of the program's runs on the calling thread. Both files are closed
 // again before it returns. poll may be empty.
 BlockCompareResult CompareBlocks(const std::string& top, int64_t topStart, const std::string& bottom,
+                                 int64_t bottomStart, const BlockComparePoll& poll,
+                                 BlockCompareTuning tuning = {});
+
+// The same for files the caller has opened and measured (for a command that
+// opens each file once): the contract above, with the lengths given taken
+// as those at the open; never an open error, and the files stay open, their
+// positions moved (the search for holes seeks).
+BlockCompareResult CompareBlocks(BlockCompareFile top, int64_t topStart, BlockCompareFile bottom,
                                  int64_t bottomStart, const BlockComparePoll& poll,
                                  BlockCompareTuning tuning = {});
 

@@ -1,4 +1,4 @@
-// The comparison engine: the walk from the two cursors to the next
+// The comparison on the screen: the walk from the two cursors to the next
 // difference, and the block comparison that passes over long equal stretches.
 #pragma once
 
@@ -9,14 +9,16 @@
 
 namespace dv {
 
-// Walks both files forward from just after the two cursors and stops at the
-// first difference no option excuses: both cursors on the two bytes, the
+// Walks both files forward from just after the two cursors (the walk of
+// walker.h, with the options and skip rules) and stops at the first
+// difference no option excuses: both cursors on the two bytes, the
 // difference recorded, ExitCode 1 and a beep. When the text runs out the
 // cursors go to the ends of their lines and the end box may tell how the
-// files ended. topLine and bottomLine are the two cursor lines; they come
-// back as the lines the cursors are on. Needs both files loaded and the
-// split view. fromCursors compares the bytes under the cursors too: for a
-// start at two file beginnings, where nothing is known to agree yet.
+// files ended. Long equal stretches show the "Checking" box. topLine and
+// bottomLine come back as the lines the cursors are on. Needs both files
+// loaded and the split view. fromCursors compares the bytes under the
+// cursors too: for a start at two file beginnings, where nothing is known to
+// agree yet.
 void RunComparison(int& topLine, int& bottomLine, bool fromCursors = false);
 
 // C, c and Space: both cursors to the next difference after them. Without

@@ -1,5 +1,5 @@
 // Skip rules: reading a rule text, and matching the plain and the keyword
-// rules against the two files by moving their cursors byte by byte.
+// rules against the two files read at byte offsets.
 #include "compare/skiprules.h"
 
 #include <algorithm>
@@ -7,6 +7,8 @@
 
 #include "base/number.h"
 #include "base/state.h"
+#include "compare/walker.h"
+#include "platform/files.h"
 #include "text/offsets.h"
 #include "text/pane.h"
 
@@ -28,71 +30,27 @@ size_t FindKeyword(std::string_view text, std::string_view keyword) {
   return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 
-// --- the cursor of the ACTIVE file, one byte at a time ---
+// --- a file read at byte offsets ---
 
-int64_t FileLengthOf(int f) { return g.text.slot[f].FileLength; }
-
-// The byte under file f's cursor, -1 on an empty line (an empty file).
-int ByteUnderCursor(int f) {
-  const PaneState& p = g.text.pane[f];
-  const std::string& line = g.text.LineTable[f][static_cast<size_t>(p.CursorLine)];
-  if (line.empty()) return -1;
-  const int col = std::clamp(p.WantedColumn - p.PaneLeft + 1, 1, static_cast<int>(line.size()));
-  return static_cast<unsigned char>(line[static_cast<size_t>(col - 1)]);
-}
-
-// One byte left or right in file f; false when the cursor did not move (the
-// file's first or last byte, or a read that failed).
-bool Step(int f, int key) {
-  g.core.ActiveFile = f;
-  if (g.error.ErrorFlag) return false;
-  const int64_t before = CursorOffset();
-  PaneStep(key, pane::Normal);
-  return CursorOffset() != before;
-}
-bool StepLeft(int f) { return Step(f, pane::Left); }
-bool StepRight(int f) { return Step(f, pane::Right); }
-
-void MoveTo(int f, int64_t offset) {
-  g.core.ActiveFile = f;
-  if (CursorOffset() != offset) GoToOffset(offset);
-}
-
-// Reads up to n bytes of file f from its cursor on, passing the cursor over
-// each byte read: afterwards it stands on the byte after them, or on the
-// file's last byte when the file ends first.
-std::string ReadPassing(int f, size_t n) {
-  std::string bytes;
-  while (bytes.size() < n) {
-    const int b = ByteUnderCursor(f);
-    if (b < 0) break;
-    bytes += static_cast<char>(b);
-    if (!StepRight(f)) break;
-  }
+// Up to n bytes from offset on, and where a cursor passing over them stops:
+// on the byte after them, or on the file's last byte when the file ends first.
+std::string ReadPassing(ByteReader& file, int64_t offset, size_t n, int64_t& after) {
+  std::string bytes = file.Bytes(offset, static_cast<int64_t>(n));
+  after = bytes.empty() ? offset : std::min(offset + static_cast<int64_t>(bytes.size()), file.Length());
   return bytes;
 }
 
-// Up to n bytes of file f from its cursor on; the cursor stays where it is.
-std::string Peek(int f, size_t n) {
-  g.core.ActiveFile = f;
-  const int64_t start = CursorOffset();
-  std::string bytes = ReadPassing(f, n);
-  MoveTo(f, start);
-  return bytes;
-}
-
-// Looks back from the difference byte d, on which the cursor stands, for
-// str1 within n bytes. Returns the steps taken when it is found, the cursor
-// then on the first byte of the window that holds it; 0 when it is not (the
-// cursor is left where the search stopped). The search gives up on reaching
-// the file's first byte.
-int LookBack(int f, const std::string& str1, int n, int64_t d) {
-  std::string window = Peek(f, str1.size());
+// Looks back from the difference byte d for str1 within n bytes. Returns
+// the steps j taken when it is found, the first byte of the window that
+// holds it then being d - j; 0 when it is not. The search gives up on
+// reaching the file's first byte.
+int LookBack(ByteReader& file, const std::string& str1, int n, int64_t d) {
+  std::string window = file.Bytes(d, static_cast<int64_t>(str1.size()));
   int64_t offset = d;
   for (int j = 1; j <= n; ++j) {
-    if (!StepLeft(f)) return 0;
+    if (offset <= 1) return 0;
     --offset;
-    window.insert(window.begin(), static_cast<char>(ByteUnderCursor(f)));
+    window.insert(window.begin(), static_cast<char>(file.At(offset)));
     if (offset <= 1) return 0;
     if (window.find(str1) != std::string::npos) return j;
     // The window only grows at its front, so a later occurrence has to begin
@@ -105,33 +63,49 @@ int LookBack(int f, const std::string& str1, int n, int64_t d) {
 // STR1<JUMP>N: from the first byte of a STR1 found within N bytes before the
 // difference, N + 1 bytes on, never onto the file's last byte. A jump that
 // cannot get past the difference byte (the file ends there) passes nothing.
-bool RunJump(int f, const KeywordRule& rule, int64_t d) {
-  if (LookBack(f, rule.str1, rule.count, d) == 0) return false;
-  g.core.ActiveFile = f;
-  int64_t offset = CursorOffset();
-  for (int k = 0; k <= rule.count; ++k) {
-    if (offset + 1 >= FileLengthOf(f) || !StepRight(f)) break;
-    ++offset;
-  }
+bool RunJump(ByteReader& file, const KeywordRule& rule, int64_t d, int64_t& landing) {
+  const int j = LookBack(file, rule.str1, rule.count, d);
+  if (j == 0) return false;
+  int64_t offset = d - j;
+  for (int k = 0; k <= rule.count && offset + 1 < file.Length(); ++k) ++offset;
+  landing = offset;
   return offset > d;
 }
 
 // STR1<TO>STR2<CHECK>N: a STR1 found j bytes before the difference, then a
 // STR2 that begins after the difference byte and ends within N - j bytes of
-// it; the cursor lands on the byte after that STR2.
-bool RunRange(int f, const KeywordRule& rule, int64_t d) {
-  const int j = LookBack(f, rule.str1, rule.count, d);
+// it; the offset lands on the byte after that STR2.
+bool RunRange(ByteReader& file, const KeywordRule& rule, int64_t d, int64_t& landing) {
+  const int j = LookBack(file, rule.str1, rule.count, d);
   if (j == 0) return false;
-  MoveTo(f, d);
   std::string window;
   for (int q = 1; q <= rule.count - j - 1; ++q) {
-    if (d + q >= FileLengthOf(f) || !StepRight(f)) return false;
-    if (window.find(rule.str2) != std::string::npos) return true;
-    window += static_cast<char>(ByteUnderCursor(f));
+    if (d + q >= file.Length()) return false;
+    if (window.find(rule.str2) != std::string::npos) {
+      landing = d + q;
+      return true;
+    }
+    window += static_cast<char>(file.At(d + q));
     // Bytes are added at the end: only the last str2.size() can still begin an occurrence.
     if (window.size() > rule.str2.size()) window.erase(0, window.size() - rule.str2.size());
   }
   return false;
+}
+
+// The panes' two files, for the rules tried on the cursors.
+struct PaneFiles {
+  ByteReader file[2];
+  bool ok = true;
+  PaneFiles() {
+    for (int f : {Top, Bottom}) {
+      const FileSlot& slot = g.text.slot[f];
+      ok = ok && !plat::Failed(file[f].Open(slot.FileName, slot.FileLength, g.opt.StripHigh));
+    }
+  }
+};
+
+void MoveTo(int f, int64_t offset) {
+  if (CursorOffset(f) != offset) GoToOffset(f, offset);
 }
 
 } // namespace
@@ -181,44 +155,69 @@ KeywordRule ParseKeywordRule(std::string_view text) {
   return rule;
 }
 
-bool TryPlainRules(int x, int y) {
-  const int active = g.core.ActiveFile;
-  const int64_t d[2] = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
-  bool matched = false;
-  for (int i = 1; i <= SkipListSize && !matched; ++i) {
-    const auto& text = g.compare.SkipList[static_cast<size_t>(i)].text;
+bool PlainRulesAt(ByteReader& top, ByteReader& bottom, const SkipRuleList& list, int x, int y,
+                  std::array<int64_t, 2>& d) {
+  ByteReader* files[2] = {&top, &bottom};
+  for (int i = 1; i <= SkipListSize; ++i) {
+    const auto& text = list[static_cast<size_t>(i)].text;
     if (!PlainCandidate(text[Top], text[Bottom], x, y)) continue;
-    // Back together to where the two texts would begin.
+    // Back together to where the two texts would begin; the TOP offset
+    // stays on byte 1 when it gets there first.
     const int p = FirstDifference(text[Top], text[Bottom]);
-    for (int k = 1; k < p && CursorOffsetOf(Bottom) > 1; ++k) {
-      StepLeft(Top);
-      StepLeft(Bottom);
+    int64_t from[2] = {d[Top], d[Bottom]};
+    for (int k = 1; k < p && from[Bottom] > 1; ++k) {
+      if (from[Top] > 1) --from[Top];
+      --from[Bottom];
     }
-    matched = ReadPassing(Top, text[Top].size()) == text[Top] && ReadPassing(Bottom, text[Bottom].size()) == text[Bottom];
-    if (!matched) {
-      MoveTo(Top, d[Top]);
-      MoveTo(Bottom, d[Bottom]);
+    int64_t after[2] = {0, 0};
+    bool matched = true;
+    for (int f : {Top, Bottom}) {
+      matched = matched && ReadPassing(*files[f], from[f], text[f].size(), after[f]) == text[f];
     }
+    // A match that passes over nothing would be found again at once.
+    if (!matched || (after[Top] <= d[Top] && after[Bottom] <= d[Bottom])) continue;
+    d = {after[Top], after[Bottom]};
+    return true;
   }
-  g.core.ActiveFile = active;
+  return false;
+}
+
+bool KeywordRulesAt(ByteReader& top, ByteReader& bottom, const SkipRuleList& list, std::array<int64_t, 2>& d) {
+  ByteReader* files[2] = {&top, &bottom};
+  for (int i = 1; i <= SkipListSize; ++i) {
+    const auto& text = list[static_cast<size_t>(i)].text;
+    bool fired = false;
+    for (int f : {Top, Bottom}) {
+      const KeywordRule rule = ParseKeywordRule(text[static_cast<size_t>(f)]);
+      if (rule.kind == KeywordKind::None) continue;
+      int64_t landing = d[f];
+      const bool moved = rule.kind == KeywordKind::Jump ? RunJump(*files[f], rule, d[f], landing)
+                                                        : RunRange(*files[f], rule, d[f], landing);
+      if (moved) d[f] = landing;
+      fired = fired || moved;
+    }
+    if (fired) return true;
+  }
+  return false;
+}
+
+bool TryPlainRules(int x, int y) {
+  PaneFiles files;
+  std::array<int64_t, 2> d = {CursorOffset(Top), CursorOffset(Bottom)};
+  const bool matched = files.ok && PlainRulesAt(files.file[Top], files.file[Bottom], g.compare.SkipList, x, y, d);
+  if (matched) {
+    for (int f : {Top, Bottom}) MoveTo(f, d[f]);
+  }
   return matched;
 }
 
 bool TryKeywordRules() {
-  const int active = g.core.ActiveFile;
-  const int64_t d[2] = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
-  bool fired = false;
-  for (int i = 1; i <= SkipListSize && !fired; ++i) {
-    const auto& text = g.compare.SkipList[static_cast<size_t>(i)].text;
-    for (int f : {Top, Bottom}) {
-      const KeywordRule rule = ParseKeywordRule(text[static_cast<size_t>(f)]);
-      if (rule.kind == KeywordKind::None) continue;
-      const bool moved = rule.kind == KeywordKind::Jump ? RunJump(f, rule, d[f]) : RunRange(f, rule, d[f]);
-      if (!moved) MoveTo(f, d[f]);
-      fired = fired || moved;
-    }
+  PaneFiles files;
+  std::array<int64_t, 2> d = {CursorOffset(Top), CursorOffset(Bottom)};
+  const bool fired = files.ok && KeywordRulesAt(files.file[Top], files.file[Bottom], g.compare.SkipList, d);
+  if (fired) {
+    for (int f : {Top, Bottom}) MoveTo(f, d[f]);
   }
-  g.core.ActiveFile = active;
   return fired;
 }
 

@@ -3,8 +3,12 @@
 // difference of the comparison.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/state.h"
 
 namespace dv {
 
@@ -44,11 +48,31 @@ KeywordRule ParseKeywordRule(std::string_view text);
 // four characters read by the number rule, anything outside 1-10000 read as 80.
 int ReadRuleCount(std::string_view text);
 
+class ByteReader;
+using SkipRuleList = std::array<SkipRule, SkipListSize + 1>; // [entry 1-50]; [0] unused
+
+// The rules on the two files read at byte offsets: at a difference at d
+// (TOP, BOTTOM offsets) of the bytes x and y, the first entry of the list
+// whose TOP text stands in the TOP file and BOTTOM text in the BOTTOM file at
+// the same relative place moves each offset past its text (onto a file's
+// last byte when the text ends there). A match that leaves both offsets on
+// their difference bytes passes nothing and does not count. Returns whether
+// one matched; otherwise d is as it was.
+bool PlainRulesAt(ByteReader& top, ByteReader& bottom, const SkipRuleList& list, int x, int y,
+                  std::array<int64_t, 2>& d);
+
+// The keyword rules at a difference at d, tried after the plain rules,
+// Ignore Case and Whitespace: the first entry whose rule fires for either
+// file moves that file's offset past the text it passes over (a rule fires
+// only when it gets past the difference byte). Returns whether one fired; a
+// file whose rule did not fire keeps its offset.
+bool KeywordRulesAt(ByteReader& top, ByteReader& bottom, const SkipRuleList& list, std::array<int64_t, 2>& d);
+
 // At a difference, with both cursors on the two differing bytes x and y: the
 // first entry of the skip list whose TOP text stands in the TOP file and
 // BOTTOM text in the BOTTOM file at the same relative place moves each
-// cursor past its text. Returns whether one did; otherwise the cursors are
-// where they were.
+// cursor past its text (PlainRulesAt on the panes' files). Returns whether
+// one did; otherwise the cursors are where they were.
 bool TryPlainRules(int x, int y);
 
 // At a difference no plain rule, Ignore Case or Whitespace excused: the first

@@ -8,7 +8,9 @@
 
 #include "base/state.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/keycodes.h"
+#include "platform/rewrite.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
@@ -49,9 +51,11 @@ constexpr BarCell BarCells[] = {{5, 9, key::F10}, {35, 39, key::Esc}, {70, 73, k
 // F2's character-code box: rows 3 to 10 are saved around it.
 constexpr int CodeBoxTop = 1, CodeSaveFirst = 3, CodeSaveLast = 10;
 
-FileSlot& Slot() { return g.text.slot[g.core.ActiveFile]; }
-PaneState& Pane() { return g.text.pane[g.core.ActiveFile]; }
-LineRow& Lines() { return g.text.LineTable[g.core.ActiveFile]; }
+// The file the edit acts on: the ACTIVE one, which the edit keeps ACTIVE.
+int Edited() { return g.core.ActiveFile; }
+FileSlot& Slot() { return g.text.slot[Edited()]; }
+PaneState& Pane() { return g.text.pane[Edited()]; }
+LineRow& Lines() { return g.text.LineTable[Edited()]; }
 
 bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
@@ -74,7 +78,7 @@ int ShowWarning() {
   DrawBox(WarningFrame, WarningTitle, attr);
   int number = WarningFirstMessage;
   PutTextAt(WarningFrame.top + 1, WarningFrame.bottom, WarningTextColumn, attr, number);
-  std::string name = g.text.EditFileName;
+  std::string name = g.edit.FileName;
   name.resize(std::min<size_t>(name.size(), plat::ScreenCols - WarningNameColumn + 1));
   WriteAt(WarningNameRow, WarningNameColumn, name, attr);
   HighlightCells(WarningHintFirstRow, 1, WarningHintLastRow, plat::ScreenCols - 1, -2);
@@ -128,34 +132,34 @@ void ReflowAndRedraw(int i) {
   RecountLastLine();
   PaneState& p = Pane();
   const auto& s = g.screen;
-  WritePaneRow(p.CursorRow, i, s.CursorLineAttr);
-  if (p.CursorRow > p.PaneTop && i > 0) WritePaneRow(p.CursorRow - 1, i - 1, s.PaneTextAttr);
+  WritePaneRow(Edited(), p.CursorRow, i, s.CursorLineAttr);
+  if (p.CursorRow > p.PaneTop && i > 0) WritePaneRow(Edited(), p.CursorRow - 1, i - 1, s.PaneTextAttr);
   int lastWritten = i;
   for (int row = p.CursorRow + 1, line = i + 1; row <= p.PaneBottom && line <= j; ++row, ++line) {
-    WritePaneRow(row, line, s.PaneTextAttr);
+    WritePaneRow(Edited(), row, line, s.PaneTextAttr);
     lastWritten = line;
   }
   const int last = Slot().LastLine;
   p.ViewBottomLine = std::min(last, p.ViewTopLine + p.PaneBottom - p.PaneTop);
   p.LastTextRow = std::max(p.PaneTop, p.PaneTop + p.ViewBottomLine - p.ViewTopLine);
-  if (lastWritten >= last && !Slot().AtEndOfFile) GoToOffset(CursorOffset());
+  if (lastWritten >= last && !Slot().AtEndOfFile) GoToOffset(Edited(), CursorOffset(Edited()));
 }
 
 // After a change the lines may be cut anew around the cursor: it steps
 // to the byte it must stand on, which is never more than a line away.
 void SettleOn(int64_t target) {
   const int maxSteps = 2 * g.text.LineWidth + 2;
-  PaneStep(0, pane::Normal);
+  PaneStep(Edited(), 0, pane::Normal);
   for (int step = 0; step < maxSteps; ++step) {
-    const int64_t now = CursorOffset();
+    const int64_t now = CursorOffset(Edited());
     if (now == target) return;
-    PaneStep(now < target ? pane::Right : pane::Left, pane::Normal);
-    if (CursorOffset() == now) return; // the end of the text
+    PaneStep(Edited(), now < target ? pane::Right : pane::Left, pane::Normal);
+    if (CursorOffset(Edited()) == now) return; // the end of the text
   }
 }
 
 void Changed(int by) {
-  g.text.EditDirty = true;
+  g.edit.Dirty = true;
   Slot().ReadAdjust += by;
   Slot().FileLength += by;
 }
@@ -165,9 +169,9 @@ struct Place {
   int line, index;
 };
 Place CursorPlace() {
-  const int i = PaneStep(0, pane::Normal);
+  const int i = PaneStep(Edited(), 0, pane::Normal);
   const int length = std::max(static_cast<int>(Lines()[static_cast<size_t>(i)].size()), 1);
-  return {i, ColumnRule(0, length) - Pane().PaneLeft};
+  return {i, ColumnRule(Edited(), 0, length) - Pane().PaneLeft};
 }
 
 // A typed byte goes in before the cursor's byte, or after the file's last
@@ -175,9 +179,9 @@ Place CursorPlace() {
 // the last byte); it stays there for the next one.
 void Insert(int code) {
   const Place at = CursorPlace();
-  const int64_t offset = CursorOffset();
+  const int64_t offset = CursorOffset(Edited());
   std::string& line = Lines()[static_cast<size_t>(at.line)];
-  bool& pastEnd = g.text.EditPastEnd;
+  bool& pastEnd = g.edit.PastEnd;
   if (line.empty()) pastEnd = true; // nothing under the cursor: an empty file
   const size_t where = std::min(static_cast<size_t>(at.index) + (pastEnd && !line.empty() ? 1 : 0), line.size());
   const int64_t inserted = offset + (pastEnd && !line.empty() ? 1 : 0);
@@ -186,7 +190,7 @@ void Insert(int code) {
   if (static_cast<int>(line.size()) > LongLine || IsLineEnd(ch) || ch == ' ' || ch == '\t') {
     ReflowAndRedraw(at.line);
   } else {
-    WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
+    WritePaneRow(Edited(), Pane().CursorRow, at.line, g.screen.CursorLineAttr);
   }
   Changed(+1);
   SettleOn(pastEnd ? inserted : offset + 1);
@@ -194,27 +198,30 @@ void Insert(int code) {
 
 void DeleteUnderCursor() {
   const Place at = CursorPlace();
-  const int64_t offset = CursorOffset();
+  const int64_t offset = CursorOffset(Edited());
   std::string& line = Lines()[static_cast<size_t>(at.line)];
   if (line.empty() || static_cast<size_t>(at.index) >= line.size()) return;
   line.erase(static_cast<size_t>(at.index), 1);
   Changed(-1);
+  // The LF of a CR LF gone, the CR still ends the line: the cursor stays on
+  // it rather than on the next line's first byte.
+  const bool endStays = static_cast<size_t>(at.index) == line.size() && !line.empty() && IsLineEnd(line.back());
   if (line.find_first_of("\r\n") == std::string::npos) {
     ReflowAndRedraw(at.line);
   } else {
-    WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
+    WritePaneRow(Edited(), Pane().CursorRow, at.line, g.screen.CursorLineAttr);
   }
-  SettleOn(offset);
+  SettleOn(endStays ? offset - 1 : offset);
 }
 
 void Backspace() {
   const Place at = CursorPlace();
-  const int64_t offset = CursorOffset();
+  const int64_t offset = CursorOffset(Edited());
   if (at.index == 0 && at.line == 0) {
     // At the start of the held text: Left brings the text before it in and
     // stands on the previous line's last character, the one to remove.
-    PaneStep(pane::Left, pane::Normal);
-    if (CursorOffset() != offset) DeleteUnderCursor();
+    PaneStep(Edited(), pane::Left, pane::Normal);
+    if (CursorOffset(Edited()) != offset) DeleteUnderCursor();
     return;
   }
   int i = at.line;
@@ -222,9 +229,9 @@ void Backspace() {
   if (at.index == 0) {
     // The last character of the line above: one Backspace takes one byte,
     // so a CR LF line end takes two.
-    PaneStep(pane::Up, pane::Normal);
-    PaneStep(pane::End, pane::Normal);
-    i = PaneStep(0, pane::Normal);
+    PaneStep(Edited(), pane::Up, pane::Normal);
+    PaneStep(Edited(), pane::End, pane::Normal);
+    i = PaneStep(Edited(), 0, pane::Normal);
     index = static_cast<int>(Lines()[static_cast<size_t>(i)].size()) - 1;
   }
   std::string& line = Lines()[static_cast<size_t>(i)];
@@ -248,38 +255,44 @@ void EnterCode() {
 }
 
 // Leaves the edit: F10 writes what is still unwritten, Esc drops it; both
-// files are read again from the disk at their cursors.
+// files are read again from the disk at their cursors. A write-back that
+// fails and is given up leaves the edit running with its edits in the pane.
 void LeaveEdit(bool save) {
   auto& c = g.core;
-  auto& t = g.text;
+  if (save && g.edit.Dirty && !WriteBackEdits(Edited(), Slot().NextReadPos)) {
+    c.KeyCode = key::MouseHandled;
+    return;
+  }
   c.EditMode = false;
-  if (save && t.EditDirty) WriteBackEdits(Slot().NextReadPos);
-  t.EditDirty = false;
-  t.EditPastEnd = false;
+  g.edit.Dirty = false;
+  g.edit.PastEnd = false;
   c.KeyCode = 0; // an Esc in the error box does not stop the reloads
   DrawFrame();
   ShowAllOnOff();
-  const int edited = t.EditSlot;
-  const int panes = g.screen.FullView ? 1 : 2;
-  for (int n = 0; n < panes; ++n) {
-    FileSlot& slot = Slot();
-    if (!slot.FileName.empty()) {
-      const int64_t offset = CursorOffset();
-      if (c.ActiveFile == edited) {
-        // The held text may hold changes the file does not: it is read
-        // again from the start of the file.
-        slot.ReadAdjust = 0;
-        slot.NextReadPos = 1;
-        LoadPreviousChunk();
-        PaneStep(0, pane::Redraw);
-        GoToOffset(std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
-      } else {
-        RebuildAtCursor();
-      }
-    }
-    if (panes == 2) ShowBothMarkers();
+  const int edited = g.edit.Slot;
+  const auto reload = [edited](int s) {
+    FileSlot& slot = g.text.slot[s];
+    if (slot.FileName.empty()) return;
+    const int64_t offset = CursorOffset(s);
+    if (s != edited) return RebuildAtCursor(s);
+    // The held text may hold changes the file does not: it is read again
+    // from the start of the file.
+    slot.ReadAdjust = 0;
+    slot.NextReadPos = 1;
+    LoadPreviousChunk(s);
+    PaneStep(s, 0, pane::Redraw);
+    GoToOffset(s, std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
+  };
+  // The edited file stays ACTIVE; in the split view both markers show.
+  reload(edited);
+  if (!g.screen.FullView) {
+    const int other = 1 - edited;
+    ShowMarker(edited);
+    ShowMarker(other);
+    reload(other);
+    ShowMarker(other);
+    ShowMarker(edited);
   }
-  c.ActiveFile = edited;
   c.KeyCode = key::MouseHandled;
 }
 
@@ -301,7 +314,7 @@ bool TooManyLines() {
 // Past the end, the text cursor stands after the last byte.
 void ShowInsertionPoint() {
   const PaneState& p = Pane();
-  if (g.text.EditPastEnd && p.CursorColumn < p.PaneRight) SetCursor(p.CursorRow, p.CursorColumn + 1);
+  if (g.edit.PastEnd && p.CursorColumn < p.PaneRight) SetCursor(p.CursorRow, p.CursorColumn + 1);
 }
 
 bool IsCursorKey(int k) {
@@ -334,18 +347,30 @@ void QuickEditCommand() {
   auto& c = g.core;
   if (c.EditMode || Slot().FileName.empty()) return;
   if (TooManyLines()) return;
-  g.text.EditFileName = Slot().FileName;
+  g.edit.FileName = Slot().FileName;
   if (ShowWarning() == key::Esc) return;
+  // Only the file as it is now is ever written back.
+  g.error.ErrorNumber = plat::IdentifyFile(g.edit.FileName, g.edit.Loaded);
+  if (plat::Failed(g.error.ErrorNumber)) {
+    std::string name = g.edit.FileName;
+    ErrorBox(name);
+    c.KeyCode = key::MouseHandled;
+    return;
+  }
+  // The held text is read again from the file so identified: another
+  // program may have changed it since it was read, keeping its length.
+  RebuildAtCursor(Edited());
+  if (TooManyLines()) return;
   WriteEditBar();
   c.EditMode = true;
-  g.text.EditSlot = c.ActiveFile;
-  g.text.EditDirty = false;
-  PaneStep(0, pane::Normal);
+  g.edit.Slot = c.ActiveFile;
+  g.edit.Dirty = false;
+  PaneStep(Edited(), 0, pane::Normal);
 }
 
 void QuickEditStep() {
   auto& c = g.core;
-  c.ActiveFile = g.text.EditSlot;
+  c.ActiveFile = g.edit.Slot;
   if (TooManyLines()) return;
   if (c.AltDown != 0) {
     c.AltDown = 0;
@@ -353,9 +378,9 @@ void QuickEditStep() {
   }
   if (const int k = EditBarClick(); k != 0) c.KeyCode = k;
   const int k = c.KeyCode;
-  bool& pastEnd = g.text.EditPastEnd;
-  if (pastEnd && CursorOffset() != Slot().FileLength) pastEnd = false; // the cursor was moved away
-  if (k == key::Right && Slot().FileLength > 0 && CursorOffset() >= Slot().FileLength) {
+  bool& pastEnd = g.edit.PastEnd;
+  if (pastEnd && CursorOffset(Edited()) != Slot().FileLength) pastEnd = false; // the cursor was moved away
+  if (k == key::Right && Slot().FileLength > 0 && CursorOffset(Edited()) >= Slot().FileLength) {
     pastEnd = true; // Right on the last byte: typing goes after it
     c.KeyCode = key::MouseHandled;
     return ShowInsertionPoint();
@@ -375,7 +400,7 @@ void QuickEditStep() {
     case key::F1:
       ShowWarning();
       WriteEditBar();
-      PaneStep(0, pane::Normal);
+      PaneStep(Edited(), 0, pane::Normal);
       return;
     case key::F3: {
       DialogScope scope(1, plat::ScreenRows);

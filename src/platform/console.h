@@ -48,7 +48,8 @@ struct MouseCount {
 };
 
 // The mouse wheel: notches turned (negative up, towards the start of a
-// file; positive down), the pixel position of the last one, and Shift held.
+// file; positive down), the pixel position of the last one, and Shift (or
+// Ctrl, which terminals leave to the program) held.
 struct WheelReport {
   int notches = 0;
   int x = 0;
@@ -107,8 +108,17 @@ class Console {
   virtual int ReadKey() = 0;
   // True when a key waits to be read; it stays there. Polls nothing.
   virtual bool KeyWaiting() = 0;
+  // Returns at once: takes the first Esc among the keys typed and not yet
+  // read and returns true; every other key stays where it is, in order, for
+  // the reads after a long operation that looks for Esc.
+  virtual bool TakeEsc() = 0;
   // The shift-state byte (ShiftRight | ShiftLeft | ShiftCtrl | ShiftAlt).
   virtual int ShiftState() = 0;
+  // A bracketed paste is text: its keys reach the program only while pastes
+  // are accepted (a text field or quick edit reads keys, see PasteScope);
+  // otherwise ReadKey drops them and KeyWaiting does not count them.
+  // Returns the setting before.
+  virtual bool AcceptPastes(bool accept) = 0;
 
   // --- mouse driver ---
   virtual bool MouseInstalled() const = 0;
@@ -144,6 +154,19 @@ class Console {
 // The console the program uses; set once at start-up or by a test.
 Console& Con();
 void SetConsole(Console* console);
+
+// Pastes are accepted (or not) while one lives: a text field's loop, quick
+// edit's key read.
+class PasteScope {
+ public:
+  explicit PasteScope(bool accept = true) : before_(Con().AcceptPastes(accept)) {}
+  ~PasteScope() { Con().AcceptPastes(before_); }
+  PasteScope(const PasteScope&) = delete;
+  PasteScope& operator=(const PasteScope&) = delete;
+
+ private:
+  bool before_;
+};
 
 // The program starts on an off-screen console and moves to the user's
 // terminal when it first needs the user. The entry point installs the

@@ -27,7 +27,9 @@ class ConsoleRelay : public Console {
   void Invalidate() override { inner_.Invalidate(); }
   int ReadKey() override { return inner_.ReadKey(); }
   bool KeyWaiting() override { return inner_.KeyWaiting(); }
+  bool TakeEsc() override { return inner_.TakeEsc(); }
   int ShiftState() override { return inner_.ShiftState(); }
+  bool AcceptPastes(bool accept) override { return inner_.AcceptPastes(accept); }
   bool MouseInstalled() const override { return inner_.MouseInstalled(); }
   void MouseReset() override { inner_.MouseReset(); }
   void MouseShow() override { inner_.MouseShow(); }

@@ -27,6 +27,7 @@ namespace {
 std::set<int> openHandles;
 // Calls of CloseAllFiles so far.
 uint64_t closeAllCount = 0;
+uint64_t fileOpenCount = 0; // files opened by name, for FileOpenCount
 
 struct ErrnoEntry {
   int err;
@@ -39,7 +40,7 @@ constexpr ErrnoEntry ErrnoTable[] = {
     {EISDIR, ErrAccessDenied},     {ENOSPC, ErrDiskFull},         {EDQUOT, ErrDiskFull},
     {EMFILE, ErrTooManyFiles},     {ENFILE, ErrTooManyFiles},     {EIO, ErrDiskNotReady},
     {ENXIO, ErrDeviceUnavailable}, {ENODEV, ErrDeviceUnavailable}, {ETXTBSY, ErrFileAlreadyOpen},
-    {EBUSY, ErrFileAlreadyOpen},   {ELOOP, ErrPathNotFound},
+    {EBUSY, ErrFileAlreadyOpen},   {ELOOP, ErrPathNotFound},      {EFBIG, ErrDiskFull},
 };
 
 // stat() and open() that reach paths too long for one call or inside a
@@ -76,7 +77,7 @@ int NotAFile(const struct stat& st) { return S_ISDIR(st.st_mode) ? ErrIsDirector
 
 // Opens path with flags; refuses everything that is not a regular file
 // without ever blocking on a FIFO or device.
-int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
+int OpenChecked(const std::string& path, int flags, FileHandle& handle, int64_t* length = nullptr) {
   NoteActivity();
   handle = -1;
   if (path.empty()) return ErrFileNotFound;
@@ -91,8 +92,14 @@ int OpenChecked(const std::string& path, int flags, FileHandle& handle) {
     ::close(fd);
     return NotAFile(st);
   }
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  // F_SETFL changes only the status flags, of which flags holds all but O_NONBLOCK.
+  ::fcntl(fd, F_SETFL, flags);
+  if (length != nullptr) {
+    *length = st.st_size;
+    // A regular file whose size reads 0 (as in /proc) is measured by reading it.
+    if (*length == 0 && S_ISREG(st.st_mode) && LengthByReading(fd, *length) != ErrNone) *length = 0;
+  }
+  ++fileOpenCount;
   openHandles.insert(fd);
   handle = fd;
   return ErrNone;
@@ -131,6 +138,11 @@ bool FileExists(const std::string& path) {
 
 int OpenRead(const std::string& path, FileHandle& handle) {
   return OpenChecked(path, O_RDONLY, handle);
+}
+
+int OpenRead(const std::string& path, FileHandle& handle, int64_t& length) {
+  length = 0;
+  return OpenChecked(path, O_RDONLY, handle, &length);
 }
 
 int OpenReadWrite(const std::string& path, FileHandle& handle) {
@@ -283,6 +295,8 @@ void CloseAllFiles() {
 uint64_t CloseAllCount() { return closeAllCount; }
 
 int OpenFileCount() { return static_cast<int>(openHandles.size()); }
+
+uint64_t FileOpenCount() { return fileOpenCount; }
 
 int DeleteFile(const std::string& path) {
   NoteActivity();

@@ -45,6 +45,8 @@ int ErrorForPath(int err, const std::string& path);
 bool FileExists(const std::string& path);
 
 int OpenRead(const std::string& path, FileHandle& handle);
+// The same, measuring the file by the check that the open made (its length then).
+int OpenRead(const std::string& path, FileHandle& handle, int64_t& length);
 int OpenReadWrite(const std::string& path, FileHandle& handle);
 int CreateOrEmpty(const std::string& path, FileHandle& handle);
 // Opens for writing at the end, creating the file when it is missing.
@@ -79,6 +81,9 @@ void CloseAllFiles();
 // that its handle was closed (and its number may now name another file).
 uint64_t CloseAllCount();
 int OpenFileCount();
+// Files opened by name so far (successful opens of OpenRead and its kin):
+// what a command costs in opens.
+uint64_t FileOpenCount();
 
 // Deletes a regular file (a link to one loses only the link); anything
 // else is 75.

@@ -23,11 +23,17 @@ class GridConsole : public Console {
   int CursorRow() const override { return grid_.cursorRow; }
   int CursorCol() const override { return grid_.cursorCol; }
   bool CursorVisible() const override { return grid_.cursorVisible; }
+  bool AcceptPastes(bool accept) override {
+    const bool before = pastesAccepted_;
+    pastesAccepted_ = accept;
+    return before;
+  }
 
  protected:
   CellGrid grid_;
   bool dirty_ = true; // the grid or the cursor changed since a console last cleared this
   bool frozen_ = false; // while set, screen calls leave the grid and the cursor as they are
+  bool pastesAccepted_ = false; // pasted keys are read, not dropped
 };
 
 } // namespace dv::plat

@@ -35,6 +35,11 @@ HeadlessConsole& HeadlessConsole::Keys(const std::string& text) {
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::Paste(const std::string& text) {
+  for (unsigned char c : text) Add({ScriptItem::PastedKey, c});
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::SetShift(int shift) {
   Add({ScriptItem::Shift, shift});
   return *this;
@@ -113,7 +118,7 @@ void HeadlessConsole::Poll() {
   pollsAfterScript_ = 0;
   if (clock_ < dueAt_) return;
   ScriptItem item = script_.front();
-  if (item.kind == ScriptItem::Key && pendingKey_ != 0) return;
+  if ((item.kind == ScriptItem::Key || item.kind == ScriptItem::PastedKey) && pendingKey_ != 0) return;
   if (item.kind == ScriptItem::Idle && idlePolls_ < IdlePollsBeforeInput) return;
   script_.pop_front();
   Apply(item);
@@ -124,7 +129,9 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
   idlePolls_ = 0; // input is news: the program is busy with it until it waits again
   switch (item.kind) {
     case ScriptItem::Key:
+    case ScriptItem::PastedKey:
       pendingKey_ = item.value;
+      pendingPasted_ = item.kind == ScriptItem::PastedKey;
       shift_ = item.shift;
       unseenReads_ = 0;
       altShown_ = false;
@@ -185,7 +192,15 @@ int HeadlessConsole::ReadKey() {
   }
   const int key = pendingKey_;
   pendingKey_ = 0;
-  return key;
+  return pendingPasted_ && !pastesAccepted_ ? 0 : key;
+}
+
+bool HeadlessConsole::TakeEsc() {
+  Poll();
+  wheel_.KeyRead();
+  if (pendingKey_ != 27) return false;
+  pendingKey_ = 0;
+  return true;
 }
 
 int HeadlessConsole::ShiftState() {

@@ -23,7 +23,7 @@ class ScriptExhausted : public std::runtime_error {
 };
 
 struct ScriptItem {
-  enum Kind { Key, Shift, Move, Press, Release, Wheel, Wait, Idle, Resize } kind = Key;
+  enum Kind { Key, PastedKey, Shift, Move, Press, Release, Wheel, Wait, Idle, Resize } kind = Key;
   int value = 0;  // key code, shift byte, button, wheel notches, ticks to wait, or rows
   int shift = 0;  // shift byte in force while a key is delivered, or columns
   int x = 0, y = 0;
@@ -37,6 +37,7 @@ class HeadlessConsole final : public GridConsole {
   // --- script ---
   HeadlessConsole& Key(int code, int shift = 0);
   HeadlessConsole& Keys(const std::string& text); // one key per character
+  HeadlessConsole& Paste(const std::string& text); // a bracketed paste: one pasted key per character
   HeadlessConsole& SetShift(int shift);
   HeadlessConsole& MoveTo(int row, int col);
   HeadlessConsole& Press(int row, int col, int button = MouseLeft);
@@ -75,13 +76,15 @@ class HeadlessConsole final : public GridConsole {
   int displayClass = 9;
   uint8_t startAttribute = 0x07;
   bool mouseInstalled = true;
+  int ticksPerClockRead = 0; // a slow operation: each reading of the clock also moves it on this much
 
   // --- Console ---
   int DisplayClass() const override { return displayClass; }
   uint8_t StartAttribute() const override { return startAttribute; }
   void Invalidate() override { ++invalidations; }
   int ReadKey() override;
-  bool KeyWaiting() override { return pendingKey_ != 0; }
+  bool KeyWaiting() override { return pendingKey_ != 0 && (!pendingPasted_ || pastesAccepted_); }
+  bool TakeEsc() override;
   int ShiftState() override;
   bool MouseInstalled() const override { return mouseInstalled; }
   void MouseReset() override;
@@ -95,7 +98,7 @@ class HeadlessConsole final : public GridConsole {
   void MouseSetRatio(int, int) override {}
   void MouseLetGo() override { mouse_.buttons = 0; }
   WheelReport MouseWheel() override;
-  int64_t Ticks() override { return clock_; }
+  int64_t Ticks() override { return clock_ += ticksPerClockRead; }
   void Pause(int ticks) override;
   void Tone(int frequency, int ticks) override;
   void Suspend() override { ++suspends; }
@@ -111,6 +114,7 @@ class HeadlessConsole final : public GridConsole {
   int64_t clock_ = 0;
   int64_t dueAt_ = 0;       // the head of the script is not taken before this tick
   int pendingKey_ = 0;      // the keyboard buffer: one key
+  bool pendingPasted_ = false; // it came from a paste
   int shift_ = 0;
   int reportedShift_ = 0;   // what ShiftState last answered
   int unseenReads_ = 0;     // reads that held back a key whose shift the program has not seen

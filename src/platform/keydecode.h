@@ -30,6 +30,7 @@ struct InputEvent {
   int row = 0;      // Mouse: 1-based cell
   int col = 0;
   MouseAction action = MouseAction::Press;
+  bool pasted = false; // Key: it came between the paste markers (marked by the console)
   bool operator==(const InputEvent&) const = default;
 };
 

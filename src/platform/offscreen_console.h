@@ -15,6 +15,7 @@ class OffscreenConsole final : public GridConsole {
   void Invalidate() override {}
   int ReadKey() override;
   bool KeyWaiting() override { return false; }
+  bool TakeEsc() override { return ReadKey() == 27; }
   int ShiftState() override { return 0; }
   // The terminal the program moves to reports the mouse; until then no
   // button is ever down.

@@ -1,6 +1,7 @@
 // The terminal console's input: reading and decoding the terminal's bytes,
 // the key queue with its shift state, the mouse driver, and the idle wait.
 #include <algorithm>
+#include <deque>
 
 #include "platform/keycodes.h"
 #include "platform/term_sys.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr int64_t EscapeWaitNs = 25'000'000; // a lone ESC is Esc after this long without a follow-up
 constexpr int IdlePollsBeforeWait = 200;     // polls in a row with nothing to do before waiting
 constexpr int64_t TimedWaitNs = 1'000'000'000; // the clock asked this recently: a timed wait
-constexpr size_t MaxQueuedKeys = 4096;       // keys and modifier events waiting to be read
+constexpr size_t MaxQueuedKeys = 4096;       // beyond this many waiting keys no more input is read
 
 } // namespace
 
@@ -57,9 +58,21 @@ void TerminalConsole::Poll() {
   else ++idlePolls_;
 }
 
+// While the key queue is full nothing more is read: what comes waits in the
+// terminal (and its writer) until the program has taken keys, so that no
+// key typed or pasted is lost. The wait then is a sleep of waitMs. Pasted
+// keys that no text field takes now are dropped first: a loop that waits
+// for a mouse release (which ends on a key waiting) must still get it.
 void TerminalConsole::ReadAndDecode(int waitMs) {
   const int64_t now = term::MonotonicNs();
-  if (term::ReadInput(inBytes_, waitMs) > 0) inBytesSinceNs_ = term::MonotonicNs();
+  if (keys_.size() >= MaxQueuedKeys && !pastesAccepted_) {
+    std::erase_if(keys_, [](const InputEvent& e) { return e.pasted; });
+  }
+  if (keys_.size() >= MaxQueuedKeys) {
+    term::SleepNs(int64_t{waitMs} * 1'000'000);
+  } else if (term::ReadInput(inBytes_, waitMs) > 0) {
+    inBytesSinceNs_ = term::MonotonicNs();
+  }
   if (inBytes_.empty()) return;
   const bool timedOut = now - inBytesSinceNs_ >= EscapeWaitNs;
   decoded_.clear();
@@ -70,8 +83,11 @@ void TerminalConsole::ReadAndDecode(int waitMs) {
 }
 
 // Ctrl-Z typed (not pasted) suspends the program. While the terminal is too
-// small only the message shows: keys and clicks would act unseen and are dropped.
-void TerminalConsole::Take(const InputEvent& ev) {
+// small only the message shows: keys and clicks would act unseen and are
+// dropped, the only input ever dropped. Pasted keys are marked.
+void TerminalConsole::Take(const InputEvent& event) {
+  InputEvent ev = event;
+  ev.pasted = inPaste_ && ev.kind == InputEvent::Key;
   if (ev.kind == InputEvent::Key && ev.code == key::Ctrl('Z') && !inPaste_) {
     suspendKey_ = true;
     return;
@@ -91,8 +107,9 @@ void TerminalConsole::Take(const InputEvent& ev) {
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
         // Outside the screen the wheel is ignored like any report.
         if (ev.row >= 1 && ev.row <= Rows() && ev.col >= 1 && ev.col <= Cols()) {
+          // Ctrl counts as Shift: xterm, rxvt-unicode and kitty keep Shift with the wheel.
           wheel_.Add(ev.action == MouseAction::WheelUp ? -1 : 1, (ev.col - 1) * 8, (ev.row - 1) * 8,
-                     (ev.mods & (ShiftLeft | ShiftRight)) != 0);
+                     (ev.mods & (ShiftLeft | ShiftRight | ShiftCtrl)) != 0);
         }
       } else {
         mouse_.Queue(ev);
@@ -105,10 +122,18 @@ void TerminalConsole::Take(const InputEvent& ev) {
   }
 }
 
-// Keys beyond the bound are dropped, as a full keyboard buffer drops them.
 void TerminalConsole::QueueKey(const InputEvent& ev) {
   ++inputCount_;
-  if (keys_.size() < MaxQueuedKeys) keys_.push_back(ev);
+  keys_.push_back(ev);
+}
+
+// Pasted keys at the head are dropped while pastes are not accepted.
+void TerminalConsole::DropPastes() {
+  for (;;) {
+    ApplyModifiers(true);
+    if (pastesAccepted_ || keys_.empty() || !keys_.front().pasted) return;
+    keys_.pop_front();
+  }
 }
 
 // Lone modifier events at the head of the queue change the held modifiers.
@@ -139,7 +164,7 @@ int TerminalConsole::ReadKey() {
   Poll();
   pollsSinceKeyRead_ = 0;
   wheel_.KeyRead();
-  ApplyModifiers(true);
+  DropPastes();
   lastKeyMods_ = 0;
   if (keys_.empty() || keys_.front().kind != InputEvent::Key) return 0;
   const InputEvent key = keys_.front();
@@ -158,8 +183,19 @@ int TerminalConsole::ReadKey() {
   return key.code;
 }
 
+bool TerminalConsole::TakeEsc() {
+  Poll();
+  const auto esc = std::find_if(keys_.begin(), keys_.end(),
+                                [](const InputEvent& e) { return e.kind == InputEvent::Key && e.code == 27; });
+  if (esc == keys_.end()) return false;
+  keys_.erase(esc);
+  return true;
+}
+
 bool TerminalConsole::KeyWaiting() {
-  return std::any_of(keys_.begin(), keys_.end(), [](const InputEvent& e) { return e.kind == InputEvent::Key; });
+  return std::any_of(keys_.begin(), keys_.end(), [this](const InputEvent& e) {
+    return e.kind == InputEvent::Key && (pastesAccepted_ || !e.pasted);
+  });
 }
 
 // The modifiers of the key about to be read, else those of the key just

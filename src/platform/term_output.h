@@ -1,6 +1,5 @@
-// Output for the terminal console: code page 437 glyphs in UTF-8 (or ASCII
-// and the line-drawing set), attribute bytes as SGR sequences, and one frame
-// of changed cells. Pure functions.
+// Output for the terminal console: attribute bytes as SGR sequences and one
+// frame of changed cells, its glyphs from glyphs.h. Pure functions.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 
 #include "platform/cellgrid.h"
 #include "platform/console.h"
+#include "platform/glyphs.h"
 
 namespace dv::plat {
 
@@ -19,17 +19,6 @@ enum class ColourMode : uint8_t {
   Mono,       // no colour: bright is bold, a coloured background is reverse
 };
 
-// The Unicode character that shows a code page 437 byte (0x00 is a blank).
-uint32_t Cp437CodePoint(uint8_t ch);
-// The same as UTF-8, one to three bytes.
-std::string Cp437Utf8(uint8_t ch);
-// How a byte is shown where the terminal takes no UTF-8: one ASCII
-// character, meant for the DEC line-drawing set when lineDrawing.
-struct FallbackGlyph {
-  char ch;
-  bool lineDrawing;
-};
-FallbackGlyph Cp437Fallback(uint8_t ch);
 // The full SGR sequence that sets the pen to an attribute byte.
 std::string AttrSgr(uint8_t attr, ColourMode mode);
 
@@ -63,7 +52,8 @@ struct TermView {
 
 // Sets what view may use on the terminal named by TERM (insideScreen: STY is
 // set, GNU screen, which erases in the default colours; utf8: the locale's
-// character set is UTF-8).
+// character set is UTF-8). Erasing is used only where TERM names a terminal
+// known to erase with the pen's background (xterm, rxvt, the Linux console).
 void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8);
 
 // DECSCUSR style for a cursor of scan lines first..last: a steady underline

@@ -45,7 +45,7 @@ constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS
 // Signals that ask the process to end (their default action ends it): noted,
 // and acted on at the next poll; a second one before that ends it at once.
 constexpr int EndingSignals[] = {SIGINT,  SIGQUIT,   SIGTERM, SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM,
-                                 SIGPROF, SIGXCPU,   SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT};
+                                 SIGPROF, SIGXCPU,   SIGIO,   SIGPWR,  SIGSTKFLT};
 
 struct FlagSignal {
   int number;
@@ -198,8 +198,10 @@ void InstallSignalHandlers() {
   for (const FlagSignal& s : FlagSignals) SetHandler(s.number, OnFlagSignal, s.number == SIGWINCH ? SA_RESTART : 0);
   ForEachEndingSignal([](int sig) { SetHandler(sig, OnEndingSignal, 0); });
   for (int sig : FatalSignals) SetHandler(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
-  // A write to a closed pipe fails with an error like any other.
+  // A write to a closed pipe, or past the file size limit, fails with an
+  // error like any other.
   SetHandler(SIGPIPE, SIG_IGN, 0);
+  SetHandler(SIGXFSZ, SIG_IGN, 0);
 }
 
 void RemoveSignalHandlers() {
@@ -207,6 +209,7 @@ void RemoveSignalHandlers() {
   ForEachEndingSignal([](int sig) { SetHandler(sig, SIG_DFL, 0); });
   for (int sig : FatalSignals) SetHandler(sig, SIG_DFL, 0);
   SetHandler(SIGPIPE, SIG_DFL, 0);
+  SetHandler(SIGXFSZ, SIG_DFL, 0);
 }
 
 int TakeEndingSignal(bool interruptsCount) {

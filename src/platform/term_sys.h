@@ -43,7 +43,8 @@ enum Signal : int {
 // program's faults restore the terminal and die of their signal; the others
 // (SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, SIGXCPU, ...) are requests to
 // end, acted on at the next poll (a second one ends the process at once,
-// with the terminal restored). SIGPIPE is ignored. A terminal that is gone
+// with the terminal restored). SIGPIPE and SIGXFSZ are ignored: the write
+// fails with an error instead. A terminal that is gone
 // (a read or write fails) counts as SIGHUP.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();

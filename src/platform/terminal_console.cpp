@@ -172,6 +172,7 @@ void TerminalConsole::ProbeKitty() {
   }
   if (kittyAnswered_ && active_) {
     kitty_ = true;
+    view_.backColourErase = false; // none of the terminals with the protocol erase with the pen (kitty, foot, ...)
     term::WriteAll(std::string(KittyPush));
     term::SetRestoreSequence(RestoreSequence(true));
   }

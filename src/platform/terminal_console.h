@@ -45,6 +45,7 @@ class TerminalConsole final : public GridConsole {
   void Invalidate() override;
   int ReadKey() override;
   bool KeyWaiting() override;
+  bool TakeEsc() override;
   int ShiftState() override;
   bool MouseInstalled() const override { return true; }
   void MouseReset() override;
@@ -79,6 +80,7 @@ class TerminalConsole final : public GridConsole {
   void Take(const InputEvent& ev);
   void QueueKey(const InputEvent& ev);
   void ApplyModifiers(bool keysMayPass);
+  void DropPastes();
 
   TermView view_;              // what the terminal shows; dirty_: the grid changed since the last frame
   ColourMode colourMode_ = ColourMode::Ansi16;

@@ -216,7 +216,7 @@ void Copy(const std::string& source, int64_t begin, int64_t end, const std::stri
     }
     position += got;
     progress.Show(position - begin, total);
-    k = plat::Con().ReadKey();
+    k = plat::Con().TakeEsc() ? key::Esc : 0;
   } while (position <= end && k != key::Esc);
   plat::CloseFile(in);
   sink.Finish();
@@ -284,9 +284,7 @@ namespace {
 void PrintToChosenFile(DialogPurpose purpose) {
   auto& c = g.core;
   const int f = c.ActiveFile;
-  if (f >= ListSlot) return;
   FileDialog(purpose);
-  c.ActiveFile = f;
   PrintTarget target = PrintTarget::NewFile;
   if ((c.KeyCode & LetterMask) == 'Y') {
     target = PrintTarget::NewFile;
@@ -307,7 +305,6 @@ void PrintAppend() { PrintToChosenFile(DialogPurpose::AppendToFile); }
 
 void PrintToPrinter() {
   const int f = g.core.ActiveFile;
-  if (f >= ListSlot) return;
   PrintBlock(f, g.loop.BlockBegin[f], g.loop.BlockEnd[f], g.text.slot[f].FileLength, g.screen.FrameAttr, "",
              PrintTarget::Printer);
 }

@@ -2,6 +2,8 @@
 // that turns them. The ASCII chart is in ascii_chart.cpp.
 #include "screen/help.h"
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "base/layout.h"
@@ -97,9 +99,60 @@ void DrawHighlightPage(int textAttr, int frameAttr) {
   WriteAt(25, AnyKeyToExitColumn, AnyKeyToExit, frameAttr);
 }
 
+// Page 6: the keys this version adds, a heading and its keys per section.
+// A new command is one more line of a section (or one more section).
+struct KeyLine {
+  std::string_view keys, text;
+};
+struct KeySection {
+  std::string_view heading;
+  std::initializer_list<KeyLine> lines;
+};
+constexpr std::string_view OwnKeysTitle = " MORE KEYS ";
+constexpr int OwnKeysTitleColumn = 35;
+constexpr int KeysWidth = 26; // the keys, dotted out to the text
+constexpr int OwnKeysFirstRow = 3, OwnKeysLastRow = 24;
+const KeySection OwnKeys[] = {
+    {"Both files move with these keys too:",
+     {{"Ctrl-Up, Ctrl-Down", "one line, as Shift-Up / Shift-Down"},
+      {"Ctrl-Left, Ctrl-Right", "as Shift-Left / Shift-Right"},
+      {"Ctrl-PgUp, Ctrl-PgDn", "one page, as Shift-PgUp / Shift-PgDn"},
+      {"Ctrl-F11, Ctrl-F12", "as Shift-Home / Shift-End"},
+      {"F11, F12", "first / last byte, as Ctrl-Shift-Home/End"},
+      {"Ctrl + mouse wheel", "as Shift + mouse wheel"}}},
+    {"Terminals keep some Shift keys for themselves:",
+     {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
+      {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
+      {"", "tmux passes on what its own terminal sends"}}},
+};
+
+// A line with keys: the keys dotted out to the text; without: the text alone.
+std::string KeyLineText(const KeyLine& l) {
+  if (l.keys.empty()) return "  " + std::string(l.text);
+  std::string keys = std::string(l.keys) + ' ';
+  keys.append(static_cast<size_t>(KeysWidth) - keys.size(), '.');
+  return "  " + keys + ' ' + std::string(l.text);
+}
+
+void DrawOwnKeysPage(int textAttr, int frameAttr) {
+  DrawBorder(1, 1, 25, 80, textAttr);
+  WriteAt(1, OwnKeysTitleColumn, OwnKeysTitle, textAttr);
+  int row = OwnKeysFirstRow;
+  auto line = [&](std::string_view text) {
+    if (row <= OwnKeysLastRow) WriteAt(row, TextColumn, text, textAttr);
+    ++row;
+  };
+  for (const KeySection& s : OwnKeys) {
+    line(s.heading);
+    for (const KeyLine& l : s.lines) line(KeyLineText(l));
+    ++row;
+  }
+  WriteAt(25, AnyKeyToExitColumn, AnyKeyToExit, frameAttr);
+}
+
 using PageDrawer = void (*)(int textAttr, int frameAttr);
 constexpr PageDrawer PageDrawers[HelpPages] = {DrawMainScreenPage, DrawFeaturesPage, DrawMoreFeaturesPage,
-                                               DrawUsingPage, DrawHighlightPage};
+                                               DrawUsingPage, DrawHighlightPage, DrawOwnKeysPage};
 
 // The help reads keys only; the mouse is not asked.
 int WaitForKey() {

@@ -1,16 +1,17 @@
-// HELP: the five help pages opened from the main screen.
+// HELP: the help pages opened from the main screen: five pages of the
+// program's own, then a sixth with the keys this version adds.
 #pragma once
 
 namespace dv {
 
-constexpr int HelpPages = 5;
+constexpr int HelpPages = 6;
 
 // Shows the pages from the first: F1 goes on to the next page, any other key
 // (or F1 on the last page) leaves. Saves and restores the whole screen;
 // KeyCode is left as it was.
 void ShowHelp(int textAttr, int frameAttr);
 
-// Draws help page 1 to 5 over the whole screen. Page 1 is the main screen's
+// Draws help page 1 to 6 over the whole screen. Page 1 is the main screen's
 // own frame with callouts around it.
 void DrawHelpPage(int page, int textAttr, int frameAttr);
 

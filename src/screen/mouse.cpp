@@ -117,6 +117,13 @@ int PollKeyOrDoubleClick(MouseCell& seen) {
     if (in.ClickDeadline != 0 && in.ClickDeadline < now && m.buttons == 0) in.ClickDeadline = 0;
     if (in.ClickDeadline < now && m.buttons != 0) {
       in.ClickDeadline = now + DoubleClickTicks;
+      // A terminal reports no pointer movement without a held button: when
+      // none was seen since the last click was let go, the pointer rested
+      // where this press is.
+      if (in.LastPollX / 8 == in.LastReleaseX / 8 && in.LastPollY / 8 == in.LastReleaseY / 8) {
+        in.LastPollX = m.x;
+        in.LastPollY = m.y;
+      }
       // Releases counted before this press belong to clicks another wait
       // saw; this one's own is among them only if the button is up again.
       const plat::MouseCount r = con.MouseReleaseInfo(plat::MouseLeft);

@@ -43,7 +43,8 @@ ShiftFlags ShiftState();
 void WaitKeyOrClick();
 
 // The file dialog's poll: a key, 0, or key::DoubleClick for two releases of
-// the left button within DoubleClickTicks at the cell the pointer rested on.
+// the left button within DoubleClickTicks at the cell the pointer rested on
+// (the first press's cell when no movement was seen since the last click).
 int PollKeyOrDoubleClick();
 // The same, with seen set to the buttons and the pointer's cell the poll
 // began with: a press that came and went since the last poll is seen down

@@ -9,12 +9,14 @@ namespace dv {
 namespace {
 
 struct SchemeColumn {
-  int frame, paneText, cursorLine, menuTitle, hint;
+  int frame, paneText, cursorLine, menuTitle, hint, diff;
   int pointerScreenMask, pointerCursorMask;
 };
 
-constexpr SchemeColumn ColourColumn{0x5B, 0x1F, 0x1C, 0x75, 0x5F, 0x0FFF, 0x7700};
-constexpr SchemeColumn BlackAndWhiteColumn{0x70, 0x07, 0x0F, 0x0F, 0x7F, 0xFFFF, 0x7700};
+// diff: white on red in colour; reverse video in black and white, where it
+// stands out of both pane attributes (and a monochrome terminal shows it).
+constexpr SchemeColumn ColourColumn{0x5B, 0x1F, 0x1C, 0x75, 0x5F, 0x4F, 0x0FFF, 0x7700};
+constexpr SchemeColumn BlackAndWhiteColumn{0x70, 0x07, 0x0F, 0x0F, 0x7F, 0x70, 0xFFFF, 0x7700};
 
 } // namespace
 
@@ -27,6 +29,7 @@ void LoadColourScheme(bool blackAndWhite) {
   s.CursorLineAttr = c.cursorLine;
   s.MenuTitleAttr = c.menuTitle;
   s.HintAttr = c.hint;
+  s.DiffAttr = c.diff;
   if (g.input.MousePresent) plat::Con().MouseSetTextPointer(c.pointerScreenMask, c.pointerCursorMask);
 }
 

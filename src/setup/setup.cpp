@@ -9,6 +9,7 @@
 #include "base/state.h"
 #include "files/filedialog.h"
 #include "platform/files.h"
+#include "platform/rewrite.h"
 #include "screen/dialog.h"
 #include "screen/errorbox.h"
 #include "screen/frame.h"
@@ -114,20 +115,19 @@ void ApplyRecord(const SetupRecord& r) {
   for (int e = 1; e <= SkipListSize; ++e) g.compare.SkipList[e].text = r.SkipText[e];
 }
 
-// Opens the ACTIVE file's name to measure it; the error number.
-int MeasureActive(int64_t& length) {
+// Opens file f's name to measure it; the error number.
+int MeasureFile(int f, int64_t& length) {
   InstallCriticalErrorHandler();
   plat::FileHandle h = -1;
-  int err = plat::OpenRead(g.text.slot[g.core.ActiveFile].FileName, h);
+  int err = plat::OpenRead(g.text.slot[f].FileName, h);
   if (!plat::Failed(err)) err = plat::FileLengthOf(h, length);
   plat::CloseFile(h);
   return err;
 }
 
-// Loads the ACTIVE file from its first byte and shows it; a file that cannot
-// be opened is tried again after Enter in the error box and dropped after Esc.
-void ReloadActive() {
-  const int f = g.core.ActiveFile;
+// Loads file f from its first byte and shows it; a file that cannot be
+// opened is tried again after Enter in the error box and dropped after Esc.
+void ReloadFile(int f) {
   FileSlot& slot = g.text.slot[f];
   for (;;) {
     slot.NextReadPos = 1;
@@ -136,19 +136,19 @@ void ReloadActive() {
     slot.LastLine = 0;
     for (std::string& line : g.text.LineTable[f]) line.clear();
     if (slot.FileName.empty()) {
-      PaneStep(0, pane::Redraw);
+      PaneStep(f, 0, pane::Redraw);
       return;
     }
     int64_t length = 0;
-    g.error.ErrorNumber = MeasureActive(length);
+    g.error.ErrorNumber = MeasureFile(f, length);
     if (!plat::Failed(g.error.ErrorNumber)) {
       PaneState& p = g.text.pane[f];
       p.WantedColumn = p.CursorColumn = p.PaneLeft;
       slot.AtEndOfFile = false;
       slot.FileLength = length;
-      LoadPreviousChunk();
+      LoadPreviousChunk(f);
       WriteAt(layout::StatusRow(f), layout::StatusNameColumn, slot.DisplayName, g.screen.FrameAttr);
-      PaneStep(pane::Home, pane::Redraw);
+      PaneStep(f, pane::Home, pane::Redraw);
       return;
     }
     std::string name = slot.FileName;
@@ -181,7 +181,6 @@ bool NamedFilesOpen(const SetupRecord& r) {
 
 void SaveSetup() {
   auto& c = g.core;
-  const int active = c.ActiveFile;
   // Refused before the dialog, which would already empty the chosen file.
   if (const std::string* bad = UnstorableText()) {
     g.error.ErrorNumber = ErrBadFileName;
@@ -208,13 +207,12 @@ void SaveSetup() {
     WaitKeyOrClick();
     break;
   }
-  c.ActiveFile = active;
   RemoveCriticalErrorHandler();
 }
 
 void RestoreSetup() {
   auto& c = g.core;
-  const int active = c.ActiveFile;
+  const int active = c.ActiveFile; // the user's choice outlasts the redraw of a restore
   for (;;) {
     FileDialog(DialogPurpose::RestoreSetup);
     if (c.KeyCode == key::Esc) break;
@@ -230,12 +228,8 @@ int WriteSetupFile(const std::string& path) {
   if (UnstorableText() != nullptr) return ErrBadFileName;
   const std::string bytes = FormatSetup(RecordFromState());
   InstallCriticalErrorHandler();
-  plat::FileHandle h = -1;
-  int err = plat::CreateOrEmpty(path, h);
-  if (!plat::Failed(err)) err = plat::WriteBytes(h, bytes.data(), static_cast<int64_t>(bytes.size()));
-  const int closed = plat::CloseFile(h);
-  if (!plat::Failed(err)) err = closed;
-  return err;
+  // A new file renamed over the old one: a failure leaves the old setup whole.
+  return plat::ReplaceFile(path, bytes);
 }
 
 RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
@@ -257,10 +251,7 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   if (commandLine && !NamedFilesOpen(record)) return RestoreOutcome::Abandoned;
   ResetToSplitView();
   ApplyRecord(record);
-  for (int f = 0; f < 2; ++f) {
-    c.ActiveFile = f;
-    ReloadActive();
-  }
+  for (int f = 0; f < 2; ++f) ReloadFile(f);
   c.ActiveFile = 0;
   g.screen.BlackAndWhite = !g.screen.BlackAndWhite;
   ToggleColourScheme();
@@ -269,7 +260,7 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
 }
 
 void RestoreSetupAtStart(const std::string& name) {
-  const int active = g.core.ActiveFile;
+  const int active = g.core.ActiveFile; // as in RestoreSetup
   RestoreSetupFile(name, true);
   g.core.ActiveFile = active;
   plat::CloseAllFiles();

@@ -18,9 +18,10 @@ void RestoreSetupAtStart(const std::string& name);
 
 // The two halves of the commands, once a file is chosen.
 //
-// Writes the working state to path, which is created or replaced. Returns
-// the error number (0 when written); path is not touched when a file name
-// or a skip text cannot be stored (error 64).
+// Writes the working state to path, which is created or replaced whole (a
+// new file renamed over it, so that a failure leaves the old one as it
+// was). Returns the error number (0 when written); path is not touched when
+// a file name or a skip text cannot be stored (error 64).
 int WriteSetupFile(const std::string& path);
 
 enum class RestoreOutcome {

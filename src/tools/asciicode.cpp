@@ -29,6 +29,7 @@ constexpr int UnderlineFirst = 6, UnderlineLast = 7; // the text cursor as an un
 } // namespace
 
 int AsciiCodeEntry(int top) {
+  const plat::PasteScope pastes; // pasted text goes into the field
   const int attr = g.screen.FrameAttr;
   const int fieldRow = top + field::AsciiCodeRowBelowTop;
   const int hintRow = top + HintRowBelowTop;

@@ -68,6 +68,7 @@ void RefuseOffset(int64_t length) {
 } // namespace
 
 void GotoByte() {
+  const plat::PasteScope pastes; // pasted text goes into the field
   const int attr = g.screen.FrameAttr;
   std::string text; // what is typed stays in the field when the box opens again
   int position = 0;
@@ -99,7 +100,7 @@ void GotoByte() {
     const int64_t n = ParseNumber(typed);
     if (n >= 1 && n <= file.FileLength) {
       scope.Restore();
-      GoToOffset(n);
+      GoToOffset(g.core.ActiveFile, n);
       return;
     }
     RefuseOffset(file.FileLength);

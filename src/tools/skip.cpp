@@ -205,7 +205,7 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
 } // namespace
 
 void SkipListDialog() {
-  const int active = g.core.ActiveFile;
+  const plat::PasteScope pastes; // pasted text goes into the field
   SkipDialog d;
   d.openedOn = g.core.ActiveFile == Bottom ? Bottom : Top;
   d.edited = d.openedOn;
@@ -219,7 +219,6 @@ void SkipListDialog() {
       scope.Restore();
       ShowOnOff(g.opt.SkipOn, layout::SkipOnColumn);
       SetCursor(CursorRow(), CursorCol(), false);
-      g.core.ActiveFile = active;
       return;
     }
   }

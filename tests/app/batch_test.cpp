@@ -16,6 +16,7 @@
 #include "app/cmdline.h"
 #include "app/startup.h"
 #include "base/state.h"
+#include "platform/files.h"
 #include "support/fixture.h"
 #include "support/page_recorder.h"
 #include "text/offsets.h"
@@ -366,6 +367,31 @@ TEST_F(BatchTest, FewerThanTwoNamesStartTheProgramWithNothingLoaded) {
   }
 }
 
+TEST_F(BatchTest, TheBatchComparisonOpensEachFileOnce) {
+  // Long enough for several pieces, and so for several readers.
+  const std::string text(30 * 1024 * 1024, 'x');
+  const std::string a = dir.Write("a", text), b = dir.Write("b", text), c = dir.Write("c", text + "y");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{a, b, "/E", "/NP"}, 0},
+      {{a, c, "/E"}, 1},
+      {{"a", "b", "/E", "/NP"}, 0}, // names resolved against the current directory
+  };
+  const fs::path here = fs::current_path();
+  fs::current_path(dir.path());
+  for (const Case& k : cases) {
+    g = State{};
+    const uint64_t before = plat::FileOpenCount();
+    std::string out;
+    EXPECT_EQ(Run(k.args, out), k.code) << k.args[0] << " " << k.args[1];
+    EXPECT_EQ(plat::FileOpenCount() - before, 2u) << k.args[0] << " " << k.args[1];
+    EXPECT_EQ(plat::OpenFileCount(), 0);
+  }
+  fs::current_path(here);
+}
+
 TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
   const std::string a = dir.Write("a", "same line\nthe cat sat\n");
   const std::string b = dir.Write("b", "same line\nthe bat sat\n");
@@ -373,7 +399,7 @@ TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
   std::string out;
   EXPECT_EQ(Run({a, b, "/C"}, out), 99);
   EXPECT_EQ(out, "");
-  for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 15) << slot; // the "c" and the "b"
+  for (int slot : {0, 1}) EXPECT_EQ(CursorOffset(slot), 15) << slot; // the "c" and the "b"
   EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
@@ -383,7 +409,7 @@ TEST_F(BatchTest, TheInteractiveStartFindsADifferenceInTheFirstByte) {
   con.WhenIdle().Key(key::Esc).Key('q');
   std::string out;
   EXPECT_EQ(Run({a, b}, out), 99);
-  for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 1) << slot;
+  for (int slot : {0, 1}) EXPECT_EQ(CursorOffset(slot), 1) << slot;
   EXPECT_EQ(g.outcome.ExitCode, 1);
   EXPECT_EQ(g.compare.History.HistoryIndex, 1);
 }

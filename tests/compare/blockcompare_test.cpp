@@ -119,6 +119,7 @@ std::vector<Pair> Pairs() {
   const std::string head = RandomBytes(K64, 4), tail = RandomBytes(K64, 5), mid = RandomBytes(K64, 6);
   const std::string zeros(static_cast<size_t>(K64), '\0');
   const std::string lastFlipped = Flip(tail, tail.size() - 1);
+  const std::string steps = RandomBytes(3 * CompareReadStep + 999, 7); // pieces read in several steps
   // Data, a 2 MiB hole, data: 2 MiB passed over when both files are so.
   const Layout holed{{{0, head}, {2 * M1 + K64, tail}}, 2 * M1 + 2 * K64};
   return {
@@ -133,6 +134,10 @@ std::vector<Pair> Pairs() {
       {"last byte of a block", Dense(x), 1, Dense(Flip(x, 9999)), 1},
       {"first byte of the file", Dense(x), 1, Dense(Flip(x, 0)), 1},
       {"last byte of the file", Dense(x), 1, Dense(Flip(x, x.size() - 1)), 1},
+      {"first byte of a piece's second read step", Dense(steps), 1, Dense(Flip(steps, CompareReadStep)), 1},
+      {"last byte of a read step, different starts", Dense(junkA + steps), 778,
+       Dense(junkB + Flip(steps, 2 * CompareReadStep - 1)), 1235},
+      {"several read steps, bottom shorter", Dense(steps), 1, Dense(steps.substr(0, 2 * CompareReadStep + 5)), 1},
       {"both empty", Dense(""), 1, Dense(""), 1},
       {"empty against one byte", Dense(""), 1, Dense("a"), 1},
       {"one byte each, same", Dense("a"), 1, Dense("a"), 1},
@@ -189,6 +194,22 @@ TEST_F(BlockCompareTest, AgreesWithAByteByByteComparison) {
                      std::to_string(threads) + " threads");
         EXPECT_EQ(r.error, 0);
         EXPECT_FALSE(r.cancelled);
+        EXPECT_EQ(r.unequal, want.unequal);
+        EXPECT_EQ(r.notedTop, p.topStart + want.advance);
+        EXPECT_EQ(r.notedBottom, p.bottomStart + want.advance);
+        EXPECT_EQ(r.skipped, skipped);
+      }
+      // The same through files a command has open, on one reader and on fifteen.
+      for (const int threads : {1, 15}) {
+        BlockCompareFile files[2];
+        ASSERT_EQ(plat::OpenRead(a, files[0].handle, files[0].length), plat::ErrNone);
+        ASSERT_EQ(plat::OpenRead(b, files[1].handle, files[1].length), plat::ErrNone);
+        const auto r = CompareBlocks(files[0], p.topStart, files[1], p.bottomStart, nullptr, {threads, blocks});
+        SCOPED_TRACE(std::string(p.what) + ", open files, pieces of " + std::to_string(blocks) + " blocks, " +
+                     std::to_string(threads) + " threads");
+        EXPECT_EQ(plat::OpenFileCount(), 2) << "the files stay open";
+        for (BlockCompareFile& f : files) plat::CloseFile(f.handle);
+        EXPECT_EQ(r.error, 0);
         EXPECT_EQ(r.unequal, want.unequal);
         EXPECT_EQ(r.notedTop, p.topStart + want.advance);
         EXPECT_EQ(r.notedBottom, p.bottomStart + want.advance);

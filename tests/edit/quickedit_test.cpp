@@ -5,13 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "app/startup.h"
 #include "base/layout.h"
 #include "platform/headless_console.h"
+#include "platform/term_sys.h"
+#include "support/page_recorder.h"
 #include "text/offsets.h"
 #include "text/pane.h"
 #include "text/text_support.h"
@@ -28,6 +36,13 @@ std::string CrLfLines(int n) {
 
 class QuickEditTest : public TextTest {
  protected:
+  // The screens of the keys taken while it lives.
+  struct Recording {
+    explicit Recording(plat::HeadlessConsole& con) : con_(con), recorder(con) { plat::SetConsole(&recorder); }
+    ~Recording() { plat::SetConsole(&con_); }
+    plat::HeadlessConsole& con_;
+    PageRecorder recorder;
+  };
   // Opens the file in the TOP slot and starts the edit past the warning.
   std::string Start(const std::string& bytes) {
     const std::string path = Open(0, "edit.txt", bytes);
@@ -43,7 +58,7 @@ class QuickEditTest : public TextTest {
     g.core.KeyCode = k;
     QuickEditStep();
     const int left = g.core.KeyCode;
-    if (left < 0 && left != key::MouseHandled) PaneStep(-left);
+    if (left < 0 && left != key::MouseHandled) PaneStep(g.core.ActiveFile, -left);
   }
   void Type(const std::string& text) {
     for (char ch : text) Press(static_cast<unsigned char>(ch));
@@ -95,7 +110,7 @@ TEST_F(QuickEditTest, KeysChangeTheFileOnlyWhenWritten) {
     const std::string file = CrLfLines(20);
     const std::string path = Start(file);
     ASSERT_TRUE(g.core.EditMode) << c.what;
-    GoToOffset(6);
+    GoToOffset(g.core.ActiveFile, 6);
     if (c.keys[0] == key::F2) con.Keys("65").Key(key::Enter);
     for (int k : c.keys) Press(k);
     EXPECT_EQ(ReadFileBytes(path), file) << c.what << ": written before F10";
@@ -112,17 +127,17 @@ TEST_F(QuickEditTest, KeysChangeTheFileOnlyWhenWritten) {
 TEST_F(QuickEditTest, LineEndsOfCrLfTakeTwoKeys) {
   const std::string file = CrLfLines(20);
   const std::string path = Start(file);
-  GoToOffset(20); // the LF that ends line 0
+  GoToOffset(g.core.ActiveFile, 20); // the LF that ends line 0
   Press(key::Del);
   EXPECT_EQ(g.text.LineTable[0][0], "line 0 of the file\r"); // the CR still ends it
   EXPECT_EQ(g.text.LineTable[0][1].substr(0, 6), "line 1");
-  GoToOffset(19); // the CR
+  GoToOffset(g.core.ActiveFile, 19); // the CR
   Press(key::Del);
   EXPECT_EQ(g.text.LineTable[0][0].substr(0, 24), "line 0 of the fileline 1");
   std::string expected = file;
   expected.erase(18, 2);
   const size_t line2 = expected.find("line 2");
-  GoToOffset(static_cast<int64_t>(line2) + 1);
+  GoToOffset(g.core.ActiveFile, static_cast<int64_t>(line2) + 1);
   Press(key::Backspace); // the LF before it
   Press(key::Backspace); // and the CR: the lines join
   expected.erase(line2 - 2, 2);
@@ -140,12 +155,12 @@ TEST_F(QuickEditTest, EscDropsWhatNoWindowMoveWrote) {
   for (int i = 0; i < 200; ++i) Press(key::PgDn);
   EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
   Type("CD");
-  const int64_t at = CursorOffset();
+  const int64_t at = CursorOffset(g.core.ActiveFile);
   Press(key::Esc);
   EXPECT_FALSE(g.core.EditMode);
   EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
   EXPECT_EQ(g.text.slot[0].FileLength, static_cast<int64_t>(file.size()) + 2);
-  EXPECT_EQ(CursorOffset(), at);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), at);
 }
 
 // Random sessions of typing, deleting and moving; after F10 the file must
@@ -167,7 +182,7 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
     std::string log;
     bool pastEnd = false; // typing goes after the last byte (an empty file, Right on the last byte)
     for (int op = 0; op < 150; ++op) {
-      const int64_t at = CursorOffset(); // 1-based, in the edited text
+      const int64_t at = CursorOffset(g.core.ActiveFile); // 1-based, in the edited text
       const int64_t length = static_cast<int64_t>(model.size());
       if (pastEnd && at != length) pastEnd = false;
       const int kind = pick(0, 10);
@@ -176,12 +191,12 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
         const int k = moves[pick(0, 7)];
         log += " m" + std::to_string(k);
         Press(k);
-        after = CursorOffset();
+        after = CursorOffset(g.core.ActiveFile);
         pastEnd = k == key::Right && length > 0 && at >= length;
       } else if (kind == 4) {
         after = pick(1, static_cast<int>(std::max<int64_t>(length, 1)));
         log += " go" + std::to_string(after);
-        GoToOffset(after);
+        GoToOffset(g.core.ActiveFile, after);
       } else if (kind <= 7) {
         const char ch = "xyz \t\r"[pick(0, 5)];
         log += " i" + std::to_string(static_cast<int>(ch));
@@ -197,7 +212,11 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
       } else if (kind == 8) {
         log += " del";
         Press(key::Del);
-        if (!pastEnd && at <= length) model.erase(static_cast<size_t>(at - 1), 1);
+        if (!pastEnd && at <= length) {
+          // The LF of a CR LF goes; the cursor stays on the CR that still ends the line.
+          if (at >= 2 && model[static_cast<size_t>(at - 1)] == '\n' && model[static_cast<size_t>(at - 2)] == '\r') after = at - 1;
+          model.erase(static_cast<size_t>(at - 1), 1);
+        }
       } else {
         log += " bs";
         Press(key::Backspace);
@@ -211,9 +230,9 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
         }
       }
       ASSERT_TRUE(g.core.EditMode) << "session " << session << log;
-      ASSERT_EQ(g.text.EditPastEnd, pastEnd) << "session " << session << log;
+      ASSERT_EQ(g.edit.PastEnd, pastEnd) << "session " << session << log;
       after = std::min<int64_t>(after, std::max<int64_t>(static_cast<int64_t>(model.size()), 1));
-      ASSERT_EQ(CursorOffset(), std::max<int64_t>(after, 1)) << "session " << session << log;
+      ASSERT_EQ(CursorOffset(g.core.ActiveFile), std::max<int64_t>(after, 1)) << "session " << session << log;
     }
     Press(key::F10);
     ASSERT_EQ(ReadFileBytes(path), model) << "session " << session << log;
@@ -285,13 +304,13 @@ TEST_F(QuickEditTest, AGivenUpWriteBackIsWrittenLater) {
   for (int i = 0; i < 3; ++i) con.Key(key::Esc); // each refusal given up
   for (int i = 0; i < 200 && !con.ScriptDone(); ++i) Press(key::PgDn);
   ASSERT_TRUE(con.ScriptDone()) << "three refusals shown";
-  EXPECT_TRUE(g.text.EditDirty);
+  EXPECT_TRUE(g.edit.Dirty);
   EXPECT_EQ(g.text.slot[0].NextReadPos, before) << "the window stays while the edits are not in the file";
   EXPECT_TRUE(ReadFileBytes(path) == file);
   std::filesystem::remove(second);
   for (int i = 0; i < 80; ++i) Press(key::PgDn);
   Type("Q");
-  const int64_t at = CursorOffset();
+  const int64_t at = CursorOffset(g.core.ActiveFile);
   Press(key::F10);
   std::string expected = "AB" + file;
   expected.insert(static_cast<size_t>(at - 2), "Q");
@@ -312,7 +331,7 @@ TEST_F(QuickEditTest, FindSeesTheEdits) {
   g.core.KeyCode = key::F9;
   Find();
   const std::string edited = "ABC" + file;
-  EXPECT_EQ(CursorOffset(), static_cast<int64_t>(edited.find("line 111111")) + 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), static_cast<int64_t>(edited.find("line 111111")) + 1);
 }
 
 // A click on the edit bar is the key it names, also when its press and
@@ -328,6 +347,162 @@ TEST_F(QuickEditTest, TheEditBarAndTheRestOfRowOne) {
   EXPECT_EQ(RunProgram({top, bottom}), 99);
   EXPECT_EQ(ReadFileBytes(top), "same start QX\n");
   EXPECT_FALSE(g.core.EditMode);
+}
+
+// Another program changes the file during the edit: F10 writes nothing,
+// a box says why, and the edit goes on with its edits in the pane.
+TEST_F(QuickEditTest, AFileChangedByAnotherProgramIsNotWritten) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& path, const std::string& other);
+  } cases[] = {
+      {"rewritten in place", [](const std::string& p, const std::string&) {
+         std::ofstream(p, std::ios::binary) << CrLfLines(3000);
+       }},
+      {"replaced by a rename", [](const std::string& p, const std::string&) {
+         std::ofstream(p + ".new", std::ios::binary) << "theirs\n";
+         fs::rename(p + ".new", p);
+       }},
+      {"swapped for a link", [](const std::string& p, const std::string& other) {
+         fs::remove(p);
+         fs::create_symlink(other, p);
+       }},
+  };
+  for (const Case& c : cases) {
+    g = State{};
+    g.screen.FrameAttr = 0x5B;
+    const std::string file = CrLfLines(5000); // 116 KB
+    const std::string path = Start(file);
+    const std::string other = dir.Write("other.txt", "another file\n");
+    Type("AB");
+    c.change(path, other);
+    const std::string after = fs::is_symlink(path) ? "" : ReadFileBytes(path);
+    Recording r(con);
+    con.Key('x'); // the box
+    Press(key::F10);
+    const auto& pages = r.recorder.pages;
+    ASSERT_EQ(pages.size(), 1u) << c.what;
+    EXPECT_EQ(pages[0].bytes[9].substr(15, 40), "The file was changed by another program:") << c.what;
+    EXPECT_TRUE(g.core.EditMode) << c.what;
+    EXPECT_TRUE(g.edit.Dirty) << c.what;
+    EXPECT_EQ(g.text.LineTable[0][0].substr(0, 4), "ABli") << c.what << ": the edits stay in the pane";
+    EXPECT_EQ(ReadFileBytes(other), "another file\n") << c.what;
+    if (!fs::is_symlink(path)) {
+      EXPECT_TRUE(ReadFileBytes(path) == after) << c.what;
+    }
+    Press(key::Esc);
+    EXPECT_FALSE(g.core.EditMode) << c.what;
+    fs::remove(path);
+    fs::remove(other);
+  }
+}
+
+// A file rewritten with the same length after it was shown and before the
+// edit starts: the edit works on the file as it is, not on what was shown.
+TEST_F(QuickEditTest, TheEditStartsFromTheFileAsItIsNow) {
+  const std::string path = Open(0, "edit.txt", CrLfLines(300));
+  std::string theirs = CrLfLines(300);
+  std::replace(theirs.begin(), theirs.end(), 'l', 'L');
+  std::ofstream(path, std::ios::binary) << theirs;
+  g.screen.PaneMode = pane::Normal;
+  con.Key('x');
+  QuickEditCommand();
+  ASSERT_TRUE(g.core.EditMode);
+  Type("Q");
+  Press(key::F10);
+  EXPECT_TRUE(ReadFileBytes(path) == "Q" + theirs);
+}
+
+// A write-back that runs longer than half a second shows its progress; Esc
+// gives it up, with the file whole and the edits kept.
+TEST_F(QuickEditTest, ALongWriteBackShowsItsProgressAndEscGivesItUp) {
+  const std::string file(6 << 20, 'p');
+  const std::string path = Start(file);
+  Type("AB");
+  {
+    Recording r(con);
+    con.ticksPerClockRead = 4; // a slow disk: the clock moves on with every piece
+    con.Key(key::Esc);
+    Press(key::F10);
+    const auto& pages = r.recorder.pages;
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].bytes[8].substr(26, 25), "Saving-Press Esc to abort");
+    EXPECT_NE(pages[0].bytes[9].find('.'), std::string::npos);
+  }
+  EXPECT_TRUE(g.core.EditMode);
+  EXPECT_TRUE(g.edit.Dirty);
+  EXPECT_TRUE(ReadFileBytes(path) == file);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  con.ticksPerClockRead = 0;
+  Press(key::F10);
+  EXPECT_FALSE(g.core.EditMode);
+  EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
+}
+
+// A key typed while a long write-back runs waits for after it: only Esc is
+// taken from the queue.
+TEST_F(QuickEditTest, KeysTypedDuringALongWriteBackWaitForIt) {
+  const std::string file(6 << 20, 'p');
+  const std::string path = Start(file);
+  Type("AB");
+  con.ticksPerClockRead = 4; // a slow disk: the progress box shows
+  con.Key('V');
+  Press(key::F10);
+  con.ticksPerClockRead = 0;
+  EXPECT_FALSE(g.core.EditMode);
+  EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
+  ASSERT_TRUE(con.KeyWaiting());
+  EXPECT_EQ(con.ReadKey(), 'V');
+}
+
+// With a file size limit (ulimit -f) F10 fails like a full disk: the error
+// box tells it, the file stays whole, the edit goes on and the program does
+// not end. Run in a child process, which takes the limit and the signals.
+TEST_F(QuickEditTest, AFileSizeLimitIsAnErrorLikeAFullDisk) {
+  const std::string file = CrLfLines(2000);
+  const std::string path = Start(file);
+  Type("AB");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::term::InstallSignalHandlers();
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Recording r(con);
+    con.Key(key::Esc); // the error box
+    Press(key::F10);
+    const bool told = r.recorder.pages.size() == 1 && r.recorder.pages[0].bytes[10].substr(21, 12) == "Disk is full";
+    const bool kept = g.core.EditMode && g.edit.Dirty && ReadFileBytes(path) == file;
+    ::_exit(told && kept && plat::term::TakeEndingSignal(true) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_TRUE(ReadFileBytes(path) == file);
+}
+
+// Del, Del at the end of a CR LF line joins it with the next one: the first
+// takes the LF and leaves the cursor on the CR, the second takes the CR.
+TEST_F(QuickEditTest, DelDelOnACrLfJoinsTheLines) {
+  const std::string path = Start("alpha beta\r\ngamma delta\r\nepsilon\r\n");
+  for (int k : {int(key::End), int(key::Del), int(key::Del), int(key::F10)}) Press(k);
+  EXPECT_EQ(ReadFileBytes(path), "alpha betagamma delta\r\nepsilon\r\n");
+}
+
+// Right on the last byte: once the main loop has refreshed the status rows,
+// the text cursor still stands one column on, where typing goes.
+TEST_F(QuickEditTest, PastTheLastByteTheTextCursorStandsOneColumnOn) {
+  const std::string top = dir.Write("top.txt", "same start X\n");
+  const std::string bottom = dir.Write("bottom.txt", "same start Y\n");
+  con.WhenIdle().Key(key::AltF, 0x08).Key('e').Key('x');
+  con.WhenIdle().Key(key::End);
+  con.WhenIdle().Key(key::Right);
+  EXPECT_THROW(RunProgram({top, bottom}), plat::ScriptExhausted);
+  EXPECT_TRUE(g.edit.PastEnd);
+  EXPECT_EQ(con.CursorRow(), g.text.pane[0].CursorRow);
+  EXPECT_EQ(con.CursorCol(), 14);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The manual page renders without warnings, and cmake --install into a
-DESTDIR puts the program, its manual page and README where they belong.
-Arguments: the build directory, the program's version."""
+"""The manual page renders without warnings; cmake --install into a
+DESTDIR puts the program, its manual page, README and the pictures README
+shows where they belong, and --strip installs the program without its
+symbol table; the program configures without GoogleTest.
+Arguments: the build directory, the program's version, the source directory."""
+import glob
 import os
 import subprocess
 import sys
@@ -9,7 +12,7 @@ import tempfile
 
 
 def main() -> int:
-    build, version = sys.argv[1], sys.argv[2]
+    build, version, source = sys.argv[1], sys.argv[2], sys.argv[3]
     faults = []
 
     page = os.path.join(build, "duoview.1")
@@ -29,7 +32,11 @@ def main() -> int:
         subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                        env=dict(os.environ, DESTDIR=dest), capture_output=True)
         root = dest + prefix
-        for path in ("bin/duoview", "share/man/man1/duoview.1", "share/doc/duoview/README.md"):
+        screens = [os.path.relpath(p, source) for p in glob.glob(os.path.join(source, "doc/screens/*.svg"))]
+        if not screens:
+            faults.append("no doc/screens/*.svg in the sources")
+        docs = ["share/doc/duoview/" + p for p in ["README.md"] + screens]
+        for path in ["bin/duoview", "share/man/man1/duoview.1"] + docs:
             if not os.path.isfile(os.path.join(root, path)):
                 faults.append(f"not installed: {prefix}/{path}")
         program = os.path.join(root, "bin/duoview")
@@ -37,6 +44,25 @@ def main() -> int:
             out = subprocess.run([program, "--version"], capture_output=True, text=True)
             if out.returncode != 0 or out.stdout != f"duoview {version}\n":
                 faults.append(f"installed --version: exit {out.returncode}, {out.stdout!r}")
+
+    # A stripped install: the same program without its symbol table.
+    with tempfile.TemporaryDirectory() as dest:
+        subprocess.run(["cmake", "--install", build, "--prefix", "/usr", "--strip"], check=True,
+                       env=dict(os.environ, DESTDIR=dest), capture_output=True)
+        program = os.path.join(dest, "usr/bin/duoview")
+        sections = subprocess.run(["readelf", "-S", "-W", program], capture_output=True, text=True).stdout
+        if ".text" not in sections or ".symtab" in sections:
+            faults.append(f"cmake --install --strip: {program} is not a stripped program")
+        out = subprocess.run([program, "--version"], capture_output=True, text=True)
+        if out.stdout != f"duoview {version}\n":
+            faults.append(f"stripped --version: exit {out.returncode}, {out.stdout!r}")
+
+    # Without GoogleTest the program still configures, and says that the unit tests are left out.
+    with tempfile.TemporaryDirectory() as scratch:
+        conf = subprocess.run(["cmake", "-S", source, "-B", scratch, "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"],
+                              capture_output=True, text=True)
+        if conf.returncode != 0 or "unit tests are left out" not in conf.stdout:
+            faults.append(f"configure without GoogleTest: exit {conf.returncode}\n{conf.stdout}{conf.stderr}")
 
     for fault in faults:
         print(fault)

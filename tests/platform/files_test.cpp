@@ -45,7 +45,7 @@ TEST(ErrorFromErrno, MapsTheTableAndPassesTheRestThrough) {
       {0, ErrNone},          {ENOENT, 53},  {ENOTDIR, 76}, {ENAMETOOLONG, 76}, {EACCES, 75},
       {EPERM, 75},           {EROFS, 75},   {EISDIR, 75},  {ENOSPC, 61},       {EDQUOT, 61},
       {EMFILE, 67},          {ENFILE, 67},  {EIO, 71},     {ENXIO, 68},        {ENODEV, 68},
-      {ETXTBSY, 55},         {EBUSY, 55},   {EINVAL, 100 + EINVAL},            {EFBIG, 100 + EFBIG},
+      {ETXTBSY, 55},         {EBUSY, 55},   {EINVAL, 100 + EINVAL},            {EFBIG, 61},
       {EXDEV, 100 + EXDEV},  {ELOOP, 76},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorFromErrno(c.err), c.expected) << "errno " << c.err;

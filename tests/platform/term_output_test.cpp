@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -369,6 +370,64 @@ TEST(TermFrames, PaneMovesAreScrolledByTheTerminal) {
   }
 }
 
+// The marker (cursor-line colour with blink) moved off a blank to another
+// column of the line: the blank keeps no blink.
+TEST(TermFrames, AMarkerLeavingABlankTakesItsBlink) {
+  for (const Config& cfg : AllConfigs()) {
+    FrameCheck check(cfg);
+    Cell line[ScreenCols];
+    for (Cell& cell : line) cell = Cell{' ', 0x1C};
+    for (int col = 0; col < 18; ++col) line[col].ch = static_cast<uint8_t>('a' + col);
+    for (int marker : {18, 39, 18}) {
+      Cell row[ScreenCols];
+      std::copy(line, line + ScreenCols, row);
+      row[marker].attr = 0x9C;
+      check.grid.Write(8, 1, row, ScreenCols);
+      ASSERT_TRUE(check.Frame("marker at column " + std::to_string(marker + 1)));
+      EXPECT_FALSE(check.Vt().At(7, marker == 18 ? 39 : 18).pen.blink) << ConfigText(cfg);
+    }
+  }
+}
+
+// kitty, foot, VTE, tmux and GNU screen fill the rows a scroll brings in (and
+// erased cells) with the default background: the frame paints them there.
+TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
+  struct Case {
+    const char* term;
+    bool erasesWithPen; // what the terminal does (its terminfo entry's bce)
+  } const cases[] = {{"xterm-kitty", false}, {"foot", false},          {"vte-256color", false},
+                     {"tmux-256color", false}, {"screen-256color", false}, {"alacritty", false},
+                     {"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"xterm", true}};
+  for (const Case& c : cases) {
+    const Config cfg{ColourMode::Ansi16, c.erasesWithPen, true, true};
+    TermView view;
+    SetTerminalAbilities(view, c.term, false, true);
+    VtModel vt(c.erasesWithPen, false);
+    CellGrid grid;
+    std::vector<std::vector<Cell>> file(30, std::vector<Cell>(ScreenCols, Cell{' ', 0x17}));
+    for (size_t i = 0; i < file.size(); ++i) {
+      for (int col = 0; col < 20; ++col) file[i][col].ch = static_cast<uint8_t>('a' + (i + col) % 26);
+    }
+    int first = 5;
+    for (int k : {0, 1, 9, -4}) {
+      first += k;
+      for (int r = 2; r <= 12; ++r) grid.Write(r, 1, file[first + r - 2].data(), ScreenCols);
+      std::string out;
+      BuildFrame(grid, view, cfg.mode, out);
+      vt.Feed(out);
+      ASSERT_TRUE(vt.Errors().empty()) << c.term << ": " << vt.Errors().front();
+      for (int r = 0; r < ScreenRows; ++r) {
+        for (int col = 0; col < ScreenCols; ++col) {
+          const VtCell want = Expected(grid.Read(r + 1, col + 1), cfg);
+          ASSERT_TRUE(test::LooksSame(vt.At(r, col), want))
+              << c.term << ", moved " << k << ": row " << r + 1 << " col " << col + 1 << " bg " << vt.At(r, col).pen.bg;
+        }
+      }
+    }
+    EXPECT_EQ(vt.Scrolled(), true) << c.term;
+  }
+}
+
 TEST(TermOutput, GlyphsWithoutUtf8) {
   // shown: what the terminal shows, from the line-drawing set when lineDrawing.
   struct {
@@ -387,9 +446,10 @@ TEST(TermOutput, GlyphsWithoutUtf8) {
       {0x04, 0x25C6, true}, {0x07, 0x00B7, true}, {0x1C, 0x2514, true}, {0x9C, 0x00A3, true}, {0xE3, 0x03C0, true},
       {0xF1, 0x00B1, true}, {0xF2, 0x2265, true}, {0xF3, 0x2264, true}, {0xF8, 0x00B0, true}, {0xF9, 0x00B7, true},
       {0xFA, 0x00B7, true},
-      {0x00, ' ', false}, {0x01, 'o', false}, {0x02, 'O', false}, {0x09, 'O', false}, {0x0A, 'o', false},
-      {0x0D, 'd', false}, {0x10, '>', false}, {0x11, '<', false}, {0x18, '^', false}, {0x19, 'v', false},
-      {0x1A, '>', false}, {0x1B, '<', false}, {0x1E, '^', false}, {0x1F, 'v', false}, {0x7F, '^', false},
+      {0x09, 0x00B0, true},
+      {0x00, ' ', false}, {0x01, '@', false}, {0x02, '@', false}, {0x0A, '$', false}, {0x0D, '<', false},
+      {0x10, '>', false}, {0x11, '<', false}, {0x18, '^', false}, {0x19, '_', false},
+      {0x1A, '>', false}, {0x1B, '<', false}, {0x1E, '^', false}, {0x1F, '_', false}, {0x7F, '^', false},
       {0xB0, '#', false}, {0xB1, '#', false}, {0xB2, '#', false}, {0xDB, '#', false}, {0xDC, '#', false},
       {0x80, 'C', false}, {0x82, 'e', false}, {0x9A, 'U', false}, {0xA5, 'N', false}, {0xE1, 'B', false},
       {0xEC, '8', false}, {0xF0, '=', false}, {0xF7, '~', false}, {0xFE, '#', false}, {0xFF, ' ', false},
@@ -412,6 +472,11 @@ TEST(TermOutput, GlyphsWithoutUtf8) {
       EXPECT_TRUE(f.ch == ch && !f.lineDrawing) << ch;
     }
     lineDrawn -= f.lineDrawing;
+    // A control byte (a line end, a tab) never shows as a letter or digit.
+    if (ch < 0x20 || ch == 0x7F) {
+      const uint32_t shown = f.lineDrawing ? VtModel::LineDrawing(static_cast<uint8_t>(f.ch)) : static_cast<uint8_t>(f.ch);
+      EXPECT_FALSE(shown < 0x80 && std::isalnum(static_cast<int>(shown))) << ch;
+    }
   }
   EXPECT_EQ(lineDrawn, 0);
 }

@@ -26,10 +26,11 @@ struct VtCell {
   bool operator==(const VtCell&) const = default;
 };
 
-// Equal to the eye: a blank that is not in reverse video shows only its background.
+// Equal to the eye: a blank that is not in reverse video shows only its
+// background and blink (which some terminals show as a colour).
 inline bool LooksSame(const VtCell& a, const VtCell& b) {
   if (a.cp != b.cp) return false;
-  if (a.cp == ' ' && !a.pen.reverse && !b.pen.reverse) return a.pen.bg == b.pen.bg;
+  if (a.cp == ' ' && !a.pen.reverse && !b.pen.reverse) return a.pen.bg == b.pen.bg && a.pen.blink == b.pen.blink;
   return a.pen == b.pen;
 }
 

@@ -162,6 +162,20 @@ TEST_F(HelpTest, PagesUseTheTwoAttributesAndTheHints) {
   EXPECT_EQ(AttrMap(highlight, 25), std::string(21, 'T') + std::string(35, 'F') + std::string(24, 'T'));
 }
 
+// After the five pages, F1 turns to a sixth: the keys this version adds.
+TEST_F(HelpTest, TheSixthPageListsTheKeysThisVersionAdds) {
+  con.Key(key::F1).Key(key::F1).Key(key::F1).Key(key::F1).Key(key::F1).Key('x');
+  ShowHelp(TextAttr, FrameAttr);
+  ASSERT_EQ(recorder.pages.size(), 6u);
+  const auto& page = recorder.pages[5];
+  EXPECT_EQ(page.text[1].find("──── MORE KEYS ────"), 3u * 30); // the title at column 35
+  EXPECT_EQ(page.text[3], "│ Both files move with these keys too:                                         │");
+  EXPECT_EQ(page.text[4], "│   Ctrl-Up, Ctrl-Down ....... one line, as Shift-Up / Shift-Down              │");
+  EXPECT_EQ(page.text[8], "│   F11, F12 ................. first / last byte, as Ctrl-Shift-Home/End       │");
+  EXPECT_EQ(page.text[25], "└────────────────────          Any Key to Exit          ───────────────────────┘");
+  EXPECT_EQ(AttrMap(page, 25), std::string(21, 'T') + std::string(35, 'F') + std::string(24, 'T'));
+}
+
 struct HelpKeys {
   std::vector<int> keys;
   size_t pagesShown;
@@ -186,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(Table, HelpKeysTest,
                          ::testing::Values(HelpKeys{{'x'}, 1}, HelpKeys{{key::Esc}, 1},
                                            HelpKeys{{key::F1, key::Enter}, 2},
                                            HelpKeys{{key::F1, key::F1, key::F1, key::F2}, 4},
-                                           HelpKeys{{key::F1, key::F1, key::F1, key::F1, key::F1}, 5}));
+                                           HelpKeys{{key::F1, key::F1, key::F1, key::F1, key::Esc}, 5},
+                                           HelpKeys{{key::F1, key::F1, key::F1, key::F1, key::F1, key::Esc}, 6},
+                                           HelpKeys{{key::F1, key::F1, key::F1, key::F1, key::F1, key::F1}, 6}));
 
 } // namespace
 } // namespace dv

@@ -120,6 +120,14 @@ TEST_F(MouserTest, ReleasesAwayFromWhereThePointerRestedAreNoDoubleClick) {
   EXPECT_TRUE(PollAll().empty());
 }
 
+// Without pointer movement reported (a terminal reports none while no button
+// is held), a double click on a cell never clicked before still counts.
+TEST_F(MouserTest, ADoubleClickWhereNoMovementWasReported) {
+  con.Press(5, 10).WaitTicks(3).Release(5, 10).WaitTicks(15);
+  con.Press(9, 30).WaitTicks(3).Release(9, 30).WaitTicks(1).Press(9, 30).WaitTicks(3).Release(9, 30);
+  EXPECT_EQ(PollAll(), std::vector<int>{key::DoubleClick});
+}
+
 TEST_F(MouserTest, KeysPassThroughThePoll) {
   con.Key('a').Key(key::Enter);
   EXPECT_EQ(PollAll(), (std::vector<int>{'a', key::Enter}));

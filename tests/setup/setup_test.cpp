@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "platform/keycodes.h"
+#include "platform/rewrite.h"
 #include "screen/screen.h"
 #include "text/text_support.h"
 
@@ -397,6 +399,23 @@ TEST_F(SetupCommandTest, NotASetupFileBringsTheDialogBack) {
   RestoreSetup();
   EXPECT_TRUE(con.ScriptDone());
   EXPECT_EQ(g.compare.History.HistoryIndex, 2);
+}
+
+// Overwriting a setup file that cannot be written whole (the disk fills
+// at once, or half-way) leaves the old setup as it was, and nothing beside it.
+TEST_F(SetupCommandTest, AFailedSaveLeavesTheOldSetupWhole) {
+  const std::string path = dir.Write("old.set", "the old setup\r\n");
+  FillState();
+  for (const int64_t after : {int64_t{0}, int64_t{300}}) {
+    ChooseInDialog(con, path);
+    con.Key('y');
+    con.Key(key::Esc); // the error box
+    plat::InjectRewriteFault(after, ENOSPC);
+    SaveSetup();
+    EXPECT_TRUE(con.ScriptDone()) << after;
+    EXPECT_EQ(ReadFileBytes(path), "the old setup\r\n") << after;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << after;
+  }
 }
 
 TEST_F(SetupCommandTest, SaveRefusesAnUnstorableNameBeforeTheDialog) {

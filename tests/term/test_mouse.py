@@ -37,6 +37,9 @@ def main():
         n = wait_entry(t, n, "wheel -1 72 72")
         t.raw("\x1b[<65;90;10M\x1b[<69;3;2M")
         n = wait_entry(t, n, "wheel 1 16 8 shift")
+        # Ctrl with the wheel moves both files as Shift does (terminals keep Shift+wheel).
+        t.raw("\x1b[<81;3;2M")
+        n = wait_entry(t, n, "wheel 1 16 8 shift")
         assert not any(e.startswith("key") for k, e in log_lines(t).items() if k > n - 2), log_lines(t)
     print("ok")
 
