@@ -36,6 +36,7 @@ class DialogScope {
   PlaneState plane_;
   bool saved_;
   bool pointerHidden_;
+  int savedFold_;             // the plane's fold when the rows were saved
   bool restoresPlane_ = true; // the surface in force before is still to be put back
 };
 
