@@ -3,7 +3,6 @@
 #include "text/offsets.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/state.h"
 #include "screen/mouse.h"
@@ -87,9 +86,7 @@ void GoToOffset(int s, int64_t target) {
   target = std::max<int64_t>(target, 1);
   int64_t cur = CursorOffset(s);
   int idle = 0; // passes that moved nothing; a guard against a window that cannot reach the target
-  // A bound on the passes, a guard against moves that go to and fro.
-  const int64_t maxPasses = 64 + 4 * (std::abs(target - cur) / std::max<int64_t>(step, 1));
-  for (int64_t pass = 0; cur != target && idle < 3 && pass < maxPasses; ++pass) {
+  while (cur != target && idle < 3) {
     const int64_t d = target - cur;
     const int rest = CursorLineLength(s) - TextColumn(s) + 1; // bytes from the cursor to its line's end
     const int64_t heldEnd = slot.NextReadPos + slot.ReadAdjust;

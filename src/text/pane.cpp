@@ -180,11 +180,14 @@ bool MoveHeldText(int s, int key) {
   const int last = slot.LastLine;
   const int keep = layout::KeepLines(p.PaneTop, p.PaneBottom);
   if (key == pane::PgDn && last <= p.ViewBottomLine + keep && !slot.AtEndOfFile) {
-    MoveForward(s);
     // A page larger than a chunk (a large screen) takes more chunks; each
-    // move keeps the view's last line, which the page starts from.
-    for (int more = 0; more < LookBackBlocks && !slot.FileName.empty() && !slot.AtEndOfFile &&
-                       slot.LastLine < p.ViewBottomLine + keep; ++more) {
+    // move keeps the view's last line, which the page starts from. A move
+    // that read nothing (a refused write-back, an error) ends it.
+    int64_t readTo = slot.NextReadPos;
+    MoveForward(s);
+    for (int more = 0; more < LookBackBlocks && !slot.FileName.empty() && !slot.AtEndOfFile && !g.error.ErrorFlag &&
+                       slot.NextReadPos != readTo && slot.LastLine < p.ViewBottomLine + keep; ++more) {
+      readTo = slot.NextReadPos;
       MoveForward(s);
     }
   } else if (key == pane::Down && last <= p.CursorLine + 1 && !slot.AtEndOfFile) {
