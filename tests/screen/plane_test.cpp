@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/state.h"
+#include "compare/compare.h"
+#include "files/filedialog.h"
 #include "platform/keycodes.h"
 #include "screen/ascii_chart.h"
 #include "screen/help.h"
@@ -64,6 +66,13 @@ const Overlay Overlays[] = {
        for (int col : {32, 21, 50}) c.Press(25 + dr, col + dc).WaitTicks(2).Release(25 + dr, col + dc);
      },
      [] { AsciiChartCommand(); }},
+    {"the box of a comparison without files", [](plat::HeadlessConsole& c, int, int) { c.Key('x').Key('y'); },
+     [] {
+       CompareCommand();
+       CompareCommand();
+     }},
+    {"file dialog", [](plat::HeadlessConsole& c, int, int) { c.Key(key::Tab).Key(key::Esc); },
+     [] { FileDialog(DialogPurpose::OpenTop); }},
 };
 
 // Records each page of an overlay on a screen of rows x cols.
@@ -122,12 +131,12 @@ TEST(PlaneTest, EachPageShowsItsTextsAndTakesItsClicksAtEverySize) {
         const int fold = Fold(design[p], pages[p], s.rows, s.cols);
         ASSERT_GE(fold, 0) << where << ", page " << p + 1;
         if (fold > 0) {
-          // A row left out holds no text, or a text another page shows.
+          // A row left out holds no text, or a text another page shows on this screen.
           const std::string& left = design[p][static_cast<size_t>(fold - 1)];
           bool elsewhere = false;
-          for (size_t q = 0; q < design.size(); ++q) {
-            if (design[q] == design[p]) continue;
-            for (const std::string& row : design[q]) elsewhere = elsewhere || row == left;
+          for (size_t q = 0; q < pages.size(); ++q) {
+            if (q == p) continue;
+            for (const std::string& row : pages[q]) elsewhere = elsewhere || row.substr(static_cast<size_t>((s.cols - 80) / 2), 80) == left;
           }
           EXPECT_TRUE(!HasText(left) || elsewhere) << where << ", page " << p + 1 << " leaves out row " << fold << ": " << left;
         }
