@@ -77,10 +77,17 @@ bool ErasesWithPen(const std::string& term) {
   return false;
 }
 
+// tmux erases and scrolls in the pen's background whatever its terminfo
+// entry says (it paints the rows itself on an outer terminal without bce);
+// it names itself tmux or screen and sets TMUX in its panes.
+bool TmuxPane(const std::string& term, bool insideTmux) {
+  return insideTmux && (term.starts_with("tmux") || term.starts_with("screen"));
+}
+
 } // namespace
 
-void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8) {
-  view.backColourErase = !insideScreen && ErasesWithPen(term);
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8, bool insideTmux) {
+  view.backColourErase = !insideScreen && (ErasesWithPen(term) || TmuxPane(term, insideTmux));
   view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
   view.utf8 = utf8;
 }
@@ -89,19 +96,15 @@ namespace {
 
 constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
 constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
-// Scroll region off (which homes the cursor), default pen, screen cleared.
-constexpr std::string_view ClearScreen = "\x1b[r\x1b[0m\x1b[2J";
+// Scroll region off (which homes the cursor); then the screen is cleared.
+constexpr std::string_view RegionOff = "\x1b[r";
+constexpr std::string_view ClearScreen = "\x1b[2J";
 // G0 is ASCII and in use, whatever was left before; without UTF-8, G1 is
 // the line-drawing set.
 constexpr std::string_view AsciiInUse = "\x1b(B\x0f";
 constexpr std::string_view LineDrawingInG1 = "\x1b)0";
 // The line-drawing set shows other characters than ASCII from here to 0x7E.
 constexpr uint8_t LineDrawingDiffers = 0x5F;
-
-// A write of up to this many bytes reaches the terminal in one piece (the
-// tty layer's write chunk), so it is drawn whole even by a terminal that
-// ignores mode 2026; the cursor is hidden only while a longer frame is drawn.
-constexpr size_t OnePieceBytes = 2048;
 
 // How a frame is written.
 struct Target {
@@ -590,11 +593,23 @@ Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& bef
       ApplyRowMove(d.view, known, m, fill);
     }
   } else {
-    d.body = ClearScreen;
+    // Where erasing fills with the pen's background, the screen is cleared
+    // to its commonest blank, which then need not be written.
+    const int fill = FillAttr(now, RowMove{0, ScreenRows - 1, ScreenRows}, t, -1);
+    d.body = RegionOff;
+    if (fill >= 0) {
+      SetPen(d.body, d.pen, static_cast<uint8_t>(fill), t.mode);
+    } else {
+      d.body += "\x1b[0m";
+    }
+    d.body += ClearScreen;
     d.body += AsciiInUse;
     if (!t.utf8) d.body += LineDrawingInG1;
     d.pen.row = d.pen.col = 0;
-    for (bool& k : known) k = false;
+    for (int r = 0; r < ScreenRows; ++r) {
+      for (Cell& cell : d.view.cells[r]) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
+      known[r] = fill >= 0;
+    }
   }
   // Row after row, or one attribute after another: the shorter goes.
   const Cell* old[ScreenRows];
@@ -643,8 +658,10 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.valid = true;
   if (!drew && !cursorChanged) return;
 
-  const bool hiddenWhileDrawing = drew && mayBeShown && body.size() > OnePieceBytes;
-  out += "\x1b[?2026h";
+  // A frame that goes in one piece is drawn whole without synchronised output.
+  const bool wrapped = body.size() > OnePieceBytes;
+  const bool hiddenWhileDrawing = drew && mayBeShown && wrapped;
+  if (wrapped) out += "\x1b[?2026h";
   if (hiddenWhileDrawing) out += "\x1b[?25l";
   out += body;
   if (visible) MoveTo(out, pen, grid.cursorRow - 1, grid.cursorCol - 1, now[grid.cursorRow - 1], t);
@@ -658,7 +675,7 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   } else if (mayBeShown && !hiddenWhileDrawing) {
     out += "\x1b[?25l";
   }
-  out += "\x1b[?2026l";
+  if (wrapped) out += "\x1b[?2026l";
   view.cursorVisible = visible;
   view.cursorRow = grid.cursorRow;
   view.cursorCol = grid.cursorCol;

@@ -195,7 +195,7 @@ class Screens {
 
 class FrameCheck {
  public:
-  explicit FrameCheck(const Config& cfg) : cfg_(cfg), vt_(cfg.bce, !cfg.utf8) {
+  explicit FrameCheck(const Config& cfg) : cfg_(cfg), vt_(cfg.bce, !cfg.utf8, OnePieceBytes) {
     SetTerminalAbilities(view_, cfg.scrollSeq ? "xterm" : "linux", !cfg.bce, cfg.utf8);
   }
 
@@ -355,15 +355,18 @@ TEST(TermFrames, AMarkerLeavingABlankTakesItsBlink) {
 TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
   struct Case {
     const char* term;
-    bool erasesWithPen; // what the terminal does (its terminfo entry's bce)
+    bool erasesWithPen; // what the terminal does (its terminfo entry's bce; tmux itself erases with the pen)
+    bool tmux = false;  // TMUX is set
   } const cases[] = {{"xterm-kitty", false}, {"foot", false},          {"vte-256color", false},
                      {"tmux-256color", false}, {"screen-256color", false}, {"alacritty", false},
-                     {"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"xterm", true}};
+                     {"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"xterm", true},
+                     {"tmux-256color", true, true}, {"screen", true, true},
+                     {"xterm-kitty", false, true}, {"foot", false, true}}; // started from a tmux pane
   for (const Case& c : cases) {
     const Config cfg{ColourMode::Ansi16, c.erasesWithPen, true, true};
     TermView view;
-    SetTerminalAbilities(view, c.term, false, true);
-    VtModel vt(c.erasesWithPen, false);
+    SetTerminalAbilities(view, c.term, false, true, c.tmux);
+    VtModel vt(c.erasesWithPen, false, OnePieceBytes);
     CellGrid grid;
     std::vector<std::vector<Cell>> file(30, std::vector<Cell>(ScreenCols, Cell{' ', 0x17}));
     for (size_t i = 0; i < file.size(); ++i) {
