@@ -387,20 +387,33 @@ int Incoming(const RowMove& m) { return m.k > 0 ? m.k : -m.k; }
 
 // The attribute whose blank the rows that come in are filled with: penAttr
 // when it is given (>= 0) and its blank can be erased, so that the pen stays;
-// otherwise the commonest erasable blank among them; -1 when there is none
-// or erasing does not fill with the pen's background.
-int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t, int penAttr) {
+// otherwise the commonest erasable blank among them (by what it shows), in
+// the foreground of pen (the pen in force, -1 unknown) so that only the
+// background changes; -1 when there is none or erasing does not fill with
+// the pen's background.
+int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t, int penAttr,
+             int pen = -1) {
   if (!t.erase) return -1;
   if (penAttr >= 0 && Erasable(Cell{' ', static_cast<uint8_t>(penAttr)}, t.mode)) return penAttr;
-  int count[256] = {};
+  int count[8] = {};
+  int first[8];
   int best = -1;
   for (int r = FirstIncoming(m); r < FirstIncoming(m) + Incoming(m); ++r) {
     for (const Cell& cell : now[r]) {
       if (!Erasable(cell, t.mode)) continue;
-      if (++count[cell.attr] > (best < 0 ? 0 : count[best])) best = cell.attr;
+      const int bg = t.mode == ColourMode::Mono ? 0 : (cell.attr >> 4) & 7;
+      if (count[bg]++ == 0) first[bg] = cell.attr;
+      if (best < 0 || count[bg] > count[best]) best = bg;
     }
   }
-  return best;
+  if (best < 0) return -1;
+  if (pen >= 0) {
+    const Cell keepFg{' ', static_cast<uint8_t>((pen & 0x0F) | (first[best] & 0x70))};
+    if (Erasable(keepFg, t.mode) && Look(keepFg, t.mode) == Look(Cell{' ', static_cast<uint8_t>(first[best])}, t.mode)) {
+      return keepFg.attr;
+    }
+  }
+  return first[best];
 }
 
 // Moves the rows of the region with a scroll region, which is reset at
@@ -588,7 +601,7 @@ Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& bef
     d.pen.col = before.penCol;
     for (bool& k : known) k = true;
     for (const RowMove& m : moves) {
-      const int fill = FillAttr(now, m, t, penFill);
+      const int fill = FillAttr(now, m, t, penFill, d.pen.attr);
       AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
       ApplyRowMove(d.view, known, m, fill);
     }
