@@ -35,8 +35,9 @@ struct Result {
   double bytesPerFrame;
 };
 
+// redraw: every frame is drawn whole, as after a resize.
 template <typename Change>
-Result Measure(dv::plat::ColourMode mode, bool utf8, Change change) {
+Result Measure(dv::plat::ColourMode mode, bool utf8, Change change, bool redraw = false) {
   std::mt19937 rng(5);
   CellGrid grid;
   dv::plat::TermView view;
@@ -52,6 +53,7 @@ Result Measure(dv::plat::ColourMode mode, bool utf8, Change change) {
   const auto start = Clock::now();
   for (int i = 0; i < Frames; ++i) {
     change(rng, grid);
+    if (redraw) view.valid = false;
     out.clear();
     dv::plat::BuildFrame(grid, view, mode, out);
     bytes += out.size();
@@ -104,5 +106,11 @@ int main() {
     std::printf("%-22s %14.1f %14.1f %14.1f %14.1f\n", c.name, utf8.usPerFrame, utf8.bytesPerFrame,
                 ascii.usPerFrame, ascii.bytesPerFrame);
   }
+  // The text screen drawn whole (the terminal resized or given back).
+  const auto same = [](std::mt19937&, CellGrid&) {};
+  const Result utf8 = Measure(dv::plat::ColourMode::Ansi16, true, same, true);
+  const Result ascii = Measure(dv::plat::ColourMode::Ansi16, false, same, true);
+  std::printf("%-22s %14.1f %14.1f %14.1f %14.1f\n", "full redraw", utf8.usPerFrame, utf8.bytesPerFrame,
+              ascii.usPerFrame, ascii.bytesPerFrame);
   return 0;
 }
