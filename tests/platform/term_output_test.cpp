@@ -392,6 +392,38 @@ TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
   }
 }
 
+// A screen drawn whole is cleared to its commonest blank where erasing fills
+// with the pen's background (xterm, a tmux pane), so that its blanks cost
+// nothing; elsewhere every cell is painted.
+TEST(TermFrames, AFullRedrawClearsToTheCommonestBlankWhereErasingMay) {
+  struct Case {
+    const char* term;
+    bool tmux;          // TMUX is set
+    bool erasesWithPen; // the frame may rely on it
+  } const cases[] = {{"xterm-256color", false, true}, {"tmux-256color", true, true}, {"screen", true, true},
+                     {"tmux-256color", false, false}, {"xterm-kitty", true, false}};
+  for (const Case& c : cases) {
+    TermView view;
+    SetTerminalAbilities(view, c.term, false, true, c.tmux);
+    VtModel vt(c.erasesWithPen, false, OnePieceBytes);
+    CellGrid grid;
+    grid.Fill(Cell{' ', 0x1F});
+    const Cell word[] = {{'d', 0x1F}, {'i', 0x1F}, {'f', 0x1F}, {'f', 0x1F}};
+    grid.Write(7, 30, word, 4);
+    std::string out;
+    BuildFrame(grid, view, ColourMode::Ansi16, out);
+    vt.Feed(out);
+    ASSERT_TRUE(vt.Errors().empty()) << c.term << ": " << vt.Errors().front();
+    for (int r = 0; r < ScreenRows; ++r) {
+      for (int col = 0; col < ScreenCols; ++col) {
+        const VtCell want = Expected(grid.Read(r + 1, col + 1), Config{ColourMode::Ansi16, c.erasesWithPen, true, true});
+        ASSERT_TRUE(test::LooksSame(vt.At(r, col), want)) << c.term << ": row " << r + 1 << " col " << col + 1;
+      }
+    }
+    EXPECT_EQ(out.size() < 100, c.erasesWithPen) << c.term << ", " << out.size() << " bytes";
+  }
+}
+
 TEST(TermOutput, GlyphsWithoutUtf8) {
   // shown: what the terminal shows, from the line-drawing set when lineDrawing.
   struct {
