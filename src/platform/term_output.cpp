@@ -671,8 +671,11 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.valid = true;
   if (!drew && !cursorChanged) return;
 
-  // A frame that goes in one piece is drawn whole without synchronised output.
-  const bool wrapped = body.size() > OnePieceBytes;
+  // A frame that goes in one piece is drawn whole without synchronised
+  // output; what follows the cells (the cursor's move, shape and showing,
+  // the console's bell) takes fewer than CursorTailBytes.
+  constexpr size_t CursorTailBytes = 40;
+  const bool wrapped = body.size() + CursorTailBytes > OnePieceBytes;
   const bool hiddenWhileDrawing = drew && mayBeShown && wrapped;
   if (wrapped) out += "\x1b[?2026h";
   if (hiddenWhileDrawing) out += "\x1b[?25l";
