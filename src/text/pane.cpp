@@ -10,6 +10,7 @@
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
+#include "text/hexview.h"
 #include "text/slots.h"
 
 namespace dv {
@@ -33,9 +34,19 @@ int LengthOf(int i) { return std::max(static_cast<int>(LineAt(i).size()), 1); }
 bool IsRedraw(int mode) { return mode == pane::Redraw; }
 bool IsMarker(int mode) { return mode >= 3; }
 
+// The byte of line i the cursor stands on: the wanted column limited to the line.
+int CursorByteOf(int i) {
+  const PaneState& p = P();
+  return std::clamp(p.WantedColumn, p.PaneLeft, p.PaneLeft + LengthOf(i) - 1) - p.PaneLeft;
+}
+
 // Clears a pane row and writes line i on it (nothing when i is not a line).
 void WriteRow(int row, int i, int attr) {
   const PaneState& p = P();
+  if (HexRowsOf(Slot())) {
+    const bool cursor = i == p.CursorLine && attr == g.screen.CursorLineAttr;
+    return WriteHexRow(row, i, attr, cursor ? CursorByteOf(i) : -1, false);
+  }
   PutRun(row, p.PaneLeft, ' ', p.PaneRight - p.PaneLeft + 1, g.screen.PaneTextAttr);
   const std::string_view text = LineAt(i);
   if (text.empty()) return;
@@ -48,7 +59,9 @@ void WritePlainCursorRow() { WriteRow(P().CursorRow, P().CursorLine, g.screen.Pa
 
 void ShowCursor() {
   const PaneState& p = P();
-  SetCursor(p.CursorRow, p.CursorColumn, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
+  // A hex row shows the cursor's byte in its own colour, which moves with it.
+  if (HexRowsOf(Slot())) WriteHexRow(p.CursorRow, p.CursorLine, g.screen.CursorLineAttr, p.CursorColumn - p.PaneLeft, false);
+  SetCursor(p.CursorRow, PaneScreenColumn(p.CursorColumn), true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
 // After a vertical move: the wanted column on the new line.
@@ -302,6 +315,11 @@ void KeyRight(int c) {
 void DrawMarker(int mode, int c) {
   const PaneState& p = P();
   const std::string_view line = LineAt(p.CursorLine);
+  if (HexRowsOf(Slot())) {
+    if (!line.empty()) WriteHexRow(p.CursorRow, p.CursorLine, g.screen.CursorLineAttr, c - p.PaneLeft, IsMarker(mode));
+    SetCursor(p.CursorRow, PaneScreenColumn(c));
+    return;
+  }
   if (!line.empty()) {
     unsigned char ch = static_cast<unsigned char>(line[static_cast<size_t>(c - p.PaneLeft)]);
     int attr = g.screen.CursorLineAttr;
@@ -372,6 +390,8 @@ int PaneStep(int key, int mode) {
 
 int PaneStep(int key) { return PaneStep(key, g.screen.PaneMode); }
 
+int PaneScreenColumn(int column) { return HexRowsOf(Slot()) ? HexScreenColumn(column) : column; }
+
 void WritePaneRow(int row, int i, int attr) { WriteRow(row, i, attr); }
 
 void ShowBothMarkers() {
@@ -387,6 +407,7 @@ void MoveCursorTo(int row, int column) {
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(pane::Down);
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(pane::Up);
   PaneStep(0);
+  if (HexRowsOf(Slot())) column = HexClickColumn(column);
   const int at = ColumnRule(0, MaxLineLength);
   ColumnRule(column - at, MaxLineLength);
   PaneStep(0);

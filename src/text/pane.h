@@ -36,6 +36,10 @@ void ShowBothMarkers();
 // row blank; an index past the held lines leaves the row blank.
 void WritePaneRow(int row, int i, int attr);
 
+// The screen column where the ACTIVE pane shows the byte of a cursor column
+// (the column itself but in the hex view).
+int PaneScreenColumn(int column);
+
 // Moves the ACTIVE file's cursor to a clicked cell of its pane.
 void MoveCursorTo(int row, int column);
 

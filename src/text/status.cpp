@@ -127,7 +127,7 @@ void StatusRefresh() {
   // Quick edit typing after the file's last byte: the text cursor shows
   // where the next byte goes.
   if (g.core.EditMode && g.edit.PastEnd && g.core.ActiveFile == g.edit.Slot && col < p.PaneRight) ++col;
-  SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
+  SetCursor(p.CursorRow, PaneScreenColumn(col), true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
 void SwitchView() {
