@@ -48,7 +48,7 @@ void WriteHexRow(int row, int i, int attr, int cursorByte, bool blink) {
   WriteAt(row, p.PaneLeft, std::string_view(cells).substr(0, static_cast<size_t>(l.glyphStart)), attr);
   SetCursor(row, p.PaneLeft + l.glyphStart);
   PutText(std::string_view(cells).substr(static_cast<size_t>(l.glyphStart)), attr);
-  if (cursorByte < 0 || cursorByte >= static_cast<int>(line.size())) return;
+  if (cursorByte < 0 || cursorByte >= std::min(static_cast<int>(line.size()), hexrow::BytesPerRow)) return;
   const int cursorAttr = scr.HexCursorAttr | (blink ? Blink : 0);
   const int hex = p.PaneLeft + hexrow::HexCell(l, cursorByte);
   PutCell(row, hex, static_cast<unsigned char>(cells[static_cast<size_t>(hex - p.PaneLeft)]), cursorAttr);
@@ -72,7 +72,16 @@ int HexClickColumn(int column) {
 
 void ToggleHexView() {
   g.text.HexView = !g.text.HexView;
-  RebuildBothAtCursors();
+  // Both files are cut anew before either marker is drawn: a file still cut
+  // the other way must not be drawn in the new one. The ACTIVE file last, so
+  // that the full view shows it.
+  const int active = g.core.ActiveFile;
+  g.core.ActiveFile = 1 - active;
+  RebuildAtCursor();
+  g.core.ActiveFile = active;
+  RebuildAtCursor();
+  ShowBothMarkers();
+  if (!g.screen.FullView) ShowBothMarkers();
 }
 
 } // namespace dv

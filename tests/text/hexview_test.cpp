@@ -264,9 +264,13 @@ TEST_F(HexViewTest, MarksColourBothColumnsOfADifferingByte) {
 }
 
 TEST_F(HexViewTest, XOnAndOffAgainLeavesTheScreenAndTheCursorsAsTheyWere) {
-  std::string bytes = Pattern(20000);
+  std::string bytes(20000, ' ');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
   Start(bytes, bytes, false);
-  PlaceCursors(12345, 777);
+  PlaceCursors(12345, 817);
+  // BOTTOM's cursor stands beyond a hex row's 16 bytes of its text line:
+  // neither file may be drawn as hex rows before it is cut into them.
+  ASSERT_GT(g.text.pane[1].CursorColumn, BytesPerRow);
   // What a rebuild of both windows at their cursors shows in the text view.
   RebuildBothAtCursors();
   StatusRefresh();
@@ -283,13 +287,13 @@ TEST_F(HexViewTest, XOnAndOffAgainLeavesTheScreenAndTheCursorsAsTheyWere) {
   ToggleHexView();
   EXPECT_TRUE(g.text.HexView);
   EXPECT_EQ(CursorOffsetOf(0), 12345);
-  EXPECT_EQ(CursorOffsetOf(1), 777);
+  EXPECT_EQ(CursorOffsetOf(1), 817);
   StatusRefresh();
   EXPECT_TRUE(RowsMatch());
   ToggleHexView();
   StatusRefresh();
   EXPECT_EQ(CursorOffsetOf(0), 12345);
-  EXPECT_EQ(CursorOffsetOf(1), 777);
+  EXPECT_EQ(CursorOffsetOf(1), 817);
   const auto after = screen();
   for (size_t row = 0; row < after.size(); ++row) EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
 }
