@@ -116,7 +116,7 @@ void PaintPane(int s, bool marking) {
     const int64_t from = LineStart(s, first);
     int64_t shown = 0;
     for (int i = first; i <= last; ++i) shown += static_cast<int64_t>(lines[i].size());
-    other = SlotBytes(1 - s, CursorOffsetOf(1 - s) + from - CursorOffsetOf(s), shown);
+    other = SlotBytes(1 - s, CursorOffset(1 - s) + from - CursorOffset(s), shown);
   }
   hexrow::Layout layout;
   const hexrow::Layout* hex = nullptr;

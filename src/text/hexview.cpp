@@ -17,10 +17,10 @@ namespace dv {
 namespace {
 constexpr int Blink = 0x80;
 
-// The 1-based offset of the first byte of held line i of the ACTIVE slot.
-int64_t LineStart(int i) {
-  const LineRow& lines = g.text.LineTable[g.core.ActiveFile];
-  int64_t at = WindowStart();
+// The 1-based offset of the first byte of held line i of slot s.
+int64_t LineStart(int s, int i) {
+  const LineRow& lines = g.text.LineTable[s];
+  int64_t at = WindowStart(s);
   for (int k = 0; k < i && k < LineTableSize; ++k) at += static_cast<int64_t>(lines[k].size());
   return at;
 }
@@ -34,8 +34,7 @@ hexrow::Layout HexLayoutOf(int slot) {
   return hexrow::RowLayout(g.text.slot[slot].FileLength, PaneWidth(g.text.pane[slot]));
 }
 
-void WriteHexRow(int row, int i, int attr, int cursorByte, bool blink) {
-  const int s = g.core.ActiveFile;
+void WriteHexRow(int s, int row, int i, int attr, int cursorByte, bool blink) {
   const PaneState& p = g.text.pane[s];
   const auto& scr = g.screen;
   PutRun(row, p.PaneLeft, ' ', PaneWidth(p), scr.PaneTextAttr);
@@ -43,7 +42,7 @@ void WriteHexRow(int row, int i, int attr, int cursorByte, bool blink) {
   const std::string_view line = g.text.LineTable[s][i];
   if (line.empty()) return;
   const hexrow::Layout l = HexLayoutOf(s);
-  const std::string cells = hexrow::RowCells(l, LineStart(i) - 1, line);
+  const std::string cells = hexrow::RowCells(l, LineStart(s, i) - 1, line);
   // The offset and the hex pairs, then the glyphs the way the text view writes its bytes.
   WriteAt(row, p.PaneLeft, std::string_view(cells).substr(0, static_cast<size_t>(l.glyphStart)), attr);
   SetCursor(row, p.PaneLeft + l.glyphStart);
@@ -58,30 +57,21 @@ void WriteHexRow(int row, int i, int attr, int cursorByte, bool blink) {
   PutCell(row, p.PaneLeft + hexrow::GlyphCell(l, cursorByte), glyph, cursorAttr);
 }
 
-int HexScreenColumn(int column) {
-  const int s = g.core.ActiveFile;
+int HexScreenColumn(int s, int column) {
   const int left = g.text.pane[s].PaneLeft;
   return left + hexrow::HexCell(HexLayoutOf(s), std::clamp(column - left, 0, hexrow::BytesPerRow - 1));
 }
 
-int HexClickColumn(int column) {
-  const int s = g.core.ActiveFile;
+int HexClickColumn(int s, int column) {
   const int left = g.text.pane[s].PaneLeft;
   return left + hexrow::ClickedByte(HexLayoutOf(s), column - left);
 }
 
 void ToggleHexView() {
   g.text.HexView = !g.text.HexView;
-  // Both files are cut anew before either marker is drawn: a file still cut
-  // the other way must not be drawn in the new one. The ACTIVE file last, so
-  // that the full view shows it.
-  const int active = g.core.ActiveFile;
-  g.core.ActiveFile = 1 - active;
-  RebuildAtCursor();
-  g.core.ActiveFile = active;
-  RebuildAtCursor();
-  ShowBothMarkers();
-  if (!g.screen.FullView) ShowBothMarkers();
+  // Both files are cut anew before either marker is drawn, so that a file
+  // still cut the other way is never drawn in the new one.
+  RebuildBothAtCursors();
 }
 
 } // namespace dv

@@ -14,17 +14,17 @@ bool HexRowsOf(int slot);
 // The layout of slot's rows in its pane.
 hexrow::Layout HexLayoutOf(int slot);
 
-// Writes held line i of the ACTIVE slot as a hex row on a pane row, the
-// rest of the row blank; cursorByte (-1 for none) is drawn in the cursor
+// Writes held line i of slot s as a hex row on a row of its pane, the rest
+// of the row blank; cursorByte (-1 for none) is drawn in the cursor
 // byte's colour in both columns, with the marker's blink when blink is set.
 // An index past the held lines leaves the row blank.
-void WriteHexRow(int row, int i, int attr, int cursorByte, bool blink);
+void WriteHexRow(int s, int row, int i, int attr, int cursorByte, bool blink);
 
-// The screen column of the hex digits of the byte a cursor column of the
-// ACTIVE pane stands for.
-int HexScreenColumn(int column);
-// The cursor column a click on a screen column of the ACTIVE pane means.
-int HexClickColumn(int column);
+// The screen column of the hex digits of the byte a cursor column of slot
+// s's pane stands for.
+int HexScreenColumn(int s, int column);
+// The cursor column a click on a screen column of slot s's pane means.
+int HexClickColumn(int s, int column);
 
 // X: the hex view on or off; both files are cut anew, their cursors on the
 // same bytes.

@@ -49,9 +49,8 @@ int LineBreakLength(std::string_view t) {
   return MaxLineLength - pair;
 }
 
-bool SplitChunk(int& index) {
+bool SplitChunk(int s, int& index) {
   auto& t = g.text;
-  const int s = g.core.ActiveFile;
   LineRow& lines = t.LineTable[s];
   const std::string_view buffer = t.ChunkBuffer;
   size_t at = 0;
@@ -73,7 +72,7 @@ bool SplitChunk(int& index) {
     g.error.ErrorNumber = ErrTooManyLines;
     std::string name = t.slot[s].FileName;
     ErrorBox(name);
-    ClearSlot();
+    ClearSlot(s);
     // The file is gone from its slot: long operations stop as after a dropped file.
     g.error.ErrorFlag = true;
     index = 0;
@@ -84,8 +83,8 @@ bool SplitChunk(int& index) {
   return true;
 }
 
-int RowLead(int64_t position) {
-  if (!HexRowsOf(g.core.ActiveFile) || position < 1) return 0;
+int RowLead(int s, int64_t position) {
+  if (!HexRowsOf(s) || position < 1) return 0;
   return static_cast<int>((position - 1) % hexrow::BytesPerRow);
 }
 

@@ -16,17 +16,17 @@ constexpr int ErrTooManyLines = 98;
 // or a cut at 79 bytes.
 int LineBreakLength(std::string_view text);
 
-// Cuts the whole ChunkBuffer into lines of the active slot at index + 1,
+// Cuts the whole ChunkBuffer into lines of slot s at index + 1,
 // index + 2, ...; index comes back as the last index written. A window that
 // needs index LineCapacity raises ErrTooManyLines, clears the slot and returns
 // false; the buffer is empty afterwards either way.
-bool SplitChunk(int& index);
+bool SplitChunk(int s, int& index);
 
-// The bytes from the start of the active slot's row that holds a 1-based
-// position to that position: 0 in the text view, where a line may start
+// The bytes from the start of slot s's row that holds a 1-based position
+// to that position: 0 in the text view, where a line may start
 // anywhere; in the hex view a row starts at a multiple of 16 (0-based), so a
 // window must start there too.
-int RowLead(int64_t position);
+int RowLead(int s, int64_t position);
 
 // F3: switches Strip High and rebuilds the held text of both files.
 void ReloadForStripHigh();

@@ -108,7 +108,7 @@ class HexViewTest : public TextTest {
     const PaneState& p = g.text.pane[s];
     const hexrow::Layout l = HexLayoutOf(s);
     const std::string& bytes = file[s];
-    const int64_t cursor = CursorOffset() - 1;
+    const int64_t cursor = CursorOffset(g.core.ActiveFile) - 1;
     for (int row = p.PaneTop; row <= p.LastTextRow; ++row) {
       const int64_t at = std::stoll(con.Text(row, p.PaneLeft, l.offsetDigits), nullptr, 16);
       if (at % BytesPerRow != 0 || at >= static_cast<int64_t>(bytes.size())) {
@@ -168,9 +168,9 @@ TEST_F(HexViewTest, KeysMoveByAByteARowAPageAndToTheRowsEnds) {
   };
   for (const Case& c : cases) {
     Start(Pattern(1000), Pattern(1000));
-    GoToOffset(c.from);
-    for (int k : c.keys) PaneStep(k, Normal);
-    EXPECT_EQ(CursorOffset(), c.offset) << "from " << c.from;
+    GoToOffset(0, c.from);
+    for (int k : c.keys) PaneStep(0, k, Normal);
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), c.offset) << "from " << c.from;
     EXPECT_TRUE(RowsMatch()) << "from " << c.from;
   }
 }
@@ -184,20 +184,20 @@ TEST_F(HexViewTest, RowsStayAlignedWhileTheWindowMovesThroughALongFile) {
     if (full) ToggleView();
     const int64_t last = static_cast<int64_t>(bytes.size());
     int steps = 0;
-    while (CursorOffset() < last - 200 && steps++ < 1000) {
-      PaneStep(pane::PgDn, pane::Normal);
-      ASSERT_TRUE(RowsMatch()) << "PgDn to " << CursorOffset();
+    while (CursorOffset(g.core.ActiveFile) < last - 200 && steps++ < 1000) {
+      PaneStep(0, pane::PgDn, pane::Normal);
+      ASSERT_TRUE(RowsMatch()) << "PgDn to " << CursorOffset(g.core.ActiveFile);
     }
-    while (CursorOffset() > 1 && steps++ < 2000) {
-      PaneStep(pane::Up, pane::Normal);
-      ASSERT_TRUE(RowsMatch()) << "Up to " << CursorOffset();
+    while (CursorOffset(g.core.ActiveFile) > 1 && steps++ < 2000) {
+      PaneStep(0, pane::Up, pane::Normal);
+      ASSERT_TRUE(RowsMatch()) << "Up to " << CursorOffset(g.core.ActiveFile);
       ASSERT_TRUE(WindowMatches(0, bytes));
     }
     for (const int64_t target : {int64_t{45017}, int64_t{5003}, int64_t{25000}, last, int64_t{1}, int64_t{30001}}) {
-      GoToOffset(target);
-      EXPECT_EQ(CursorOffset(), target);
+      GoToOffset(0, target);
+      EXPECT_EQ(CursorOffset(g.core.ActiveFile), target);
       ASSERT_TRUE(RowsMatch()) << "Goto " << target;
-      EXPECT_EQ((WindowStart() - 1) % BytesPerRow, 0) << "Goto " << target;
+      EXPECT_EQ((WindowStart(0) - 1) % BytesPerRow, 0) << "Goto " << target;
     }
   }
 }
@@ -225,8 +225,8 @@ TEST_F(HexViewTest, AClickOnAByteInEitherColumnPutsTheCursorThere) {
     while (!con.ScriptDone()) MainScreenClick();
     MainScreenClick();
     EXPECT_EQ(g.core.ActiveFile, c.active) << c.row << "," << c.col;
-    EXPECT_EQ(CursorOffset(), c.offset) << c.row << "," << c.col;
-    PaneStep(0, pane::Normal);
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), c.offset) << c.row << "," << c.col;
+    PaneStep(g.core.ActiveFile, 0, pane::Normal);
     EXPECT_TRUE(RowsMatch()) << c.row << "," << c.col;
   }
 }
@@ -237,15 +237,12 @@ TEST_F(HexViewTest, MarksColourBothColumnsOfADifferingByte) {
   for (const bool bw : {false, true}) {
     Start(top, bottom);
     LoadColourScheme(bw);
-    for (int s : {1, 0}) {
-      g.core.ActiveFile = s;
-      PaneStep(0, pane::Redraw);
-    }
+    for (int s : {1, 0}) PaneStep(s, 0, pane::Redraw);
     g.marks.On = true;
     const hexrow::Layout l = HexLayoutOf(0);
     for (const int64_t at : {int64_t{1}, int64_t{5}}) {
       PlaceCursors(at, at);
-      PaneStep(0, pane::Normal);
+      PaneStep(0, 0, pane::Normal);
       ShowDifferenceMarks();
       for (int row : {2, 15}) {
         for (int k = 0; k < BytesPerRow; ++k) {
@@ -286,14 +283,14 @@ TEST_F(HexViewTest, XOnAndOffAgainLeavesTheScreenAndTheCursorsAsTheyWere) {
   const auto before = screen();
   ToggleHexView();
   EXPECT_TRUE(g.text.HexView);
-  EXPECT_EQ(CursorOffsetOf(0), 12345);
-  EXPECT_EQ(CursorOffsetOf(1), 817);
+  EXPECT_EQ(CursorOffset(0), 12345);
+  EXPECT_EQ(CursorOffset(1), 817);
   StatusRefresh();
   EXPECT_TRUE(RowsMatch());
   ToggleHexView();
   StatusRefresh();
-  EXPECT_EQ(CursorOffsetOf(0), 12345);
-  EXPECT_EQ(CursorOffsetOf(1), 817);
+  EXPECT_EQ(CursorOffset(0), 12345);
+  EXPECT_EQ(CursorOffset(1), 817);
   const auto after = screen();
   for (size_t row = 0; row < after.size(); ++row) EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
 }
