@@ -121,7 +121,7 @@ const KeySection OwnKeys[] = {
       {"F11, F12", "first / last byte, as Ctrl-Shift-Home/End"},
       {"Ctrl + mouse wheel", "as Shift + mouse wheel"}}},
     {"Views of our own:",
-     {{"X", "hex view on/off: offset, 16 bytes in hex, glyphs"}}},
+     {{"X", "hex view on/off: 16 bytes a row in hex"}}},
     {"Terminals keep some Shift keys for themselves:",
      {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
       {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
