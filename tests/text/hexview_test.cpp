@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -200,6 +202,29 @@ TEST_F(HexViewTest, RowsStayAlignedWhileTheWindowMovesThroughALongFile) {
       EXPECT_EQ((WindowStart(0) - 1) % BytesPerRow, 0) << "Goto " << target;
     }
   }
+}
+
+TEST_F(HexViewTest, OffsetsBeyondFourGibibytesTakeMoreDigits) {
+  // A sparse file of 5 GiB and 5 bytes whose last row holds "tail!".
+  const std::string path = dir.Write("big.bin", "");
+  const int64_t length = int64_t{5} << 30 | 5;
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(length - 5));
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << "tail!";
+  }
+  g = State{};
+  LoadColourScheme(false);
+  g.text.HexView = true;
+  OpenInSlot(0, path, length);
+  GoToLastByte(0);
+  EXPECT_EQ(CursorOffset(0), length);
+  const PaneState& p = g.text.pane[0];
+  const hexrow::Layout l = HexLayoutOf(0);
+  EXPECT_EQ(l.offsetDigits, 9);
+  EXPECT_EQ(con.Text(p.CursorRow, 1, l.width), hexrow::RowCells(l, 0x140000000, "tail!"));
+  EXPECT_EQ(con.Text(p.CursorRow - 1, 1, 11), "13FFFFFF0  ");
+  EXPECT_EQ(con.AttrAt(p.CursorRow, 1 + hexrow::GlyphCell(l, 4)) & 0x7F, g.screen.HexCursorAttr);
 }
 
 TEST_F(HexViewTest, AClickOnAByteInEitherColumnPutsTheCursorThere) {
