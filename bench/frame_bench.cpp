@@ -37,8 +37,9 @@ struct Result {
   double bytesPerFrame;
 };
 
+// redraw: every frame is drawn whole, as after a resize.
 template <typename Change>
-Result Measure(dv::plat::ColourMode mode, bool utf8, Change change) {
+Result Measure(dv::plat::ColourMode mode, bool utf8, Change change, bool redraw = false) {
   std::mt19937 rng(5);
   CellGrid grid;
   dv::plat::TermView view;
@@ -54,6 +55,7 @@ Result Measure(dv::plat::ColourMode mode, bool utf8, Change change) {
   const auto start = Clock::now();
   for (int i = 0; i < Frames; ++i) {
     change(rng, grid);
+    if (redraw) view.valid = false;
     out.clear();
     dv::plat::BuildFrame(grid, view, mode, out);
     bytes += out.size();
@@ -74,9 +76,9 @@ void ScrollPane(std::mt19937& rng, CellGrid& grid, int rows) {
   }
 }
 
-// A whole new screen of text lines on a grid of rows x cols, the frame a
-// redraw after a resize sends.
-Result WholeScreenAt(int rows, int cols) {
+// A whole new screen of text lines on a grid of rows x cols; redraw: drawn
+// whole over an unknown screen, the frame a redraw after a resize sends.
+Result WholeScreenAt(int rows, int cols, bool redraw) {
   std::mt19937 rng(7);
   CellGrid grid(rows, cols);
   dv::plat::TermView view;
@@ -93,6 +95,7 @@ Result WholeScreenAt(int rows, int cols) {
       grid.Write(r, 1, row.data(), cols);
     }
     out.clear();
+    if (redraw) view.valid = false;
     dv::plat::BuildFrame(grid, view, dv::plat::ColourMode::Ansi16, out);
     bytes += out.size();
   }
@@ -132,9 +135,17 @@ int main() {
     std::printf("%-22s %14.1f %14.1f %14.1f %14.1f\n", c.name, utf8.usPerFrame, utf8.bytesPerFrame,
                 ascii.usPerFrame, ascii.bytesPerFrame);
   }
+  // The text screen drawn whole (the terminal resized or given back).
+  const auto same = [](std::mt19937&, CellGrid&) {};
+  const Result utf8 = Measure(dv::plat::ColourMode::Ansi16, true, same, true);
+  const Result ascii = Measure(dv::plat::ColourMode::Ansi16, false, same, true);
+  std::printf("%-22s %14.1f %14.1f %14.1f %14.1f\n", "full redraw", utf8.usPerFrame, utf8.bytesPerFrame,
+              ascii.usPerFrame, ascii.bytesPerFrame);
   for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{60, 200}}) {
-    const Result r = WholeScreenAt(rows, cols);
-    std::printf("whole screen %3d x %-3d %14.1f %14.1f\n", cols, rows, r.usPerFrame, r.bytesPerFrame);
+    const Result r = WholeScreenAt(rows, cols, false);
+    const Result redrawn = WholeScreenAt(rows, cols, true);
+    std::printf("whole screen %3d x %-3d %14.1f %14.1f   drawn whole %8.1f %14.1f\n", cols, rows, r.usPerFrame,
+                r.bytesPerFrame, redrawn.usPerFrame, redrawn.bytesPerFrame);
   }
   return 0;
 }

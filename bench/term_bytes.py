@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Bytes the terminal is sent per key, measured on demand (not a test).
 
-Runs DUOVIEW! and `less` on the same text file in tmux at 80 x 25, captures
-what each program writes with `pipe-pane -O`, and prints the bytes (and
-synchronised frames) per key for Down at the bottom of a pane, PgDn and
-PgUp, in the split view (11-row panes) and the full view (23 rows), with
-UTF-8 glyphs and with LC_ALL=C (ASCII and the line-drawing set).
+Runs DUOVIEW! and `less` on the same text file in tmux at 80 x 25 (or the
+size given), captures what each program writes with `pipe-pane -O`, and
+prints the bytes (and synchronised frames) per key for Down at the bottom of
+a pane, PgDn and PgUp, in the split view and the full view, with the
+difference marks on (as at start) and off, with UTF-8 glyphs and with
+LC_ALL=C (ASCII and the line-drawing set); and the bytes of a full redraw
+(the terminal made one row taller and then its size again; the redraw at
+the size measured is counted).
 
-    python3 bench/term_bytes.py build/duoview [text-file]
+    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS]
 """
 
 import os
@@ -81,31 +84,49 @@ class Capture:
         return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats
 
 
-def run_duoview(binary, top, bottom, work, env=None):
+def redraw(t, cap, repeats=3):
+    """Mean and largest bytes of a full redraw at the terminal's size."""
+    total = largest = 0
+    for _ in range(repeats):
+        t.resize(t.cols, t.rows + 1)
+        cap.settle()
+        before = cap.size()
+        t.resize(t.cols, t.rows)
+        cap.settle()
+        total += cap.size() - before
+        largest = max(largest, cap.size() - before)
+    return total / repeats, largest, 0.0
+
+
+def run_duoview(binary, top, bottom, work, size, marks, env=None):
     results = {}
-    with Tmux() as t:
+    cols, rows = size
+    with Tmux(cols, rows) as t:
         t.start([binary, top, bottom], env=env)
         t.wait_text("top.txt", timeout=10)
+        if not marks:
+            t.keys("d")
         cap = Capture(t, os.path.join(work, "duoview.out"))
         cap.settle()
-        for _ in range(14):  # from the top of the 11-row pane to its bottom and beyond
+        for _ in range(rows // 2 + 2):  # from the top of the upper pane to its bottom and beyond
             t.keys("Down")
         results["split Down at pane bottom"] = cap.per_key("Down")
         results["split PgDn"] = cap.per_key("NPage")
         results["split PgUp"] = cap.per_key("PPage")
         t.keys("v")
         cap.settle()
-        for _ in range(26):
+        for _ in range(rows + 1):
             t.keys("Down")
         results["full Down at pane bottom"] = cap.per_key("Down")
         results["full PgDn"] = cap.per_key("NPage")
         results["full PgUp"] = cap.per_key("PPage")
+        results["full redraw"] = redraw(t, cap)
     return results
 
 
-def run_less(path, work):
+def run_less(path, work, size):
     results = {}
-    with Tmux() as t:
+    with Tmux(*size) as t:
         t.start(["less", path], unset=("COLORTERM", "NO_COLOR", "LESS", "LESSOPEN"))
         t.wait_for(lambda: t.screen()[0].strip() != "", timeout=10, what="less")
         cap = Capture(t, os.path.join(work, "less.out"))
@@ -113,18 +134,26 @@ def run_less(path, work):
         results["Down"] = cap.per_key("Down")
         results["PgDn"] = cap.per_key("NPage")
         results["PgUp"] = cap.per_key("PPage")
+        results["redraw"] = redraw(t, cap)
     return results
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    size = (80, 25)
+    if "--size" in args:
+        at = args.index("--size")
+        size = tuple(int(n) for n in args[at + 1].split("x"))
+        del args[at:at + 2]
+    if not args:
         sys.exit(__doc__)
-    binary = os.path.abspath(sys.argv[1])
+    binary = os.path.abspath(args[0])
+    cols, rows = size
     work = tempfile.mkdtemp(prefix="termbytes")
     try:
         top = os.path.join(work, "top.txt")
-        if len(sys.argv) > 2:
-            shutil.copy(sys.argv[2], top)
+        if len(args) > 1:
+            shutil.copy(args[1], top)
         else:
             make_text(top)
         with open(top, "rb") as f:
@@ -133,18 +162,22 @@ def main():
         bottom = os.path.join(work, "bottom.txt")
         with open(bottom, "wb") as f:
             f.write(data)
-        runs = [("duoview (tmux 80x25)", run_duoview(binary, top, bottom, work)),
-                ("duoview, LC_ALL=C", run_duoview(binary, top, bottom, work, env={"LC_ALL": "C"}))]
-        ls = run_less(top, work)
+        where = "tmux %dx%d" % size
+        runs = [("duoview (%s)" % where, run_duoview(binary, top, bottom, work, size, True)),
+                ("duoview, marks off", run_duoview(binary, top, bottom, work, size, False)),
+                ("duoview, LC_ALL=C", run_duoview(binary, top, bottom, work, size, True, env={"LC_ALL": "C"})),
+                ("duoview, LC_ALL=C, marks off",
+                 run_duoview(binary, top, bottom, work, size, False, env={"LC_ALL": "C"}))]
+        ls = run_less(top, work, size)
+        pane = {"split": (rows - 3) // 2, "full": rows - 2}
         for title, dv in runs:
             print("%-28s %8s %8s %7s %10s" % (title, "bytes", "largest", "frames", "bytes/row"))
             for name, (b, largest, frames) in dv.items():
-                rows = 11 if name.startswith("split") else 23
-                per_row = "" if "Down" in name else "%.1f" % (b / rows)
+                per_row = "" if "Down" in name else "%.1f" % (b / (pane[name.split()[0]] if "Pg" in name else rows))
                 print("%-28s %8.1f %8d %7.2f %10s" % (name, b, largest, frames, per_row))
-        print("%-28s %8s %8s %7s %10s" % ("less (tmux 80x25)", "bytes", "largest", "", "bytes/row"))
+        print("%-28s %8s %8s %7s %10s" % ("less (%s)" % where, "bytes", "largest", "", "bytes/row"))
         for name, (b, largest, _) in ls.items():
-            per_row = "" if name == "Down" else "%.1f" % (b / 24)
+            per_row = "" if name == "Down" else "%.1f" % (b / (rows - 1 if "Pg" in name else rows))
             print("%-28s %8.1f %8d %7s %10s" % (name, b, largest, "", per_row))
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -21,6 +21,7 @@
 #include "screen/screen.h"
 #include "setup/setup.h"
 #include "text/diffmarks.h"
+#include "text/hexview.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -86,6 +87,7 @@ constexpr Command Table[] = {
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
     {.name = "Difference marks", .keys = {'D', 'd'}, .run = ToggleDifferenceMarks, .when = NotInEdit},
     {.name = "Back in step", .keys = {'R', 'r'}, .run = BackInStep, .when = NotInEdit},
+    {.name = "Hex view", .keys = {'X', 'x'}, .run = ToggleHexView, .when = NotInEdit},
     {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
 };
 

@@ -66,6 +66,8 @@ struct ScreenState {
   int MenuTitleAttr = 0;    // menu-bar titles selected from the keyboard
   int HintAttr = 0;         // characters repainted by HighlightCells
   int DiffAttr = 0;         // pane bytes that differ from the other file's (the difference marks)
+  int HexCursorAttr = 0;    // the hex view's cursor byte, in both its columns
+  int HexCursorDiffAttr = 0; // the same when the difference marks mark it
   bool BlackAndWhite = false;
   int SoundOn = 1;          // 1 on, 0 off; the difference beep lasts 3 * SoundOn ticks
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B

@@ -78,6 +78,7 @@ struct TextState {
   int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)
   bool KeepFilesOpen = false;             // a command runs: a slot's file stays open until it ends
   std::array<KeptFile, SlotCount> Kept{}; // the file each slot keeps open during the command
+  bool HexView = false;                   // X: TOP and BOTTOM are cut into rows of 16 bytes shown in hex
 };
 
 } // namespace dv

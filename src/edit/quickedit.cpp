@@ -18,6 +18,7 @@
 #include "screen/message_rows.h"
 #include "screen/ascii_chart.h"
 #include "screen/screen.h"
+#include "text/hexview.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/pane.h"
@@ -357,6 +358,8 @@ void QuickEditCommand() {
     c.KeyCode = key::MouseHandled;
     return;
   }
+  // Quick edit cuts and edits text lines: the hex view ends first.
+  if (g.text.HexView) ToggleHexView();
   // The held text is read again from the file so identified: another
   // program may have changed it since it was read, keeping its length.
   RebuildAtCursor(Edited());

@@ -77,10 +77,17 @@ bool ErasesWithPen(const std::string& term) {
   return false;
 }
 
+// tmux erases and scrolls in the pen's background whatever its terminfo
+// entry says (it paints the rows itself on an outer terminal without bce);
+// it names itself tmux or screen and sets TMUX in its panes.
+bool TmuxPane(const std::string& term, bool insideTmux) {
+  return insideTmux && (term.starts_with("tmux") || term.starts_with("screen"));
+}
+
 } // namespace
 
-void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8) {
-  view.backColourErase = !insideScreen && ErasesWithPen(term);
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8, bool insideTmux) {
+  view.backColourErase = !insideScreen && (ErasesWithPen(term) || TmuxPane(term, insideTmux));
   view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
   view.utf8 = utf8;
 }
@@ -89,19 +96,15 @@ namespace {
 
 constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
 constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
-// Scroll region off (which homes the cursor), default pen, screen cleared.
-constexpr std::string_view ClearScreen = "\x1b[r\x1b[0m\x1b[2J";
+// Scroll region off (which homes the cursor); then the screen is cleared.
+constexpr std::string_view RegionOff = "\x1b[r";
+constexpr std::string_view ClearScreen = "\x1b[2J";
 // G0 is ASCII and in use, whatever was left before; without UTF-8, G1 is
 // the line-drawing set.
 constexpr std::string_view AsciiInUse = "\x1b(B\x0f";
 constexpr std::string_view LineDrawingInG1 = "\x1b)0";
 // The line-drawing set shows other characters than ASCII from here to 0x7E.
 constexpr uint8_t LineDrawingDiffers = 0x5F;
-
-// A write of up to this many bytes reaches the terminal in one piece (the
-// tty layer's write chunk), so it is drawn whole even by a terminal that
-// ignores mode 2026; the cursor is hidden only while a longer frame is drawn.
-constexpr size_t OnePieceBytes = 2048;
 
 // How a frame is written.
 struct Target {
@@ -385,20 +388,32 @@ int Incoming(const RowMove& m) { return m.k > 0 ? m.k : -m.k; }
 
 // The attribute whose blank the rows that come in are filled with: penAttr
 // when it is given (>= 0) and its blank can be erased, so that the pen stays;
-// otherwise the commonest erasable blank among them; -1 when there is none
-// or erasing does not fill with the pen's background.
-int FillAttr(const CellRows& now, const RowMove& m, const Target& t, int penAttr) {
+// otherwise the commonest erasable blank among them (by what it shows), in
+// the foreground of pen (the pen in force, -1 unknown) so that only the
+// background changes; -1 when there is none or erasing does not fill with
+// the pen's background.
+int FillAttr(const CellRows& now, const RowMove& m, const Target& t, int penAttr, int pen = -1) {
   if (!t.erase) return -1;
   if (penAttr >= 0 && Erasable(Cell{' ', static_cast<uint8_t>(penAttr)}, t.mode)) return penAttr;
-  int count[256] = {};
+  int count[8] = {};
+  int first[8];
   int best = -1;
   for (int r = FirstIncoming(m); r < FirstIncoming(m) + Incoming(m); ++r) {
     for (const Cell* cell = now[r]; cell != now[r] + now.cols; ++cell) {
       if (!Erasable(*cell, t.mode)) continue;
-      if (++count[cell->attr] > (best < 0 ? 0 : count[best])) best = cell->attr;
+      const int bg = t.mode == ColourMode::Mono ? 0 : (cell->attr >> 4) & 7;
+      if (count[bg]++ == 0) first[bg] = cell->attr;
+      if (best < 0 || count[bg] > count[best]) best = bg;
     }
   }
-  return best;
+  if (best < 0) return -1;
+  if (pen >= 0) {
+    const Cell keepFg{' ', static_cast<uint8_t>((pen & 0x0F) | (first[best] & 0x70))};
+    if (Erasable(keepFg, t.mode) && Look(keepFg, t.mode) == Look(Cell{' ', static_cast<uint8_t>(first[best])}, t.mode)) {
+      return keepFg.attr;
+    }
+  }
+  return first[best];
 }
 
 // Moves the rows of the region with a scroll region, which is reset at
@@ -593,15 +608,26 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
     d.pen.col = before.penCol;
     std::fill(known.begin(), known.end(), 1);
     for (const RowMove& m : moves) {
-      const int fill = FillAttr(now, m, t, penFill);
+      const int fill = FillAttr(now, m, t, penFill, d.pen.attr);
       AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
       ApplyRowMove(d.view, known, m, fill);
     }
   } else {
-    d.body = ClearScreen;
+    // Where erasing fills with the pen's background, the screen is cleared
+    // to its commonest blank, which then need not be written.
+    const int fill = FillAttr(now, RowMove{0, now.rows - 1, now.rows}, t, -1);
+    d.body = RegionOff;
+    if (fill >= 0) {
+      SetPen(d.body, d.pen, static_cast<uint8_t>(fill), t.mode);
+    } else {
+      d.body += "\x1b[0m";
+    }
+    d.body += ClearScreen;
     d.body += AsciiInUse;
     if (!t.utf8) d.body += LineDrawingInG1;
     d.pen.row = d.pen.col = 0;
+    for (Cell& cell : d.view.cells.cells) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
+    std::fill(known.begin(), known.end(), fill >= 0 ? 1 : 0);
   }
   // Row after row, or one attribute after another: the shorter goes.
   std::vector<const Cell*> old(static_cast<size_t>(now.rows));
@@ -655,8 +681,13 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.valid = true;
   if (!drew && !cursorChanged) return;
 
-  const bool hiddenWhileDrawing = drew && mayBeShown && body.size() > OnePieceBytes;
-  out += "\x1b[?2026h";
+  // A frame that goes in one piece is drawn whole without synchronised
+  // output; what follows the cells (the cursor's move, shape and showing,
+  // the console's bell) takes fewer than CursorTailBytes.
+  constexpr size_t CursorTailBytes = 40;
+  const bool wrapped = body.size() + CursorTailBytes > OnePieceBytes;
+  const bool hiddenWhileDrawing = drew && mayBeShown && wrapped;
+  if (wrapped) out += "\x1b[?2026h";
   if (hiddenWhileDrawing) out += "\x1b[?25l";
   out += body;
   if (visible) MoveTo(out, pen, grid.cursorRow - 1, grid.cursorCol - 1, now[grid.cursorRow - 1], t);
@@ -670,7 +701,7 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   } else if (mayBeShown && !hiddenWhileDrawing) {
     out += "\x1b[?25l";
   }
-  out += "\x1b[?2026l";
+  if (wrapped) out += "\x1b[?2026l";
   view.cursorVisible = visible;
   view.cursorRow = grid.cursorRow;
   view.cursorCol = grid.cursorCol;

@@ -52,9 +52,16 @@ struct TermView {
 
 // Sets what view may use on the terminal named by TERM (insideScreen: STY is
 // set, GNU screen, which erases in the default colours; utf8: the locale's
-// character set is UTF-8). Erasing is used only where TERM names a terminal
-// known to erase with the pen's background (xterm, rxvt, the Linux console).
-void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8);
+// character set is UTF-8; insideTmux: TMUX is set). Erasing is used only
+// where TERM names a terminal known to erase with the pen's background
+// (xterm, rxvt, the Linux console, a tmux pane).
+void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8,
+                          bool insideTmux = false);
+
+// A write of up to this many bytes reaches the terminal in one piece (the
+// tty layer's write chunk), so it is drawn whole even without synchronised
+// output: such a frame is sent without mode 2026 and with the cursor shown.
+constexpr size_t OnePieceBytes = 2048;
 
 // DECSCUSR style for a cursor of scan lines first..last: a steady underline
 // when it covers only the lower part of the cell, a steady block otherwise.

@@ -107,7 +107,8 @@ bool TerminalConsole::Start(std::string& error) {
   const std::string colourTerm = EnvText("COLORTERM");
   displayClass_ = TerminalDisplayClass();
   const bool mono = displayClass_ == MonochromeClass;
-  SetTerminalAbilities(view_, EnvText("TERM"), !EnvText("STY").empty(), term::LocaleIsUtf8());
+  SetTerminalAbilities(view_, EnvText("TERM"), !EnvText("STY").empty(), term::LocaleIsUtf8(),
+                       !EnvText("TMUX").empty());
   colourMode_ = mono ? ColourMode::Mono
                      : (colourTerm == "truecolor" || colourTerm == "24bit") ? ColourMode::TrueColour
                                                                             : ColourMode::Ansi16;

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "screen/screen.h"
+#include "text/hexview.h"
 #include "text/offsets.h"
 #include "text/slots.h"
 
@@ -90,9 +91,18 @@ std::vector<int> SlotBytes(int s, int64_t from, int64_t count) {
   return out;
 }
 
+// The byte of a row's text shown at a cell of the pane (0-based from its
+// left), -1 for none: one cell per byte in the text view; in the hex view a
+// byte has its two hex digits and its glyph.
+int ByteAt(const hexrow::Layout* hex, std::string_view text, int cell) {
+  const int at = hex != nullptr ? hexrow::ByteAtCell(*hex, cell) : cell;
+  return at >= 0 && at < static_cast<int>(text.size()) ? at : -1;
+}
+
 // Repaints the text cells of slot s's pane: a byte that differs from its
 // counterpart in DiffAttr when marking, else in the attribute its row was
-// drawn in. A cell without a byte only loses a mark left from before.
+// drawn in. A cell without a byte only loses a mark left from before. The
+// hex view's cursor byte keeps its own colour, marked or not.
 void PaintPane(int s, bool marking) {
   const PaneState& p = g.text.pane[s];
   if (p.CursorRow == 0 || p.PaneTop < 1) return; // never drawn
@@ -108,6 +118,12 @@ void PaintPane(int s, bool marking) {
     for (int i = first; i <= last; ++i) shown += static_cast<int64_t>(lines[i].size());
     other = SlotBytes(1 - s, CursorOffset(1 - s) + from - CursorOffset(s), shown);
   }
+  hexrow::Layout layout;
+  const hexrow::Layout* hex = nullptr;
+  if (HexRowsOf(s)) {
+    layout = HexLayoutOf(s);
+    hex = &layout;
+  }
   auto& con = plat::Con();
   size_t k = 0; // the index in other of the row's first byte
   for (int row = p.PaneTop; row <= p.PaneBottom; ++row) {
@@ -115,12 +131,16 @@ void PaintPane(int s, bool marking) {
     const std::string_view text = i <= last ? std::string_view(lines[i]) : std::string_view();
     const int drawn = row == p.CursorRow ? scr.CursorLineAttr : scr.PaneTextAttr;
     for (int col = p.PaneLeft; col <= p.PaneRight; ++col) {
-      const size_t at = static_cast<size_t>(col - p.PaneLeft);
+      const int at = ByteAt(hex, text, col - p.PaneLeft);
       const plat::Cell cell = con.ReadCell(row, col);
       int want = scr.PaneTextAttr;
-      if (at < text.size()) {
-        const bool differs = marking && other[k + at] != static_cast<unsigned char>(text[at]);
+      if (at >= 0) {
+        const auto b = static_cast<size_t>(at);
+        const bool differs = marking && other[k + b] != static_cast<unsigned char>(text[b]);
         want = differs ? scr.DiffAttr : drawn;
+        if (hex != nullptr && row == p.CursorRow && at == p.CursorColumn - p.PaneLeft) {
+          want = differs ? scr.HexCursorDiffAttr : scr.HexCursorAttr;
+        }
       } else if ((cell.attr & ~Blink) != scr.DiffAttr) {
         continue;
       }

@@ -8,6 +8,7 @@
 #include "base/layout.h"
 #include "screen/frame.h"
 #include "base/state.h"
+#include "text/hexview.h"
 #include "text/pane.h"
 #include "text/offsets.h"
 #include "text/slots.h"
@@ -56,9 +57,12 @@ bool SplitChunk(int s, int& index) {
   LineRow& lines = t.LineTable[s];
   const std::string_view buffer = t.ChunkBuffer;
   size_t at = 0;
+  const bool hexRows = HexRowsOf(s);
   while (at < buffer.size() && index < LineCapacity) {
     ++index;
-    const int n = LineBreakLength(buffer.substr(at), s == ListSlot ? MaxLineLength : t.LineWidth);
+    // A hex row is 16 bytes: the window starts where a row does (slots.cpp).
+    const int n = hexRows ? static_cast<int>(std::min<size_t>(hexrow::BytesPerRow, buffer.size() - at))
+                          : LineBreakLength(buffer.substr(at), s == ListSlot ? MaxLineLength : t.LineWidth);
     std::string& line = lines[index];
     line.assign(buffer.substr(at, static_cast<size_t>(n)));
     if (g.opt.StripHigh) {
@@ -80,6 +84,11 @@ bool SplitChunk(int s, int& index) {
   if (index + 1 < LineTableSize) lines[index + 1].clear();
   t.slot[s].SplitEnd = index;
   return true;
+}
+
+int RowLead(int s, int64_t position) {
+  if (!HexRowsOf(s) || position < 1) return 0;
+  return static_cast<int>((position - 1) % hexrow::BytesPerRow);
 }
 
 void ReloadForStripHigh() {

@@ -2,6 +2,7 @@
 // cutting of the chunk buffer into lines, and the Strip High reload.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace dv {
@@ -22,6 +23,12 @@ int LineBreakLength(std::string_view text);
 // needs index LineCapacity raises ErrTooManyLines, clears the slot and returns
 // false; the buffer is empty afterwards either way.
 bool SplitChunk(int s, int& index);
+
+// The bytes from the start of slot s's row that holds a 1-based position
+// to that position: 0 in the text view, where a line may start
+// anywhere; in the hex view a row starts at a multiple of 16 (0-based), so a
+// window must start there too.
+int RowLead(int s, int64_t position);
 
 // F3: switches Strip High and rebuilds the held text of both files.
 void ReloadForStripHigh();

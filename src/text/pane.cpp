@@ -10,6 +10,7 @@
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/screen.h"
+#include "text/hexview.h"
 #include "text/slots.h"
 
 namespace dv {
@@ -32,9 +33,19 @@ int LengthOf(int s, int i) { return std::max(static_cast<int>(LineAt(s, i).size(
 bool IsRedraw(int mode) { return mode == pane::Redraw; }
 bool IsMarker(int mode) { return mode >= 3; }
 
+// The byte of line i the cursor stands on: the wanted column limited to the line.
+int CursorByteOf(int s, int i) {
+  const PaneState& p = P(s);
+  return std::clamp(p.WantedColumn, p.PaneLeft, p.PaneLeft + LengthOf(s, i) - 1) - p.PaneLeft;
+}
+
 // Clears a pane row and writes line i on it (nothing when i is not a line).
 void WriteRow(int s, int row, int i, int attr) {
   const PaneState& p = P(s);
+  if (HexRowsOf(s)) {
+    const bool cursor = i == p.CursorLine && attr == g.screen.CursorLineAttr;
+    return WriteHexRow(s, row, i, attr, cursor ? CursorByteOf(s, i) : -1, false);
+  }
   PutRun(row, p.PaneLeft, ' ', p.PaneRight - p.PaneLeft + 1, g.screen.PaneTextAttr);
   const std::string_view text = LineAt(s, i);
   if (text.empty()) return;
@@ -47,7 +58,9 @@ void WritePlainCursorRow(int s) { WriteRow(s, P(s).CursorRow, P(s).CursorLine, g
 
 void ShowCursor(int s) {
   const PaneState& p = P(s);
-  SetCursor(p.CursorRow, p.CursorColumn, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
+  // A hex row shows the cursor's byte in its own colour, which moves with it.
+  if (HexRowsOf(s)) WriteHexRow(s, p.CursorRow, p.CursorLine, g.screen.CursorLineAttr, p.CursorColumn - p.PaneLeft, false);
+  SetCursor(p.CursorRow, PaneScreenColumn(s, p.CursorColumn), true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
 // After a vertical move: the wanted column on the new line.
@@ -311,6 +324,11 @@ void KeyRight(int s, int c) {
 void DrawMarker(int s, int mode, int c) {
   const PaneState& p = P(s);
   const std::string_view line = LineAt(s, p.CursorLine);
+  if (HexRowsOf(s)) {
+    if (!line.empty()) WriteHexRow(s, p.CursorRow, p.CursorLine, g.screen.CursorLineAttr, c - p.PaneLeft, IsMarker(mode));
+    SetCursor(p.CursorRow, PaneScreenColumn(s, c));
+    return;
+  }
   if (!line.empty()) {
     unsigned char ch = static_cast<unsigned char>(line[static_cast<size_t>(c - p.PaneLeft)]);
     int attr = g.screen.CursorLineAttr;
@@ -381,6 +399,8 @@ int PaneStep(int s, int key, int mode) {
 
 int PaneStep(int s, int key) { return PaneStep(s, key, g.screen.PaneMode); }
 
+int PaneScreenColumn(int s, int column) { return HexRowsOf(s) ? HexScreenColumn(s, column) : column; }
+
 void WritePaneRow(int s, int row, int i, int attr) { WriteRow(s, row, i, attr); }
 
 void ShowMarker(int s) { PaneStep(s, 0, pane::Marker); }
@@ -399,6 +419,7 @@ void MoveCursorTo(int s, int row, int column) {
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Down);
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Up);
   PaneStep(s, 0);
+  if (HexRowsOf(s)) column = HexClickColumn(s, column);
   const int at = ColumnRule(s, 0, g.text.LineWidth);
   ColumnRule(s, column - at, g.text.LineWidth);
   PaneStep(s, 0);

@@ -38,6 +38,10 @@ void ShowBothMarkers();
 // an index past the held lines leaves the row blank.
 void WritePaneRow(int s, int row, int i, int attr);
 
+// The screen column where slot s's pane shows the byte of a cursor column
+// (the column itself but in the hex view).
+int PaneScreenColumn(int s, int column);
+
 // Moves slot s's cursor to a clicked cell of its pane.
 void MoveCursorTo(int s, int row, int column);
 

@@ -11,6 +11,7 @@
 #include "platform/rewrite.h"
 #include "text/pane.h"
 #include "screen/screen.h"
+#include "text/hexview.h"
 #include "text/linetable.h"
 #include "text/offsets.h"
 #include "text/status.h"
@@ -315,13 +316,16 @@ void LoadPreviousChunk(int s) {
 
   // Step back a block at a time until a block with a line end, so that the
   // window starts in text that has line breaks; give up after a bounded
-  // number of blocks and start at the one reached.
+  // number of blocks and start at the one reached. Hex rows need no line
+  // ends: the window starts at the row that holds the block's first byte.
   std::string& buffer = t.ChunkBuffer;
   for (int blocks = 0; blocks < LookBackBlocks; ++blocks) {
     slot.NextReadPos -= 2 * ChunkSize;
     if (slot.NextReadPos <= 1) break;
-    if (!ReadChunk(s, buffer)) return Abandon(s, entryPos, entryAdjust);
-    if (HasLineEnd(buffer)) break;
+    const int lead = RowLead(s, slot.NextReadPos);
+    slot.NextReadPos -= lead;
+    if (!ReadChunk(s, buffer, ChunkSize + lead)) return Abandon(s, entryPos, entryAdjust);
+    if (HexRowsOf(s) || HasLineEnd(buffer)) break;
   }
   if (slot.NextReadPos <= 1) {
     slot.NextReadPos = 1;

@@ -136,7 +136,7 @@ void StatusRefresh() {
   // Quick edit typing after the file's last byte: the text cursor shows
   // where the next byte goes.
   if (g.core.EditMode && g.edit.PastEnd && active == g.edit.Slot && col < p.PaneRight) ++col;
-  SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
+  SetCursor(p.CursorRow, PaneScreenColumn(active, col), true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
 void SwitchView() {

@@ -91,6 +91,27 @@ TEST_F(QuickEditTest, TheWarningNamesTheFileAndTheEditBarReplacesTheMenus) {
   EXPECT_EQ(con.Text(1, 1, 30), "    <F10> - SAVE AND EXIT EDIT");
 }
 
+TEST_F(QuickEditTest, TheHexViewEndsWhenTheEditStartsAndStaysOnAfterEsc) {
+  const std::string file = CrLfLines(20);
+  g.text.HexView = true;
+  Open(0, "edit.txt", file);
+  GoToOffset(0, 30);
+  con.Key(key::Esc);
+  QuickEditCommand();
+  EXPECT_TRUE(g.text.HexView) << "Esc on the warning changes nothing";
+  con.Key('x');
+  QuickEditCommand();
+  ASSERT_TRUE(g.core.EditMode);
+  EXPECT_FALSE(g.text.HexView);
+  EXPECT_EQ(CursorOffset(0), 30);
+  EXPECT_EQ(g.text.LineTable[0][0], "line 0 of the file\r\n") << "text lines again";
+  Type("Z");
+  Press(key::F10);
+  std::string edited = file;
+  edited.insert(29, "Z");
+  EXPECT_EQ(ReadFileBytes(g.text.slot[0].FileName), edited);
+}
+
 TEST_F(QuickEditTest, KeysChangeTheFileOnlyWhenWritten) {
   struct Case {
     const char* what;

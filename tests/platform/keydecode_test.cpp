@@ -320,7 +320,7 @@ TEST(TermOutput, FrameSendsOnlyChangedCellsAndCursor) {
   BuildFrame(grid, view, ColourMode::Ansi16, one);
   EXPECT_NE(one.find("\x1b[97;44m\u250C"), std::string::npos) << one; // the pen of the last frame is known
   EXPECT_EQ(one.find("\x1b[2J"), std::string::npos);
-  EXPECT_EQ(one.find("\x1b[?2026h"), 0u);
+  EXPECT_EQ(one.find("\x1b[?2026"), std::string::npos) << one; // one write: drawn whole without mode 2026
 
   grid.cursorRow = 5;
   grid.cursorCol = 7;
@@ -328,12 +328,24 @@ TEST(TermOutput, FrameSendsOnlyChangedCellsAndCursor) {
   grid.cursorLast = 10;
   std::string cursor;
   BuildFrame(grid, view, ColourMode::Ansi16, cursor);
-  EXPECT_EQ(cursor, "\x1b[?2026h\x1b[5;7H\x1b[2 q\x1b[?2026l"); // already shown: moved and reshaped only
+  EXPECT_EQ(cursor, "\x1b[5;7H\x1b[2 q"); // already shown: moved and reshaped only
   grid.cursorFirst = 6;
   grid.cursorLast = 7;
   std::string underline;
   BuildFrame(grid, view, ColourMode::Ansi16, underline);
   EXPECT_NE(underline.find("\x1b[4 q"), std::string::npos);
+
+  // A frame longer than one write is one synchronised update, drawn with the cursor hidden.
+  Cell row[ScreenCols];
+  for (int r = 1; r <= ScreenRows; ++r) {
+    for (int c = 0; c < ScreenCols; ++c) row[c] = Cell{static_cast<uint8_t>('a' + (r * c) % 26), static_cast<uint8_t>(r + c)};
+    grid.Write(r, 1, row, ScreenCols);
+  }
+  std::string whole;
+  BuildFrame(grid, view, ColourMode::Ansi16, whole);
+  ASSERT_GT(whole.size(), OnePieceBytes);
+  EXPECT_EQ(whole.find("\x1b[?2026h\x1b[?25l"), 0u);
+  EXPECT_TRUE(whole.ends_with("\x1b[?25h\x1b[?2026l"));
 }
 
 } // namespace

@@ -201,7 +201,7 @@ class Screens {
 class FrameCheck {
  public:
   explicit FrameCheck(const Config& cfg, int rows = ScreenRows, int cols = ScreenCols)
-      : grid(rows, cols), cfg_(cfg), vt_(cfg.bce, !cfg.utf8, rows, cols) {
+      : grid(rows, cols), cfg_(cfg), vt_(cfg.bce, !cfg.utf8, rows, cols, OnePieceBytes) {
     SetTerminalAbilities(view_, cfg.scrollSeq ? "xterm" : "linux", !cfg.bce, cfg.utf8);
   }
 
@@ -394,15 +394,18 @@ TEST(TermFrames, AMarkerLeavingABlankTakesItsBlink) {
 TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
   struct Case {
     const char* term;
-    bool erasesWithPen; // what the terminal does (its terminfo entry's bce)
+    bool erasesWithPen; // what the terminal does (its terminfo entry's bce; tmux itself erases with the pen)
+    bool tmux = false;  // TMUX is set
   } const cases[] = {{"xterm-kitty", false}, {"foot", false},          {"vte-256color", false},
                      {"tmux-256color", false}, {"screen-256color", false}, {"alacritty", false},
-                     {"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"xterm", true}};
+                     {"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"xterm", true},
+                     {"tmux-256color", true, true}, {"screen", true, true},
+                     {"xterm-kitty", false, true}, {"foot", false, true}}; // started from a tmux pane
   for (const Case& c : cases) {
     const Config cfg{ColourMode::Ansi16, c.erasesWithPen, true, true};
     TermView view;
-    SetTerminalAbilities(view, c.term, false, true);
-    VtModel vt(c.erasesWithPen, false);
+    SetTerminalAbilities(view, c.term, false, true, c.tmux);
+    VtModel vt(c.erasesWithPen, false, ScreenRows, ScreenCols, OnePieceBytes);
     CellGrid grid;
     std::vector<std::vector<Cell>> file(30, std::vector<Cell>(ScreenCols, Cell{' ', 0x17}));
     for (size_t i = 0; i < file.size(); ++i) {
@@ -425,6 +428,38 @@ TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
       }
     }
     EXPECT_EQ(vt.Scrolled(), true) << c.term;
+  }
+}
+
+// A screen drawn whole is cleared to its commonest blank where erasing fills
+// with the pen's background (xterm, a tmux pane), so that its blanks cost
+// nothing; elsewhere every cell is painted.
+TEST(TermFrames, AFullRedrawClearsToTheCommonestBlankWhereErasingMay) {
+  struct Case {
+    const char* term;
+    bool tmux;          // TMUX is set
+    bool erasesWithPen; // the frame may rely on it
+  } const cases[] = {{"xterm-256color", false, true}, {"tmux-256color", true, true}, {"screen", true, true},
+                     {"tmux-256color", false, false}, {"xterm-kitty", true, false}};
+  for (const Case& c : cases) {
+    TermView view;
+    SetTerminalAbilities(view, c.term, false, true, c.tmux);
+    VtModel vt(c.erasesWithPen, false, ScreenRows, ScreenCols, OnePieceBytes);
+    CellGrid grid;
+    grid.Fill(Cell{' ', 0x1F});
+    const Cell word[] = {{'d', 0x1F}, {'i', 0x1F}, {'f', 0x1F}, {'f', 0x1F}};
+    grid.Write(7, 30, word, 4);
+    std::string out;
+    BuildFrame(grid, view, ColourMode::Ansi16, out);
+    vt.Feed(out);
+    ASSERT_TRUE(vt.Errors().empty()) << c.term << ": " << vt.Errors().front();
+    for (int r = 0; r < ScreenRows; ++r) {
+      for (int col = 0; col < ScreenCols; ++col) {
+        const VtCell want = Expected(grid.Read(r + 1, col + 1), Config{ColourMode::Ansi16, c.erasesWithPen, true, true});
+        ASSERT_TRUE(test::LooksSame(vt.At(r, col), want)) << c.term << ": row " << r + 1 << " col " << col + 1;
+      }
+    }
+    EXPECT_EQ(out.size() < 100, c.erasesWithPen) << c.term << ", " << out.size() << " bytes";
   }
 }
 

@@ -2,8 +2,9 @@
 // exactly the sequences the terminal console sends (cursor moves, SGR, EL,
 // ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, the DEC line-drawing
 // set in G1 with SO/SI, cursor modes, mode 2026) and notes as an error
-// anything else, any change made outside mode 2026, and a frame that ends
-// with the line-drawing set in use.
+// anything else, a change made outside mode 2026 by a write longer than
+// the terminal takes in one piece, and a frame that ends with the
+// line-drawing set in use.
 #pragma once
 
 #include <algorithm>
@@ -37,8 +38,11 @@ inline bool LooksSame(const VtCell& a, const VtCell& b) {
 class VtModel {
  public:
   // asciiOnly: a byte of 0x80 or more is an error (a terminal without UTF-8).
-  explicit VtModel(bool backColourErase = true, bool asciiOnly = false, int rows = 25, int cols = 80)
-      : bce_(backColourErase), asciiOnly_(asciiOnly) {
+  // onePiece: the longest write that may change the screen outside mode 2026
+  // (the terminal reads it whole and draws it at once).
+  explicit VtModel(bool backColourErase = true, bool asciiOnly = false, int rows = 25, int cols = 80,
+                   size_t onePiece = 0)
+      : bce_(backColourErase), asciiOnly_(asciiOnly), onePiece_(onePiece) {
     Resize(rows, cols);
   }
 
@@ -69,8 +73,14 @@ class VtModel {
     return b >= 0x5F && b <= 0x7E ? Set[b - 0x5F] : b;
   }
 
+  // One write to the terminal.
   void Feed(std::string_view bytes) {
+    changedOutside_ = changed_ = false;
     for (char ch : bytes) Byte(static_cast<uint8_t>(ch));
+    if (changedOutside_ && bytes.size() > onePiece_) {
+      Error("a write of " + std::to_string(bytes.size()) + " bytes changed the screen outside synchronised output");
+    }
+    if (changed_ && !sync_ && (shifted_ ? g1Lines_ : g0Lines_)) Error("frame ended in the line-drawing set");
   }
 
   const VtCell& At(int row, int col) const { return cells_[row][col]; } // 0-based
@@ -96,7 +106,8 @@ class VtModel {
   void Error(const std::string& what) { errors_.push_back(what); }
 
   void Changed() {
-    if (!sync_) Error("screen changed outside synchronised output");
+    changed_ = true;
+    if (!sync_) changedOutside_ = true;
   }
 
   void Fill(int fromRow, int toRow, const VtCell& c) {
@@ -363,6 +374,8 @@ class VtModel {
   int Rows = 0, Cols = 0;
   bool bce_;
   bool asciiOnly_;
+  size_t onePiece_;
+  bool changed_ = false, changedOutside_ = false; // during the write being fed
   std::vector<std::vector<VtCell>> cells_;
   VtPen pen_;
   int row_ = 0, col_ = 0;
