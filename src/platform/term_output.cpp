@@ -110,7 +110,13 @@ struct Target {
   bool erase; // EL and ECH fill with the pen's background
 };
 
-bool BlankGlyph(uint8_t ch) { return Cp437CodePoint(ch) == 0x20; }
+// The character a cell shows where the terminal takes UTF-8.
+uint32_t Shown(Cell c) { return c.cp != 0 ? c.cp : Cp437CodePoint(c.ch); }
+
+bool BlankGlyph(Cell c) { return Shown(c) == 0x20; }
+
+// Look's bits for the halves of a wide character, above its code point.
+constexpr uint32_t LeftHalfLook = 1u << 29, RightHalfLook = 1u << 30;
 
 // In monochrome a coloured background is shown in reverse video.
 bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
@@ -120,17 +126,46 @@ bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
 // blink is not, where a terminal shows it as a colour, and a marker that
 // leaves a blank must not leave its blink behind).
 uint32_t Look(Cell c, ColourMode mode) {
-  const uint32_t glyph = static_cast<uint32_t>(Cp437CodePoint(c.ch)) << 8;
+  const uint32_t glyph = (Shown(c) << 8) | (c.half == Half::Left ? LeftHalfLook : 0) |
+                         (c.half == Half::Right ? RightHalfLook : 0);
   if (mode == ColourMode::Mono) {
     const uint32_t bits = (MonoReverse(c.attr) ? 1u : 0u) | (c.attr & 0x08 ? 2u : 0u) | (c.attr & 0x80 ? 4u : 0u);
-    return BlankGlyph(c.ch) && !(bits & 1u) ? glyph | (bits & 4u) : glyph | bits;
+    return BlankGlyph(c) && !(bits & 1u) ? glyph | (bits & 4u) : glyph | bits;
   }
-  return BlankGlyph(c.ch) ? glyph | (c.attr & 0xF0u) : glyph | c.attr;
+  return BlankGlyph(c) ? glyph | (c.attr & 0xF0u) : glyph | c.attr;
 }
 
 // A blank that erasing can produce: the pen's background and nothing else.
 bool Erasable(Cell c, ColourMode mode) {
-  return BlankGlyph(c.ch) && !(c.attr & 0x80) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+  return BlankGlyph(c) && !(c.attr & 0x80) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+}
+
+// Makes a row what the terminal can show: without UTF-8 every cell shows
+// its byte's glyph; a wide character needs both its halves, side by side,
+// with one code point and one attribute, else each cell shows its byte's glyph.
+void SettleRow(Cell* row, bool utf8) {
+  auto plain = [](Cell& c) {
+    c.cp = 0;
+    c.half = Half::None;
+  };
+  for (int c = 0; c < ScreenCols; ++c) {
+    Cell& cell = row[c];
+    if (!utf8) {
+      plain(cell);
+      continue;
+    }
+    if (cell.half != Half::Left) {
+      if (cell.half == Half::Right) plain(cell); // a right half without its left one
+      continue;
+    }
+    Cell* right = c + 1 < ScreenCols ? &row[c + 1] : nullptr;
+    if (right != nullptr && right->half == Half::Right && right->cp == cell.cp && cell.cp != 0 &&
+        right->attr == cell.attr) {
+      ++c;
+      continue;
+    }
+    plain(cell);
+  }
 }
 
 enum class Charset : uint8_t { Either, Ascii, LineDrawing };
@@ -149,21 +184,24 @@ struct Pen {
   bool lineDrawing = false; // G1, the line-drawing set, is in use
 };
 
-// Bytes that write ch in the character set in use; 0 when it needs the other set.
-size_t BytesAsIs(const Pen& p, uint8_t ch, bool utf8) {
+// Bytes that write c in the character set in use and move on one cell; 0
+// when it needs the other set or is half of a wide character.
+size_t BytesAsIs(const Pen& p, Cell c, bool utf8) {
+  if (c.half != Half::None) return 0;
   if (utf8) {
-    const uint32_t cp = Cp437CodePoint(ch);
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    const uint32_t cp = Shown(c);
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
   }
-  const Charset need = Needs(ch);
+  const Charset need = Needs(c.ch);
   return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
 }
 
-void AppendGlyph(std::string& s, Pen& p, uint8_t ch, bool utf8) {
+void AppendGlyph(std::string& s, Pen& p, Cell c, bool utf8) {
   if (utf8) {
-    s += Cp437Utf8(ch);
+    AppendUtf8(s, Shown(c));
     return;
   }
+  const uint8_t ch = c.ch;
   const Charset need = Needs(ch);
   if (need == Charset::LineDrawing && !p.lineDrawing) {
     s += ShiftOut;
@@ -176,7 +214,9 @@ void AppendGlyph(std::string& s, Pen& p, uint8_t ch, bool utf8) {
 }
 
 bool PenShows(const Pen& p, Cell c, ColourMode mode) {
-  return p.attr >= 0 && Look(Cell{c.ch, static_cast<uint8_t>(p.attr)}, mode) == Look(c, mode);
+  Cell inPen = c;
+  inPen.attr = static_cast<uint8_t>(p.attr);
+  return p.attr >= 0 && Look(inPen, mode) == Look(c, mode);
 }
 
 // The SGR parameters for one attribute byte in the colour modes.
@@ -235,8 +275,8 @@ void SetPen(std::string& out, Pen& p, uint8_t attr, ColourMode mode) {
 
 void Put(std::string& out, Pen& p, Cell c, const Target& t) {
   if (!PenShows(p, c, t.mode)) SetPen(out, p, c.attr, t.mode);
-  AppendGlyph(out, p, c.ch, t.utf8);
-  ++p.col;
+  AppendGlyph(out, p, c, t.utf8);
+  p.col += c.half == Half::Left ? 2 : 1;
 }
 
 std::string CsiCount(int n, char final) { return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final; }
@@ -255,13 +295,13 @@ void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Targ
     consider(CsiCount(c - from, 'C'));
     size_t bytes = 0;
     for (int i = from; i < c && bytes <= best.size(); ++i) {
-      const size_t n = PenShows(p, row[i], t.mode) ? BytesAsIs(p, row[i].ch, t.utf8) : 0;
+      const size_t n = PenShows(p, row[i], t.mode) ? BytesAsIs(p, row[i], t.utf8) : 0;
       bytes = n == 0 ? best.size() + 1 : bytes + n;
     }
     if (bytes <= best.size()) {
       best.clear();
       Pen q = p;
-      for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i].ch, t.utf8);
+      for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i], t.utf8);
     }
   } else if (from < ScreenCols && c < from) {
     consider(std::string(static_cast<size_t>(from - c), '\b'));
@@ -318,6 +358,12 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
                  (onlyAttr < 0 || cells[c].attr == onlyAttr);
   }
+  // The right half of a wide character is written with its left half.
+  for (int c = 1; c < ScreenCols; ++c) {
+    if (cells[c].half != Half::Right) continue;
+    differs[c - 1] = differs[c - 1] || differs[c];
+    differs[c] = false;
+  }
   int c = 0;
   while (c < ScreenCols) {
     if (!differs[c]) {
@@ -327,7 +373,7 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     if (!t.erase || !Erasable(cells[c], t.mode)) {
       MoveTo(out, p, r, c, cells, t);
       Put(out, p, cells[c], t);
-      ++c;
+      c += cells[c].half == Half::Left ? 2 : 1;
       continue;
     }
     const uint32_t look = Look(cells[c], t.mode);
@@ -548,6 +594,7 @@ bool EncodeByAttribute(std::string& out, Pen& p, const Cell (&now)[ScreenRows][S
   for (int r = 0; r < ScreenRows; ++r) {
     for (int c = 0; c < ScreenCols; ++c) {
       const Cell cell = now[r][c];
+      if (cell.half == Half::Right) continue; // written with its left half, in its attribute
       if (old[r] != nullptr && Look(cell, t.mode) == Look(old[r][c], t.mode)) continue;
       const auto at = std::find(attrs.begin(), attrs.end(), cell.attr);
       if (at != attrs.end()) {
@@ -617,7 +664,10 @@ Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& bef
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
   const Target t{mode, view.utf8, view.backColourErase};
   Cell now[ScreenRows][ScreenCols];
-  for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
+  for (int r = 0; r < ScreenRows; ++r) {
+    grid.ReadRow(r + 1, now[r]);
+    SettleRow(now[r], t.utf8);
+  }
   // Rows that come in filled with the commonest blank, or with the pen in
   // force (no pen change before the move): the shorter frame goes.
   const std::vector<RowMove> moves = view.valid ? PlanRowMoves(now, view, t) : std::vector<RowMove>{};

@@ -47,10 +47,28 @@ constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-// What the terminal must show for a grid cell.
-VtCell Expected(Cell c, const Config& cfg) {
+// Whether cell c of a row shows a Unicode character: always with UTF-8 for
+// a cell of one cell's width; for a half of a wide character only when its
+// other half is beside it with the same character and attribute.
+bool ShowsCharacter(const Cell* row, int c) {
+  const Cell& cell = row[c];
+  if (cell.cp == 0) return false;
+  auto pair = [](const Cell& l, const Cell& r) {
+    return l.half == Half::Left && r.half == Half::Right && l.cp == r.cp && l.attr == r.attr;
+  };
+  if (cell.half == Half::Left) return c + 1 < ScreenCols && pair(cell, row[c + 1]);
+  if (cell.half == Half::Right) return c > 0 && pair(row[c - 1], cell);
+  return true;
+}
+
+// What the terminal must show for cell c of a grid row.
+VtCell Expected(const Cell* row, int col, const Config& cfg) {
+  const Cell c = row[col];
   VtCell v;
-  if (cfg.utf8) {
+  if (cfg.utf8 && ShowsCharacter(row, col)) {
+    v.cp = c.cp;
+    v.half = c.half == Half::Left ? 1 : c.half == Half::Right ? 2 : 0;
+  } else if (cfg.utf8) {
     v.cp = Cp437CodePoint(c.ch);
   } else {
     const FallbackGlyph g = Cp437Fallback(c.ch);
@@ -79,7 +97,7 @@ VtCell Expected(Cell c, const Config& cfg) {
 // few attributes, with a scroll-bar column; now and then pure noise.
 class Screens {
  public:
-  explicit Screens(unsigned seed) : rng_(seed) {}
+  explicit Screens(unsigned seed, bool unicode = false) : rng_(seed), unicode_(unicode) {}
 
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(int percent) { return Int(1, 100) <= percent; }
@@ -110,9 +128,29 @@ class Screens {
       const bool blank = Chance(40);
       const uint8_t attr = Chance(70) ? base : Attr();
       for (int i = 0; i < n; ++i) row[c + i] = Cell{blank ? static_cast<uint8_t>(' ') : Glyph(), attr};
+      if (unicode_ && !blank && Chance(50)) Characters(row + c, n, attr);
       c += n;
     }
     row[ScreenCols - 1] = Cell{static_cast<uint8_t>(Chance(70) ? 0xB2 : ' '), 0x5B};
+  }
+
+  // Cells of the UTF-8 view: characters of one cell and of two, each with
+  // the placeholders of its other bytes.
+  void Characters(Cell* cells, int n, uint8_t attr) {
+    static constexpr uint32_t Narrow[] = {0xFC, 0xDF, 0x20AC, 0x3B1, 0x10348};
+    static constexpr uint32_t Wide[] = {0x4E2D, 0x6587, 0xAC00, 0x20000};
+    static constexpr uint32_t Placeholder = 0x02D1;
+    int i = 0;
+    while (i < n) {
+      const bool wide = Chance(50) && i + 2 < n;
+      const uint32_t cp = wide ? Wide[Int(0, 3)] : Narrow[Int(0, 4)];
+      const int bytes = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+      if (i + bytes > n) break;
+      cells[i] = Cell{0xE4, attr, wide ? Half::Left : Half::None, cp};
+      for (int k = 1; k < bytes; ++k) cells[i + k] = Cell{0x80, attr, Half::None, Placeholder};
+      if (wide) cells[i + 1] = Cell{0xB8, attr, Half::Right, cp};
+      i += bytes;
+    }
   }
 
   void Screen(CellGrid& grid) {
@@ -191,6 +229,7 @@ class Screens {
 
  private:
   std::mt19937 rng_;
+  bool unicode_;
 };
 
 class FrameCheck {
@@ -213,9 +252,11 @@ class FrameCheck {
       return false;
     }
     for (int r = 0; r < ScreenRows; ++r) {
+      Cell row[ScreenCols];
+      grid.ReadRow(r + 1, row);
       for (int c = 0; c < ScreenCols; ++c) {
-        const Cell cell = grid.Read(r + 1, c + 1);
-        const VtCell want = Expected(cell, cfg_);
+        const Cell cell = row[c];
+        const VtCell want = Expected(row, c, cfg_);
         const VtCell& got = vt_.At(r, c);
         if (!test::LooksSame(got, want)) {
           ADD_FAILURE() << "row " << r + 1 << " col " << c + 1 << ": byte " << int(cell.ch) << " attr " << int(cell.attr)
@@ -259,11 +300,14 @@ std::vector<Config> AllConfigs() {
   return all;
 }
 
-TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
+// Random screens, scrolls, cells and highlights, with the UTF-8 view's
+// characters of one and two cells among them when unicode; the cells and
+// highlights written over them break some wide characters apart.
+void RandomScreens(bool unicode) {
   constexpr int Steps = 120;
   unsigned seed = 1;
   for (const Config& cfg : AllConfigs()) {
-    Screens gen(seed++);
+    Screens gen(seed++, unicode);
     FrameCheck check(cfg);
     gen.Screen(check.grid);
     ASSERT_TRUE(check.Frame("first screen"));
@@ -301,8 +345,15 @@ TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
     if (cfg.bce) {
       EXPECT_TRUE(check.Vt().Erased()) << ConfigText(cfg);
     }
+    if (unicode && cfg.utf8) {
+      EXPECT_TRUE(check.Vt().DrewWide()) << ConfigText(cfg);
+    }
   }
 }
+
+TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) { RandomScreens(false); }
+
+TEST(TermFrames, ModelTerminalShowsWideAndNarrowCharactersAcrossRandomScreens) { RandomScreens(true); }
 
 // The rows of a pane moved by one or by a page, as Down at the bottom of a
 // pane and PgDn/PgUp move them: the terminal scrolls the rows, the rest
@@ -378,8 +429,10 @@ TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
       vt.Feed(out);
       ASSERT_TRUE(vt.Errors().empty()) << c.term << ": " << vt.Errors().front();
       for (int r = 0; r < ScreenRows; ++r) {
+        Cell row[ScreenCols];
+        grid.ReadRow(r + 1, row);
         for (int col = 0; col < ScreenCols; ++col) {
-          const VtCell want = Expected(grid.Read(r + 1, col + 1), cfg);
+          const VtCell want = Expected(row, col, cfg);
           ASSERT_TRUE(test::LooksSame(vt.At(r, col), want))
               << c.term << ", moved " << k << ": row " << r + 1 << " col " << col + 1 << " bg " << vt.At(r, col).pen.bg;
         }
