@@ -70,6 +70,7 @@ struct ScreenState {
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
   bool SaveSelector = false; // clear: the next save uses A
   bool FullView = false;    // one pane fills the screen
+  bool Utf8View = false;    // U: pane text shows its UTF-8 characters; the program sets it at start
   int KeepLines = 10;       // page step of a pane, lines kept when the window moves forward
   int PaneMode = 0;         // how much PaneStep redraws
 };

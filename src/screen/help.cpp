@@ -124,6 +124,8 @@ const KeySection OwnKeys[] = {
      {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
       {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
       {"", "tmux passes on what its own terminal sends"}}},
+    {"Views of the text:",
+     {{"U", "UTF-8 view: text shown as its characters, on / off"}}},
 };
 
 // A line with keys: the keys dotted out to the text; without: the text alone.

@@ -114,18 +114,25 @@ void PaintPane(int s, bool marking) {
     const int i = first + row - p.PaneTop;
     const std::string_view text = i <= last ? std::string_view(lines[i]) : std::string_view();
     const int drawn = row == p.CursorRow ? scr.CursorLineAttr : scr.PaneTextAttr;
+    auto differsAt = [&](size_t at) {
+      return marking && at < text.size() && other[k + at] != static_cast<unsigned char>(text[at]);
+    };
     for (int col = p.PaneLeft; col <= p.PaneRight; ++col) {
       const size_t at = static_cast<size_t>(col - p.PaneLeft);
-      const plat::Cell cell = con.ReadCell(row, col);
+      plat::Cell cell = con.ReadCell(row, col);
       int want = scr.PaneTextAttr;
       if (at < text.size()) {
-        const bool differs = marking && other[k + at] != static_cast<unsigned char>(text[at]);
+        // The two cells of a wide character show one mark, for either of their bytes.
+        const bool differs = differsAt(at) || (cell.half == plat::Half::Left && differsAt(at + 1)) ||
+                             (cell.half == plat::Half::Right && at > 0 && differsAt(at - 1));
         want = differs ? scr.DiffAttr : drawn;
       } else if ((cell.attr & ~Blink) != scr.DiffAttr) {
         continue;
       }
       want |= cell.attr & Blink;
-      if (cell.attr != want) PutCell(row, col, cell.ch, want);
+      if (cell.attr == want) continue;
+      cell.attr = static_cast<uint8_t>(want);
+      PutCells(row, col, &cell, 1);
     }
     k += text.size();
   }

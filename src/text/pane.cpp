@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "screen/screen.h"
 #include "text/slots.h"
+#include "text/utf8view.h"
 
 namespace dv {
 
@@ -40,7 +41,7 @@ void WriteRow(int row, int i, int attr) {
   const std::string_view text = LineAt(i);
   if (text.empty()) return;
   SetCursor(row, p.PaneLeft);
-  PutText(text, attr);
+  PutPaneText(text, attr);
 }
 
 void WriteCursorRow() { WriteRow(P().CursorRow, P().CursorLine, g.screen.CursorLineAttr); }
@@ -309,7 +310,7 @@ void DrawMarker(int mode, int c) {
       if (ch == ' ' || ch == 0x00 || ch == 0xFF) ch = pane::MarkerBlock;
       attr |= MarkerBlink;
     }
-    PutCell(p.CursorRow, c, ch, attr);
+    PutPaneCell(p.CursorRow, p.PaneLeft, line, static_cast<size_t>(c - p.PaneLeft), ch, attr);
   }
   SetCursor(p.CursorRow, c);
 }
