@@ -125,7 +125,7 @@ const KeySection OwnKeys[] = {
       {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
       {"", "tmux passes on what its own terminal sends"}}},
     {"Views of the text:",
-     {{"U", "UTF-8 view: text shown as its characters, on / off"}}},
+     {{"U", "UTF-8 text shown as its characters, on / off"}}},
 };
 
 // A line with keys: the keys dotted out to the text; without: the text alone.
