@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "base/utf8cells.h"
+#include "platform/term_output.h"
 #include "compare/compare_files.h"
 #include "text/diffmarks.h"
 #include "text/offsets.h"
@@ -196,6 +198,74 @@ TEST_F(Utf8ViewTest, MarkerAndMarksKeepWideCharactersWhole) {
     EXPECT_TRUE(marked(row + 1, 2));
     EXPECT_FALSE(marked(row + 1, 3));
     EXPECT_EQ(con.ReadCell(row + 1, 1).half, plat::Half::Left);
+  }
+}
+
+// The frames the terminal is sent: with the view on, no more bytes than
+// with it off and the UTF-8 bytes of the characters shown, for a whole
+// screen, Down at the bottom of a pane and PgDn, in the split and the full view.
+TEST_F(Utf8ViewTest, TheViewAddsNoMoreThanTheCharactersOwnBytes) {
+  const std::string lines[] = {Munich, Chinese, "\xce\xb1\xce\xb2\xce\xb3 \xd0\x96\xd0\xb8\xd0\xb7\xd0\xbd\xd1\x8c", // αβγ Жизнь
+                               "price 12 \xe2\x82\xac, 4-byte \xf0\x90\x8d\x88", "plain ASCII words here"};
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += lines[i % 5] + " " + std::to_string(i) + "\n";
+  file[0] = "TOP " + text;
+  file[1] = "BOTTOM " + text; // the comparison at start stops at once
+  struct Grid {
+    plat::CellGrid grid;
+    size_t ownBytes = 0; // of the characters the view shows, placeholders apart
+  };
+  const auto Capture = [&](const Grid* before) {
+    Grid now;
+    for (int row = 1; row <= plat::ScreenRows; ++row) {
+      plat::Cell cells[plat::ScreenCols];
+      con.ReadRow(row, cells);
+      now.grid.Write(row, 1, cells, plat::ScreenCols);
+      bool changed = before == nullptr;
+      for (int col = 1; col <= plat::ScreenCols && !changed; ++col) changed = before->grid.Read(row, col) != cells[col - 1];
+      for (const plat::Cell& c : cells) {
+        if (!changed || c.cp == 0 || c.cp == Utf8Placeholder || c.half == plat::Half::Right) continue;
+        std::string utf8;
+        plat::AppendUtf8(utf8, c.cp);
+        now.ownBytes += utf8.size();
+      }
+    }
+    now.grid.cursorRow = con.CursorRow();
+    now.grid.cursorCol = con.CursorCol();
+    now.grid.cursorVisible = con.CursorVisible();
+    return now;
+  };
+  const std::vector<std::vector<int>> starts = {{key::Up}, {key::Up, 'V'}}; // Up: taken by the comparison's box
+  for (const auto& start : starts) {
+    for (const int k : {0, key::Down, key::PgDn}) {
+      size_t bytes[2] = {}, own = 0;
+      for (const bool view : {false, true}) {
+        std::vector<int> keys = start;
+        for (int n = 0; n < 23 && k == key::Down; ++n) keys.push_back(key::Down);
+        Run(keys, view);
+        const Grid first = Capture(nullptr);
+        plat::TermView term;
+        plat::SetTerminalAbilities(term, "xterm-256color", false, true);
+        std::string out;
+        plat::BuildFrame(first.grid, term, plat::ColourMode::Ansi16, out);
+        if (k != 0) {
+          keys.push_back(k);
+          Run(keys, view);
+          const Grid next = Capture(&first);
+          out.clear();
+          plat::BuildFrame(next.grid, term, plat::ColourMode::Ansi16, out);
+          if (view) own = next.ownBytes;
+        } else if (view) {
+          own = first.ownBytes;
+        }
+        bytes[view] = out.size();
+      }
+      const std::string what = std::string(start.back() == 'V' ? "full view, " : "split view, ") +
+                               (k == 0 ? "whole screen" : k == key::Down ? "Down at the bottom" : "PgDn");
+      EXPECT_GT(own, 0u) << what;
+      EXPECT_LE(bytes[1], bytes[0] + own) << what;
+      std::printf("%s: %zu bytes off, %zu on, characters' own bytes %zu\n", what.c_str(), bytes[0], bytes[1], own);
+    }
   }
 }
 
