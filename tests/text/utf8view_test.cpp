@@ -77,7 +77,7 @@ class Utf8ViewTest : public TwoFilesTest {
     EXPECT_THROW(RunProgram({top, bottom}), plat::ScriptExhausted);
   }
   Outcome Now() const {
-    Outcome o{{}, {}, {}, con.CursorRow(), con.CursorCol(), CursorOffsetOf(0), CursorOffsetOf(1)};
+    Outcome o{{}, {}, {}, con.CursorRow(), con.CursorCol(), CursorOffset(0), CursorOffset(1)};
     for (int row = 1; row <= plat::ScreenRows; ++row) {
       o.rows.push_back(con.RowText(row));
       for (int col = 1; col <= plat::ScreenCols; ++col) {
@@ -159,7 +159,7 @@ TEST_F(Utf8ViewTest, AClickOnEitherHalfOfAWideCharacterPutsTheCursorOnItsByte) {
     con.ResumeDrawing();
     con.WhenIdle().Press(TopRow + 1, col).WaitTicks(2).Release(TopRow + 1, col);
     EXPECT_THROW(RunProgram({dir.Path("top.txt"), dir.Path("bottom.txt")}), plat::ScriptExhausted);
-    EXPECT_EQ(CursorOffsetOf(0), static_cast<int64_t>(Munich.size()) + 1 + col) << col;
+    EXPECT_EQ(CursorOffset(0), static_cast<int64_t>(Munich.size()) + 1 + col) << col;
     EXPECT_EQ(con.CursorCol(), col);
   }
 }
@@ -172,14 +172,14 @@ TEST_F(Utf8ViewTest, MarkerAndMarksKeepWideCharactersWhole) {
   g.screen.Utf8View = true;
   Place(static_cast<int64_t>(Munich.size()) + 3, static_cast<int64_t>(Munich.size()) + 3 - 14);
   g.core.ActiveFile = 0;
-  PaneStep(0, pane::Redraw);
-  GoToOffset(static_cast<int64_t>(Munich.size()) + 3); // the right half of 中
-  PaneStep(0, pane::Marker);
+  PaneStep(0, 0, pane::Redraw);
+  GoToOffset(0, static_cast<int64_t>(Munich.size()) + 3); // the right half of 中
+  PaneStep(0, 0, pane::Marker);
   const plat::Cell left = con.ReadCell(TopRow + 1, 1), right = con.ReadCell(TopRow + 1, 2);
   EXPECT_EQ(right.half, plat::Half::Right);
   EXPECT_TRUE(left.attr & Blink);
   EXPECT_EQ(left.attr, right.attr);
-  PaneStep(0, pane::Normal);
+  PaneStep(0, 0, pane::Normal);
   EXPECT_FALSE(con.ReadCell(TopRow + 1, 1).attr & Blink);
   EXPECT_EQ(con.ReadCell(TopRow + 1, 1).attr, con.ReadCell(TopRow + 1, 2).attr);
 
