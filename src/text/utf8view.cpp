@@ -2,6 +2,7 @@
 // line's bytes to cells is base/utf8cells.cpp; the panes call in from pane.cpp.
 #include "text/utf8view.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/state.h"
