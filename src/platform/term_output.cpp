@@ -143,12 +143,12 @@ bool Erasable(Cell c, ColourMode mode) {
 // Makes a row what the terminal can show: without UTF-8 every cell shows
 // its byte's glyph; a wide character needs both its halves, side by side,
 // with one code point and one attribute, else each cell shows its byte's glyph.
-void SettleRow(Cell* row, bool utf8) {
+void SettleRow(Cell* row, int cols, bool utf8) {
   auto plain = [](Cell& c) {
     c.cp = 0;
     c.half = Half::None;
   };
-  for (int c = 0; c < ScreenCols; ++c) {
+  for (int c = 0; c < cols; ++c) {
     Cell& cell = row[c];
     if (!utf8) {
       plain(cell);
@@ -158,7 +158,7 @@ void SettleRow(Cell* row, bool utf8) {
       if (cell.half == Half::Right) plain(cell); // a right half without its left one
       continue;
     }
-    Cell* right = c + 1 < ScreenCols ? &row[c + 1] : nullptr;
+    Cell* right = c + 1 < cols ? &row[c + 1] : nullptr;
     if (right != nullptr && right->half == Half::Right && right->cp == cell.cp && cell.cp != 0 &&
         right->attr == cell.attr) {
       ++c;
@@ -666,7 +666,7 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   Cell now[ScreenRows][ScreenCols];
   for (int r = 0; r < ScreenRows; ++r) {
     grid.ReadRow(r + 1, now[r]);
-    SettleRow(now[r], t.utf8);
+    SettleRow(now[r], ScreenCols, t.utf8);
   }
   // Rows that come in filled with the commonest blank, or with the pen in
   // force (no pen change before the move): the shorter frame goes.
