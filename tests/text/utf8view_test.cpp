@@ -201,6 +201,45 @@ TEST_F(Utf8ViewTest, MarkerAndMarksKeepWideCharactersWhole) {
   }
 }
 
+// A character cut by the end of the held window shows as its bytes' glyphs
+// until the window moves on and the line is whole again.
+TEST_F(Utf8ViewTest, ACharacterCutByTheWindowsEndShowsWholeOnceTheWindowMoves) {
+  std::string text;
+  while (text.size() < static_cast<size_t>(ChunkSize) - 60) text += "filler line\n";
+  text += std::string(static_cast<size_t>(ChunkSize) - 1 - text.size(), 'x'); // ü's first byte is the window's last
+  text += "\xc3\xbc" "end\n" + std::string(3000, '\n');
+  Reset();
+  Files(text, text);
+  g.screen.Utf8View = true;
+  PaneStep(0, 0, pane::Redraw);
+  const std::string cutLine = g.text.LineTable[0][g.text.slot[0].LastLine];
+  ASSERT_EQ(cutLine.back(), '\xc3');
+  // The pane row whose line holds what, 0 when none does.
+  const auto rowWith = [&](const std::string& what) {
+    const PaneState& p = g.text.pane[0];
+    for (int row = p.PaneTop; row <= p.LastTextRow; ++row) {
+      if (g.text.LineTable[0][p.ViewTopLine + row - p.PaneTop].find(what) != std::string::npos) return row;
+    }
+    return 0;
+  };
+  const int col = static_cast<int>(cutLine.size()); // the cell of ü's first byte
+  // The window's last line is below the pane whenever the window can move
+  // on; written on a row, it shows its cut sequence as its bytes' glyphs.
+  const int top = g.text.pane[0].PaneTop;
+  WritePaneRow(0, top, g.text.slot[0].LastLine, g.screen.PaneTextAttr);
+  EXPECT_EQ(con.ReadCell(top, col).ch, 0xC3);
+  EXPECT_EQ(con.ReadCell(top, col).cp, 0u) << "cut: its byte's glyph";
+  PaneStep(0, 0, pane::Redraw);
+  int row = 0;
+  for (int n = 0; n < 2000 && row == 0; ++n) {
+    PaneStep(0, pane::Down, pane::Normal);
+    row = rowWith("\xc3\xbc");
+  }
+  ASSERT_NE(row, 0) << "the window moved on";
+  EXPECT_EQ(con.CodePointAt(row, col), 0xFCu);
+  EXPECT_EQ(con.CodePointAt(row, col + 1), Utf8Placeholder);
+}
+
 // The frames the terminal is sent: with the view on, no more bytes than
 // with it off and the UTF-8 bytes of the characters shown, for a whole
 // screen, Down at the bottom of a pane and PgDn, in the split and the full view.
