@@ -110,6 +110,27 @@ TEST_F(Utf8ViewTest, ThePanesShowTheCharactersOneCellPerByte) {
   for (int col = 1; col <= 80; ++col) EXPECT_EQ(con.ReadCell(TopRow + 1, col).cp, 0u) << col;
 }
 
+// On a terminal larger than 80 x 25 the panes' lines are as wide as it
+// less the scroll bar: the characters show the same, one cell per byte.
+TEST_F(Utf8ViewTest, ThePanesShowTheCharactersAtAnySize) {
+  const std::string line = std::string(100, 'a') + "Gr\xc3\xbc\xc3\x9f" "e\xe4\xb8\xad\xe6\x96\x87"; // 113 bytes
+  file[0] = line + "\nTOP\n";
+  file[1] = line + "\nBOTTOM\n";
+  const std::string top = dir.Write("top.txt", file[0]);
+  const std::string bottom = dir.Write("bottom.txt", file[1]);
+  for (const auto& [rows, cols] : {std::pair{40, 120}, std::pair{60, 200}}) {
+    g = State{};
+    con.ResumeDrawing();
+    con.ResizeTo(rows, cols);
+    con.WhenIdle().Key('U');
+    EXPECT_THROW(RunProgram({top, bottom}), plat::ScriptExhausted);
+    EXPECT_EQ(con.RowText(TopRow).substr(0, line.size()), line) << cols << " x " << rows << ": one line, one cell per byte";
+    EXPECT_EQ(con.ShownText(TopRow, 101, 13), "Gr\xc3\xbc" + Placeholder + "\xc3\x9f" + Placeholder + "e\xe4\xb8\xad" +
+                                                   Placeholder + "\xe6\x96\x87" + Placeholder)
+        << cols << " x " << rows;
+  }
+}
+
 // U and U again: every cell as it was, the marker and the marks included.
 TEST_F(Utf8ViewTest, UTwiceLeavesTheScreenAsItWas) {
   for (const int off : {int('u'), int('U')}) {
