@@ -121,12 +121,13 @@ const KeySection OwnKeys[] = {
       {"Ctrl-F11, Ctrl-F12", "as Shift-Home / Shift-End"},
       {"F11, F12", "first / last byte, as Ctrl-Shift-Home/End"},
       {"Ctrl + mouse wheel", "as Shift + mouse wheel"}}},
-    {"Views of our own:",
-     {{"X", "hex view on/off: 16 bytes a row in hex"}}},
     {"Terminals keep some Shift keys for themselves:",
      {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
       {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
       {"", "tmux passes on what its own terminal sends"}}},
+    {"Views of our own:",
+     {{"U", "UTF-8 text shown as its characters, on / off"},
+      {"X", "hex view on/off: 16 bytes a row in hex"}}},
 };
 
 // A line with keys: the keys dotted out to the text; without: the text alone.
