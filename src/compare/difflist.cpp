@@ -48,6 +48,10 @@ constexpr int OffsetMin = 13, OffsetMax = 19;
 constexpr int ByteWidth = 6, Gap = 2;
 constexpr int ContextMax = 16, ContextBefore = 2;
 
+// Passes of the walk (excused differences, stops) between two looks for
+// Esc; the block comparison looks after each of its pieces.
+constexpr uint32_t EscPasses = 4096;
+
 // Entries kept at most: the oldest go when the list grows past them.
 constexpr size_t MaxKept = 10000;
 
@@ -157,7 +161,11 @@ void DiffList::FindMore(size_t count) {
   WriteAt(HintRow, 40 - static_cast<int>(SearchHint.size() / 2), SearchHint, attr);
   bool escaped = false, failed = false;
   WalkHooks hooks;
-  hooks.stopAsked = [&escaped] { return escaped = escaped || plat::Con().TakeEsc(); };
+  // A search that ends soon leaves a typed-ahead Esc to close the window.
+  uint32_t passes = 0;
+  hooks.stopAsked = [&escaped, &passes] {
+    return escaped = escaped || (++passes % EscPasses == 0 && plat::Con().TakeEsc());
+  };
   hooks.blocksPoll = [&escaped](int64_t) { return escaped = escaped || plat::Con().TakeEsc(); };
   hooks.blocksEnd = [&failed](const BlockCompareResult& r, int64_t, int64_t) {
     if (r.error != 0) failed = true;
@@ -259,14 +267,20 @@ std::optional<std::array<int64_t, 2>> DiffList::Run() {
   const BoxLine title[] = {{Frame.top, CentreOn40, Title}};
   DrawBox(Frame, title, g.screen.FrameAttr);
   FindMore(PageRows);
+  bool changed = true;
+  MouseShowPointer();
   for (;;) {
-    Draw();
-    HideTextCursor();
-    MouseShowPointer();
+    if (changed) {
+      MouseHidePointer();
+      Draw();
+      HideTextCursor();
+      MouseShowPointer();
+    }
     MouseCell m;
     int k = PollKeyOrDoubleClick(m);
     const plat::WheelReport wheel = MouseWheel();
-    MouseHidePointer();
+    changed = k != 0 || wheel.notches != 0;
+    if (k == key::Esc || k == key::Enter || m.buttons != 0) MouseHidePointer();
     if (wheel.notches != 0) {
       const int64_t to = static_cast<int64_t>(selected_) + wheel.notches;
       MoveTo(static_cast<size_t>(std::max<int64_t>(to, 0)));
@@ -276,7 +290,10 @@ std::optional<std::array<int64_t, 2>> DiffList::Run() {
       const bool onEntry = m.row >= FirstRow && m.row < FirstRow + PageRows && m.col >= LineCol &&
                            m.col < LineCol + LineWidth && shown_ + static_cast<size_t>(m.row - FirstRow) < entries_.size();
       WaitMouseUp();
-      if (!onEntry) continue;
+      if (!onEntry) {
+        MouseShowPointer();
+        continue;
+      }
       selected_ = shown_ + static_cast<size_t>(m.row - FirstRow);
       k = key::Enter;
     }
