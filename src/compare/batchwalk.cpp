@@ -14,6 +14,7 @@ namespace dv {
 namespace {
 
 constexpr size_t ListPieceBytes = 256 * 1024; // list bytes gathered before they are written
+constexpr uint32_t SignalPasses = 4096;      // passes of the walk between two looks for a signal
 constexpr int OctalDigits = 3;
 constexpr int OctalBits = 3, OctalMask = 7;
 
@@ -72,7 +73,10 @@ BatchWalkResult BatchWalk(bool list, const std::function<bool(std::string_view)>
   ByteReader& bottom = readers.file[Bottom];
   WalkOptions options = ComparisonOptions(true);
   WalkHooks hooks;
-  hooks.stopAsked = [&out] { return out.interrupted = out.interrupted || Interrupted(); };
+  uint32_t passes = 0;
+  hooks.stopAsked = [&out, &passes] {
+    return out.interrupted = out.interrupted || (++passes % SignalPasses == 0 && Interrupted());
+  };
   hooks.blocksPoll = [&out](int64_t) { return out.interrupted = out.interrupted || Interrupted(); };
   hooks.blocksEnd = [&out](const BlockCompareResult& r, int64_t, int64_t) {
     if (r.error != 0) {
