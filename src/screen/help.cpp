@@ -124,6 +124,14 @@ const KeySection OwnKeys[] = {
      {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
       {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
       {"", "tmux passes on what its own terminal sends"}}},
+    {"Our own commands on the main screen, in either letter case:",
+     {{"", "L   The difference list: the next differences after the cursors, as C"},
+      {"", "    finds them; Up, Down, PgUp, PgDn move, Enter or a click goes there."},
+      {"", "D   Difference marks on/off (on at start): each byte shown that differs"},
+      {"", "    from the other file's byte at the same distance from its cursor is"},
+      {"", "    drawn in white on red (reverse video in black and white)."},
+      {"", "R   Back in step: both cursors to the nearest place within 64 KiB after"},
+      {"", "    them where 32 bytes agree in both files; C then goes on from there."}}},
 };
 
 // A line with keys: the keys dotted out to the text; without: the text alone.
