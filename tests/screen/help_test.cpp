@@ -176,7 +176,7 @@ TEST_F(HelpTest, TheSixthPageListsTheKeysThisVersionAdds) {
   EXPECT_EQ(page.text[16].find("Our own commands on the main screen, in either letter case:"), 3u + 1);
   EXPECT_EQ(page.text[17].find("L   The difference list"), 3u + 3);
   EXPECT_EQ(page.text[19].find("D   Difference marks on/off"), 3u + 3);
-  EXPECT_EQ(page.text[23].find("    them where 32 bytes agree in both files; C then goes on from there.   │"), 3u + 3);
+  EXPECT_EQ(page.text[23].find("    them where 32 bytes agree in both files; C then goes on from there.    │"), 3u + 3);
   EXPECT_EQ(page.text[24], "│" + std::string(78, ' ') + "│");
   EXPECT_EQ(page.text[25], "└────────────────────          Any Key to Exit          ───────────────────────┘");
   EXPECT_EQ(AttrMap(page, 25), std::string(21, 'T') + std::string(35, 'F') + std::string(24, 'T'));
