@@ -224,9 +224,16 @@ void DiffList::DrawEntry(int row, const Entry& e, bool selected) const {
 
 void DiffList::Draw() const {
   const int frame = g.screen.FrameAttr;
-  std::string head = " " + RightAligned("TOP offset", offsetWidth_) + std::string(Gap, ' ') +
-                     RightAligned("BOTTOM offset", offsetWidth_) + std::string(Gap, ' ') + "TOP   " +
-                     std::string(Gap, ' ') + "BOTTOM" + std::string(Gap, ' ');
+  const std::string gap(Gap, ' ');
+  std::string head(1, ' ');
+  head += RightAligned("TOP offset", offsetWidth_);
+  head += gap;
+  head += RightAligned("BOTTOM offset", offsetWidth_);
+  head += gap;
+  head += "TOP   ";
+  head += gap;
+  head += "BOTTOM";
+  head += gap;
   for (std::string_view name : {std::string_view("TOP near"), std::string_view("BOTTOM near")}) {
     std::string part(name.substr(0, static_cast<size_t>(contextWidth_)));
     part.resize(static_cast<size_t>(contextWidth_ + Gap), ' ');
@@ -241,7 +248,8 @@ void DiffList::Draw() const {
       DrawEntry(row, entries_[index], index == selected_);
       continue;
     }
-    std::string text = index == entries_.size() ? " " + EndText() : std::string();
+    std::string text(1, ' ');
+    if (index == entries_.size()) text += EndText();
     text.resize(static_cast<size_t>(LineWidth), ' ');
     WriteAt(row, LineCol, text, g.screen.PaneTextAttr);
   }
