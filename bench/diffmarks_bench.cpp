@@ -43,8 +43,8 @@ void Load(int slot, const fs::path& p) {
   s.DisplayName = slot == 0 ? "TOP           " : "BOTTOM        ";
   s.FileLength = static_cast<int64_t>(fs::file_size(p));
   s.NextReadPos = 1;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(0, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, 0, dv::pane::Redraw);
 }
 
 void Start(const fs::path& top, const fs::path& bottom, bool marks, bool fullView) {
@@ -100,9 +100,9 @@ void OutsideTheWindow(const fs::path& top, const fs::path& bottom) {
   Start(top, bottom, true, false);
   dv::g.core.ActiveFile = 1;
   const int64_t reads = dv::g.text.ChunkReads;
-  while (dv::g.text.ChunkReads == reads) dv::PaneStep(dv::pane::Down, dv::pane::Normal);
+  while (dv::g.text.ChunkReads == reads) dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Down, dv::pane::Normal);
   dv::g.core.ActiveFile = 0;
-  for (int n = 0; n < 10; ++n) dv::PaneStep(dv::pane::Down, dv::pane::Normal);
+  for (int n = 0; n < 10; ++n) dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Down, dv::pane::Normal);
   std::vector<double> times;
   for (int n = 0; n < Keys; ++n) {
     dv::g.marks.Shown = false;

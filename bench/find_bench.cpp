@@ -90,8 +90,8 @@ void Open(const fs::path& p) {
   s.DisplayName = "BENCH         ";
   s.FileLength = static_cast<int64_t>(fs::file_size(p));
   s.NextReadPos = 1;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(0, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, 0, dv::pane::Redraw);
   dv::g.screen.PaneMode = dv::pane::Normal;
 }
 
@@ -119,7 +119,7 @@ void FindRuns(const fs::path& p, bool ignoreCase) {
     const auto t1 = Clock::now();
     find.push_back(Ms(t0, t1));
     reads = dv::g.text.ChunkReads - before;
-    at = dv::CursorOffset();
+    at = dv::CursorOffset(dv::g.core.ActiveFile);
     grep.push_back(TimeCommand(command));
   }
   const double f = Median(find), gr = Median(grep);
@@ -143,7 +143,7 @@ void GotoLastByte(const fs::path& p, const char* what) {
     const auto t1 = Clock::now();
     times.push_back(Ms(t0, t1));
     reads = dv::g.text.ChunkReads - before;
-    at = dv::CursorOffset();
+    at = dv::CursorOffset(dv::g.core.ActiveFile);
   }
   std::printf("Goto byte, last byte of %s: %.2f ms (median of %d), %lld chunk reads, cursor on %lld\n", what,
               Median(times), Runs, static_cast<long long>(reads), static_cast<long long>(at));

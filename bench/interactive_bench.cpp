@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     batch.push_back(Once({top, bottom, "/E", "/NP"}, batchCode));
     open.push_back(Once({top, bottom}, openCode));
-    cursor = dv::CursorOffsetOf(0);
+    cursor = dv::CursorOffset(0);
   }
   const double b = Median(batch), o = Median(open);
   std::printf("batch /E /NP: median %.1f ms (exit %d); interactive start to the first difference (byte %lld): "

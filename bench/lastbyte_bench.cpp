@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     start.push_back(Once({a, b}, {}));
     end.push_back(Once({a, b}, ctrlEnd));
-    endAt = dv::CursorOffsetOf(0);
+    endAt = dv::CursorOffset(0);
     f8.push_back(Once({a, b}, gotoKeys));
-    f8At = dv::CursorOffsetOf(0);
+    f8At = dv::CursorOffset(0);
   }
   const double s = Median(start);
   std::printf("%lld-byte binary file, medians of %d runs: start alone %.2f ms; start and Ctrl-End %.2f ms (cursor "

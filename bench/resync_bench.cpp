@@ -69,8 +69,8 @@ void Load(int slot, const fs::path& p) {
   s.DisplayName = slot == 0 ? "TOP           " : "BOTTOM        ";
   s.FileLength = static_cast<int64_t>(fs::file_size(p));
   s.NextReadPos = 1;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(0, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, 0, dv::pane::Redraw);
 }
 
 void Command(const char* what, const fs::path& top, const fs::path& bottom, int64_t at, bool box) {
@@ -84,7 +84,7 @@ void Command(const char* what, const fs::path& top, const fs::path& bottom, int6
     Load(1, bottom);
     for (int f = 0; f < 2; ++f) {
       dv::g.core.ActiveFile = f;
-      dv::GoToOffset(at);
+      dv::GoToOffset(dv::g.core.ActiveFile, at);
     }
     dv::g.core.ActiveFile = 0;
     auto& con = static_cast<dv::plat::HeadlessConsole&>(dv::plat::Con());
@@ -92,8 +92,8 @@ void Command(const char* what, const fs::path& top, const fs::path& bottom, int6
     const auto t0 = Clock::now();
     dv::BackInStep();
     times.push_back(Ms(t0, Clock::now()));
-    a = dv::CursorOffsetOf(0);
-    b = dv::CursorOffsetOf(1);
+    a = dv::CursorOffset(0);
+    b = dv::CursorOffset(1);
   }
   std::printf("R command, %-41s %6.2f ms (median of %d), cursors to %lld and %lld\n", what, Median(times), Runs,
               static_cast<long long>(a), static_cast<long long>(b));

@@ -37,8 +37,8 @@ void Load(int slot, const fs::path& p, const std::string& bytes) {
   s.FileLength = static_cast<int64_t>(bytes.size());
   s.NextReadPos = 1;
   dv::g.core.ActiveFile = slot;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(dv::pane::Home, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Home, dv::pane::Redraw);
 }
 
 void Files(const fs::path& dir, const std::string& top, const std::string& bottom) {
@@ -51,9 +51,9 @@ void Files(const fs::path& dir, const std::string& top, const std::string& botto
 
 void Place(int64_t top, int64_t bottom) {
   dv::g.core.ActiveFile = 0;
-  dv::GoToOffset(top);
+  dv::GoToOffset(dv::g.core.ActiveFile, top);
   dv::g.core.ActiveFile = 1;
-  dv::GoToOffset(bottom);
+  dv::GoToOffset(dv::g.core.ActiveFile, bottom);
   dv::g.core.ActiveFile = 0;
 }
 

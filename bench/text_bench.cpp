@@ -55,8 +55,8 @@ void Open(const fs::path& p) {
   s.FileName = p.string();
   s.FileLength = static_cast<int64_t>(fs::file_size(p));
   s.NextReadPos = 1;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(0, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, 0, dv::pane::Redraw);
   dv::g.screen.PaneMode = dv::pane::Normal;
 }
 
@@ -65,18 +65,18 @@ void FarGoTo(const fs::path& p) {
   const int64_t last = dv::g.text.slot[0].FileLength;
   std::printf("GoToOffset, 1 GiB file with text at both ends (%lld bytes):\n", static_cast<long long>(last));
   for (int run = 0; run < 5; ++run) {
-    dv::GoToOffset(1);
+    dv::GoToOffset(dv::g.core.ActiveFile, 1);
     const int64_t reads = dv::g.text.ChunkReads;
     const auto t0 = Clock::now();
-    dv::GoToOffset(last);
+    dv::GoToOffset(dv::g.core.ActiveFile, last);
     const auto t1 = Clock::now();
     std::printf("  byte 1 -> byte %lld: %lld chunk reads, %.2f ms, cursor on %lld\n", static_cast<long long>(last),
                 static_cast<long long>(dv::g.text.ChunkReads - reads), Ms(t0, t1),
-                static_cast<long long>(dv::CursorOffset()));
+                static_cast<long long>(dv::CursorOffset(dv::g.core.ActiveFile)));
   }
   const int64_t reads = dv::g.text.ChunkReads;
   const auto t0 = Clock::now();
-  dv::GoToOffset(1);
+  dv::GoToOffset(dv::g.core.ActiveFile, 1);
   const auto t1 = Clock::now();
   std::printf("  back to byte 1: %lld chunk reads, %.2f ms\n", static_cast<long long>(dv::g.text.ChunkReads - reads),
               Ms(t0, t1));
@@ -91,7 +91,7 @@ void DownThrough(const fs::path& p) {
     const auto& pane = dv::g.text.pane[0];
     const int line = pane.CursorLine, row = pane.CursorRow;
     const int64_t next = dv::g.text.slot[0].NextReadPos;
-    dv::PaneStep(dv::pane::Down);
+    dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Down);
     if (pane.CursorLine == line && pane.CursorRow == row && dv::g.text.slot[0].NextReadPos == next) break;
     ++lines;
   }
@@ -99,7 +99,7 @@ void DownThrough(const fs::path& p) {
   const double s = Ms(t0, t1) / 1000;
   std::printf("PaneStep Down through %lld MiB of text: %lld lines in %.2f s, %.0f lines/s, %lld chunk reads, ends on %lld\n",
               static_cast<long long>(fs::file_size(p) / MiB), static_cast<long long>(lines), s, lines / s,
-              static_cast<long long>(dv::g.text.ChunkReads - reads), static_cast<long long>(dv::CursorOffset()));
+              static_cast<long long>(dv::g.text.ChunkReads - reads), static_cast<long long>(dv::CursorOffset(dv::g.core.ActiveFile)));
 }
 
 struct MoveStats {
@@ -133,22 +133,22 @@ void NoLineEnds(const fs::path& p) {
   const int64_t length = dv::g.text.slot[0].FileLength;
   std::printf("1 GiB file without line ends (sparse zeros):\n");
   MoveStats far, down, up, mid;
-  Measure(far, [&] { dv::GoToOffset(length / 2); });
+  Measure(far, [&] { dv::GoToOffset(dv::g.core.ActiveFile, length / 2); });
   far.Print("GoToOffset to the middle");
-  for (int i = 0; i < 3000; ++i) Measure(down, [] { dv::PaneStep(dv::pane::PgDn); });
+  for (int i = 0; i < 3000; ++i) Measure(down, [] { dv::PaneStep(dv::g.core.ActiveFile, dv::pane::PgDn); });
   down.Print("PgDn");
-  for (int i = 0; i < 3000; ++i) Measure(up, [] { dv::PaneStep(dv::pane::PgUp); });
+  for (int i = 0; i < 3000; ++i) Measure(up, [] { dv::PaneStep(dv::g.core.ActiveFile, dv::pane::PgUp); });
   up.Print("PgUp");
   std::mt19937_64 rng(7);
   MoveStats random;
   for (int i = 0; i < 200; ++i) {
     const int64_t target = static_cast<int64_t>(rng() % static_cast<uint64_t>(length)) + 1;
-    Measure(random, [&] { dv::GoToOffset(target); });
-    if (dv::CursorOffset() != target) std::printf("  GoToOffset(%lld) ended on %lld\n", static_cast<long long>(target),
-                                                  static_cast<long long>(dv::CursorOffset()));
+    Measure(random, [&] { dv::GoToOffset(dv::g.core.ActiveFile, target); });
+    if (dv::CursorOffset(dv::g.core.ActiveFile) != target) std::printf("  GoToOffset(g.core.ActiveFile, %lld) ended on %lld\n", static_cast<long long>(target),
+                                                  static_cast<long long>(dv::CursorOffset(dv::g.core.ActiveFile)));
   }
   random.Print("GoToOffset to random offsets");
-  Measure(mid, [&] { dv::GoToOffset(length); });
+  Measure(mid, [&] { dv::GoToOffset(dv::g.core.ActiveFile, length); });
   mid.Print("GoToOffset to the last byte");
 }
 

@@ -35,8 +35,8 @@ void Load(int slot, const std::string& path, int64_t length) {
   s.FileLength = length;
   s.NextReadPos = 1;
   dv::g.core.ActiveFile = slot;
-  dv::LoadPreviousChunk();
-  dv::PaneStep(dv::pane::Home, dv::pane::Redraw);
+  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
+  dv::PaneStep(dv::g.core.ActiveFile, dv::pane::Home, dv::pane::Redraw);
 }
 
 // Text lines of 64 bytes; BOTTOM differs in one byte every gap bytes.
@@ -69,7 +69,7 @@ void Run(const fs::path& dir, const char* what, int64_t size, int64_t gap) {
       dv::CompareCommand();
     }
     times.push_back(Ms(t0, Clock::now()));
-    reached = dv::CursorOffsetOf(0);
+    reached = dv::CursorOffset(0);
   }
   std::sort(times.begin(), times.end());
   const double best = times.front();

@@ -179,7 +179,7 @@ class Stage {
   bool Walks() const;
   bool LoadSetup();
   Outcome CheckFile(int slot);
-  Outcome OpenAndMeasure();
+  Outcome OpenAndMeasure(int slot);
   Outcome CompareBoth();
   bool WalkBoth(Outcome& outcome);
   Outcome Report();
@@ -187,6 +187,7 @@ class Stage {
 
   const CommandLine& cl_;
   int exit_ = 0;
+  int checked_ = 0; // the file a not-found report names
 };
 
 // The user is needed from here on; false (exit code 3) without a terminal.
@@ -198,10 +199,10 @@ bool Stage::GoInteractive() {
   return false;
 }
 
-// Opens the ACTIVE file to measure it and resolve its name; the stage
-// keeps it open for the comparison.
-Outcome Stage::OpenAndMeasure() {
-  const int s = g.core.ActiveFile;
+// Opens a file to measure it and resolve its name; the stage keeps it
+// open for the comparison.
+Outcome Stage::OpenAndMeasure(int s) {
+  checked_ = s;
   FileSlot& slot = g.text.slot[s];
   plat::FileHandle h = -1;
   int64_t length = 0;
@@ -224,7 +225,8 @@ Outcome Stage::OpenAndMeasure() {
 
 // The per-file check of one name, TOP first.
 Outcome Stage::CheckFile(int slot) {
-  g.core.ActiveFile = slot;
+  checked_ = slot;
+  g.core.ActiveFile = slot; // the file checked last is ACTIVE when the program goes on interactively
   InstallCriticalErrorHandler();
   FileSlot& file = g.text.slot[slot];
   // One open per file: the one that opens it here is kept for the stage.
@@ -233,7 +235,7 @@ Outcome Stage::CheckFile(int slot) {
   const int opened = OpenSlotFile(slot, h, length);
   ReleaseSlotFile(slot, h);
   if (!plat::Failed(opened) || plat::FileExists(file.FileName)) {
-    const Outcome o = OpenAndMeasure();
+    const Outcome o = OpenAndMeasure(slot);
     RemoveCriticalErrorHandler();
     return o;
   }
@@ -249,10 +251,10 @@ Outcome Stage::CheckFile(int slot) {
   }
   file.FileName.clear();
   const int other = 1 - slot;
-  g.core.ActiveFile = other;
+  g.core.ActiveFile = other; // the file that is left
   if (plat::FileExists(g.text.slot[other].FileName)) {
     g.error.ErrorFlag = false;
-    if (OpenAndMeasure() == Outcome::GoOn) LoadNextChunk();
+    if (OpenAndMeasure(other) == Outcome::GoOn) LoadNextChunk(other);
   }
   return Outcome::Interactive;
 }
@@ -290,7 +292,7 @@ bool Stage::WalkBoth(Outcome& outcome) {
 Outcome Stage::CompareBoth() {
   auto& c = g.core;
   if (!Batch() && !GoInteractive()) return Outcome::End;
-  c.ActiveFile = 0;
+  checked_ = 0;
   c.KeyCode = 0;
   if (Batch() && Walks()) {
     Outcome o = Outcome::End;
@@ -314,10 +316,8 @@ Outcome Stage::CompareBoth() {
     g.error.ErrorNumber = g.outcome.ExitCode;
     ErrorBox(g.text.slot[0].FileName);
   } else if (!escaped) {
-    c.ActiveFile = 0;
-    int top = PaneStep(0);
-    c.ActiveFile = 1;
-    int bottom = PaneStep(0);
+    int top = PaneStep(0, 0);
+    int bottom = PaneStep(1, 0);
     // The block comparison leaves the cursors on bytes that may already
     // differ (both on byte 1 when the first block does).
     RunComparison(top, bottom, true);
@@ -352,7 +352,7 @@ Outcome Stage::Report() {
     message = code == plat::ErrIsDirectory ? "Bad path: is a directory, not a file"
                                            : "File not found/Bad path/Drive not ready";
     code = 2;
-    out += ReportName(g.text.slot[g.core.ActiveFile].FileName, terminal) + "\n";
+    out += ReportName(g.text.slot[checked_].FileName, terminal) + "\n";
   } else {
     code = 3;
     message = "Other DOS error/Esc Key pressed";

@@ -81,8 +81,8 @@ constexpr Command Table[] = {
     {.name = "Full names", .keys = {'F', 'f'}, .run = ShowFullNames, .when = SplitViewOnly},
     {.name = "Align", .keys = {'A', 'a'}, .run = AlignCommand, .when = NotInEdit,
      .then = "Compare"},
-    {.name = "First byte", .keys = {key::CtrlHome}, .run = GoToFirstByte, .when = BothWithShift},
-    {.name = "Last byte", .keys = {key::CtrlEnd}, .run = GoToLastByte, .when = BothWithShift},
+    {.name = "First byte", .keys = {key::CtrlHome}, .runOn = GoToFirstByte, .when = BothWithShift},
+    {.name = "Last byte", .keys = {key::CtrlEnd}, .runOn = GoToLastByte, .when = BothWithShift},
     {.name = "Switch file", .keys = {key::Enter, key::Tab}, .run = SwitchActiveFile, .when = NotInEdit},
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
     {.name = "Difference marks", .keys = {'D', 'd'}, .run = ToggleDifferenceMarks, .when = NotInEdit},
@@ -116,17 +116,23 @@ static_assert(FollowersAreRows(), "a row's then names no other row");
 
 // Runs action on the ACTIVE file and, with Shift held, on the other file
 // too; in the full view the second run moves nothing, only the marker shows.
+// Both markers show afterwards; the ACTIVE file stays the same.
 template <typename Action>
 void OnActiveAndWithShiftOnOther(Action action) {
-  action();
+  const int active = g.core.ActiveFile;
+  action(active);
   if (!g.loop.ShiftDown) return;
-  ShowBothMarkers();
-  if (g.screen.FullView) {
-    PaneStep(0);
+  const bool split = !g.screen.FullView;
+  const int other = split ? 1 - active : active;
+  ShowMarker(active);
+  if (split) ShowMarker(other);
+  if (split) {
+    action(other);
   } else {
-    action();
+    PaneStep(active, 0);
   }
-  ShowBothMarkers();
+  ShowMarker(other);
+  if (split) ShowMarker(active);
 }
 
 } // namespace
@@ -155,12 +161,14 @@ const Command* CommandNamed(std::string_view name) {
 Next RunCommand(const Command& c) {
   if ((c.when & NotInEdit) && g.core.EditMode) return Next::Continue;
   if ((c.when & SplitViewOnly) && g.screen.FullView) return Next::Continue;
-  if (c.run != nullptr) {
+  if (c.runOn != nullptr) {
     if (c.when & BothWithShift) {
-      OnActiveAndWithShiftOnOther(c.run);
+      OnActiveAndWithShiftOnOther(c.runOn);
     } else {
-      c.run();
+      c.runOn(g.core.ActiveFile);
     }
+  } else if (c.run != nullptr) {
+    c.run();
   }
   if (c.opens != 0) return RunSubmenu(c.opens);
   if (c.when & Leaves) return Next::Leave;
@@ -172,7 +180,7 @@ Next Dispatch(int k) {
   if (const Command* c = CommandForKey(k)) return RunCommand(*c);
   if (k < 0 && k != key::MouseHandled) {
     const int scan = -k;
-    OnActiveAndWithShiftOnOther([scan] { PaneStep(scan); });
+    OnActiveAndWithShiftOnOther([scan](int s) { PaneStep(s, scan); });
   }
   return Next::Continue;
 }

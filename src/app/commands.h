@@ -23,6 +23,7 @@ struct Command {
   int menu = 0;              // the menu kind that lists it (menu::File ...), 0 for none
   int item = -1;             // its index in that menu
   void (*run)() = nullptr;   // nullptr: a command still to come, which does nothing
+  void (*runOn)(int slot) = nullptr; // a command on one file: run on the ACTIVE one (BothWithShift rows)
   unsigned when = 0;         // cmd:: conditions
   std::string_view then;     // the row that runs after this one (Align's "Compare"); empty for none
   int opens = 0;             // the submenu it shows (menu::Print ...); the item chosen there runs next

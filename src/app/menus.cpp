@@ -213,10 +213,7 @@ MenuChoice RunMenu(int kindKey) {
   const std::vector<std::string> items = MenuItems(kind);
   if (items.empty()) return {};
 
-  auto& core = g.core;
   auto& screen = g.screen;
-  const int activeBefore = core.ActiveFile;
-  core.ActiveFile = ListSlot;
   LoadItems(kind, items);
   const PaneState& p = MenuPane();
   DialogScope scope(MenuTopRow, p.PaneBottom + 1);
@@ -225,7 +222,7 @@ MenuChoice RunMenu(int kindKey) {
   screen.PaneTextAttr = screen.FrameAttr;
   DrawBox({p.PaneTop - 1, p.PaneLeft - 1, p.PaneBottom + 1, p.PaneRight + 1}, {}, screen.FrameAttr);
   screen.PaneMode = pane::Redraw;
-  PaneStep(0, pane::Redraw);
+  PaneStep(ListSlot, 0, pane::Redraw);
   int current = 0;
   MouseShowPointer();
   HideTextCursor();
@@ -240,7 +237,6 @@ MenuChoice RunMenu(int kindKey) {
   }
 
   scope.Restore();
-  core.ActiveFile = activeBefore;
   screen.PaneTextAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = cursorLineAttr;
   return choice;

@@ -32,8 +32,8 @@ struct MenuChoice {
   int key = 0;
 };
 
-// Shows the menu that kindKey names and returns how it ended. The screen,
-// ActiveFile and the colour scheme are as before on return.
+// Shows the menu that kindKey names and returns how it ended. The screen
+// and the colour scheme are as before on return; ActiveFile is not touched.
 MenuChoice RunMenu(int kindKey);
 
 } // namespace dv

@@ -18,7 +18,7 @@ namespace dv {
 // The input the main loop works with and the file the user made ACTIVE.
 struct CoreState {
   int KeyCode = 0;          // the key just read (Esc also when a read was abandoned after an error box)
-  int ActiveFile = 0;       // 0 TOP, 1 BOTTOM, 2 while a menu or the file dialog uses slot 2
+  int ActiveFile = 0;       // the user's choice of the ACTIVE file: 0 TOP, 1 BOTTOM
   bool EditMode = false;    // quick edit is in progress
   int AltDown = 0;          // 1 while Alt is held or a menu title was clicked
 };

@@ -22,34 +22,43 @@ const std::string& CursorLineText(int f) {
 // A display line that ends a file line holds its line-end byte.
 bool EndsFileLine(const std::string& line) { return line.find_first_of("\r\n") != std::string::npos; }
 
-int Press(int key) { return PaneStep(key, pane::Normal); }
+int Press(int f, int key) { return PaneStep(f, key, pane::Normal); }
+
+// The other file's turn: both markers blink, the other one last.
+void HandOver(int& f) {
+  ShowMarker(f);
+  f = 1 - f;
+  ShowMarker(f);
+}
 
 } // namespace
 
 void AlignFiles() {
   if (g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty() || g.screen.FullView) return;
-  Press(pane::Home);
-  ShowBothMarkers();
-  Press(pane::Home);
+  // The turns start with the ACTIVE file; the file whose turn came next is
+  // ACTIVE when the walk ends.
+  int f = g.core.ActiveFile;
+  Press(f, pane::Home);
+  HandOver(f);
+  Press(f, pane::Home);
   // Whether each file's cursor went down in its latest turn; a file that has
   // had no turn yet still counts as moving, so that each gets one.
   bool moved[2] = {true, true};
   for (;;) {
-    const int f = g.core.ActiveFile;
     const bool keyRead = plat::Con().ReadKey() != 0;
-    const int64_t before = CursorOffset();
-    if (!EndsFileLine(CursorLineText(f))) Press(pane::Down);
-    moved[f] = CursorOffset() != before;
+    const int64_t before = CursorOffset(f);
+    if (!EndsFileLine(CursorLineText(f))) Press(f, pane::Down);
+    moved[f] = CursorOffset(f) != before;
     if (!moved[Top] && !moved[Bottom]) {
-      Press(pane::End);
-      ShowBothMarkers();
-      Press(pane::End);
-      return;
+      Press(f, pane::End);
+      HandOver(f);
+      Press(f, pane::End);
+      break;
     }
-    ShowBothMarkers();
-    if (keyRead) return;
-    if (CursorLineText(Top) == CursorLineText(Bottom)) return;
+    HandOver(f);
+    if (keyRead || CursorLineText(Top) == CursorLineText(Bottom)) break;
   }
+  g.core.ActiveFile = f;
 }
 
 void AlignCommand() {

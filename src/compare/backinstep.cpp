@@ -76,33 +76,26 @@ void ShowNoRealignment() {
   WaitKeyOrClick();
 }
 
-void MoveCursor(int f, int64_t target) {
-  g.core.ActiveFile = f;
-  GoToOffset(target);
-}
-
 // Both cursors onto their targets. The full view shares one rectangle: the
 // hidden file moves first and the shown one is drawn anew over it.
 void MoveBoth(int64_t top, int64_t bottom) {
-  const int active = g.core.ActiveFile;
   const int64_t target[2] = {top, bottom};
   if (g.screen.FullView) {
-    MoveCursor(1 - active, target[1 - active]);
-    g.core.ActiveFile = active;
-    PaneStep(0, pane::Redraw);
-    MoveCursor(active, target[active]);
+    const int shown = g.core.ActiveFile;
+    GoToOffset(1 - shown, target[1 - shown]);
+    PaneStep(shown, 0, pane::Redraw);
+    GoToOffset(shown, target[shown]);
   } else {
-    MoveCursor(Top, target[Top]);
-    MoveCursor(Bottom, target[Bottom]);
+    GoToOffset(Top, target[Top]);
+    GoToOffset(Bottom, target[Bottom]);
   }
-  g.core.ActiveFile = active;
 }
 
 } // namespace
 
 void BackInStep() {
   if (g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty()) return;
-  const int64_t top = CursorOffsetOf(Top), bottom = CursorOffsetOf(Bottom);
+  const int64_t top = CursorOffset(Top), bottom = CursorOffset(Bottom);
   ResyncPoint found;
   {
     OpenedFile topFile(g.text.slot[Top].FileName), bottomFile(g.text.slot[Bottom].FileName);

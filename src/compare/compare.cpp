@@ -53,7 +53,7 @@ constexpr int NeedBothFilesMessage = 81; // "You must open a TOP and BOTTOM" and
 constexpr Rect NeedBothFilesFrame = {8, 22, 13, 58};
 constexpr int NeedBothFilesCol = 25;      // its four lines, on the rows inside the frame
 
-bool OnLastByte(int f) { return CursorOffsetOf(f) == g.text.slot[f].FileLength; }
+bool OnLastByte(int f) { return CursorOffset(f) == g.text.slot[f].FileLength; }
 
 // The cursor's line is the last line of its file.
 bool OnLastLine(int f) {
@@ -66,15 +66,11 @@ bool Broken() {
   return g.error.ErrorFlag || g.text.slot[Top].FileName.empty() || g.text.slot[Bottom].FileName.empty();
 }
 
-void Press(int f, int key) {
-  g.core.ActiveFile = f;
-  PaneStep(key, pane::Normal);
-}
+void Press(int f, int key) { PaneStep(f, key, pane::Normal); }
 
 // Puts a file's cursor on offset, the pane scrolling as for the user's keys.
 void MoveCursor(int f, int64_t offset) {
-  g.core.ActiveFile = f;
-  if (CursorOffset() != offset) GoToOffset(offset);
+  if (CursorOffset(f) != offset) GoToOffset(f, offset);
 }
 
 void ShowFigure(int64_t value) {
@@ -114,7 +110,8 @@ void EndCheck() {
   ShowEndMessage(text);
 }
 
-// The text ran out: both cursors to the ends of their lines.
+// The text ran out: both cursors to the ends of their lines. BOTTOM stays
+// ACTIVE.
 void EndRun(const std::array<int64_t, 2>& at) {
   MoveCursor(Bottom, at[Bottom]);
   MoveCursor(Top, at[Top]);
@@ -126,23 +123,23 @@ void EndRun(const std::array<int64_t, 2>& at) {
 } // namespace
 
 void StopAtDifference(const std::array<int64_t, 2>& at) {
-  auto& c = g.core;
   MoveCursor(Bottom, at[Bottom]);
   MoveCursor(Top, at[Top]);
-  ShowBothMarkers();
-  c.ActiveFile = Bottom;
-  ShowBothMarkers();
+  g.core.ActiveFile = Top;
+  ShowMarker(Bottom);
+  ShowMarker(Top);
   RecordDifference(g.compare.History, at[Top], at[Bottom]);
   Beep(DiffToneHz, DiffToneTicks * g.screen.SoundOn);
   g.compare.DifferenceFound = true;
   g.outcome.ExitCode = 1;
   if (!OnLastLine(Top) && !OnLastLine(Bottom)) return;
   const int topLine = g.text.pane[Top].CursorLine, bottomLine = g.text.pane[Bottom].CursorLine;
-  c.ActiveFile = Top;
-  if (bottomLine > topLine) PaneStep(pane::End, pane::Normal);
-  ShowBothMarkers();
-  if (bottomLine < topLine) PaneStep(pane::End, pane::Normal);
-  ShowBothMarkers();
+  if (bottomLine > topLine) Press(Top, pane::End);
+  ShowMarker(Top);
+  ShowMarker(Bottom);
+  if (bottomLine < topLine) Press(Bottom, pane::End);
+  ShowMarker(Bottom);
+  ShowMarker(Top);
   EndCheck();
 }
 
@@ -159,13 +156,12 @@ void EmptyLineTables() {
 // Rebuilds a file's window around the end of the part found equal and puts
 // the cursor where the walk goes on.
 void Reposition(int f, int64_t noted, int64_t at) {
-  g.core.ActiveFile = f;
   FileSlot& slot = g.text.slot[f];
   if (slot.FileName.empty()) return;
   slot.NextReadPos = noted;
-  LoadPreviousChunk();
-  PaneStep(0, pane::Redraw);
-  GoToOffset(std::max<int64_t>(at, 1));
+  LoadPreviousChunk(f);
+  PaneStep(f, 0, pane::Redraw);
+  GoToOffset(f, std::max<int64_t>(at, 1));
 }
 
 // Esc typed (or left by a positioning step or an error box), or a file gone.
@@ -280,7 +276,7 @@ WalkOptions ComparisonOptions(bool fromCursors) {
 
 FastCompareOutcome FastCompare() {
   FastCompareOutcome out;
-  const int64_t topStart = CursorOffsetOf(Top), bottomStart = CursorOffsetOf(Bottom);
+  const int64_t topStart = CursorOffset(Top), bottomStart = CursorOffset(Bottom);
   SlotReaders readers;
   ByteReader (&files)[2] = readers.file;
   // The blocks from the two cursors at once, and nothing after them.
@@ -313,11 +309,14 @@ FastCompareOutcome FastCompare() {
 
 void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
   g.compare.DifferenceFound = false;
+  // A comparison hands the keys to BOTTOM; a stop on a difference, or one
+  // that puts the cursors where the walk stopped, gives them to TOP.
+  g.core.ActiveFile = Bottom;
   std::optional<SlotReaders> readers;
   readers.emplace();
   if (!StopAsked() && OpenFiles(*readers)) {
     ByteReader (&files)[2] = readers->file;
-    const std::array<int64_t, 2> start = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+    const std::array<int64_t, 2> start = {CursorOffset(Top), CursorOffset(Bottom)};
     CheckingBox box(true, false);
     const WalkStop stop = Walk(files[Top], files[Bottom], start[Top], start[Bottom], ComparisonOptions(fromCursors), box.Hooks());
     const int failedFile = files[Top].Error() != 0 ? Top : Bottom;
@@ -336,6 +335,7 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
           if (!box.ran || box.repositioned) {
             MoveCursor(Bottom, stop.at[Bottom]);
             MoveCursor(Top, stop.at[Top]);
+            g.core.ActiveFile = Top;
           }
           break;
       }
@@ -355,10 +355,8 @@ void CompareCommand() {
     g.screen.FullView = false;
     SwitchView();
   }
-  g.core.ActiveFile = Top;
-  int top = PaneStep(g.core.KeyCode);
-  g.core.ActiveFile = Bottom;
-  int bottom = PaneStep(g.core.KeyCode);
+  int top = PaneStep(Top, g.core.KeyCode);
+  int bottom = PaneStep(Bottom, g.core.KeyCode);
   RunComparison(top, bottom);
 }
 

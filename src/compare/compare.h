@@ -34,7 +34,8 @@ WalkOptions ComparisonOptions(bool fromCursors);
 
 // Both cursors onto a difference at TOP at[0] and BOTTOM at[1], as C stops
 // there: recorded in the history, ExitCode 1 and a beep, the ends of the last
-// lines shown when a file's text ends there. Needs the split view.
+// lines shown when a file's text ends there; both markers show and TOP is
+// ACTIVE afterwards. Needs the split view.
 void StopAtDifference(const std::array<int64_t, 2>& at);
 
 struct FastCompareOutcome {

@@ -121,7 +121,7 @@ class DiffList {
 
 DiffList::DiffList() : options_(ComparisonOptions(false)) {
   readers_.emplace();
-  from_ = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+  from_ = {CursorOffset(Top), CursorOffset(Bottom)};
   const int64_t longest = std::max(g.text.slot[Top].FileLength, g.text.slot[Bottom].FileLength);
   offsetWidth_ = std::clamp(Digits(longest), OffsetMin, OffsetMax);
   // 1 + W + Gap + W + Gap + byte + Gap + byte + Gap + context + Gap + context

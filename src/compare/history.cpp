@@ -14,16 +14,13 @@ namespace {
 // Moves each file's cursor to its offset, skipping 0 (none) and offsets
 // beyond the file's length; the ACTIVE file is the same afterwards.
 void ShowOffsets(const std::array<int64_t, 2>& offsets) {
-  const int active = g.core.ActiveFile;
   for (int f = 0; f < 2; ++f) {
     const int64_t at = offsets[static_cast<std::size_t>(f)];
     if (at == 0 || at > g.text.slot[f].FileLength) continue;
-    g.core.ActiveFile = f;
-    GoToOffset(at);
+    GoToOffset(f, at);
   }
-  g.core.ActiveFile = active;
   // In the full view the hidden file's moves were drawn over the shown one.
-  if (g.screen.FullView) RebuildAtCursor();
+  if (g.screen.FullView) RebuildAtCursor(g.core.ActiveFile);
 }
 
 } // namespace

@@ -105,8 +105,7 @@ struct PaneFiles {
 };
 
 void MoveTo(int f, int64_t offset) {
-  g.core.ActiveFile = f;
-  if (CursorOffset() != offset) GoToOffset(offset);
+  if (CursorOffset(f) != offset) GoToOffset(f, offset);
 }
 
 } // namespace
@@ -203,26 +202,22 @@ bool KeywordRulesAt(ByteReader& top, ByteReader& bottom, const SkipRuleList& lis
 }
 
 bool TryPlainRules(int x, int y) {
-  const int active = g.core.ActiveFile;
   PaneFiles files;
-  std::array<int64_t, 2> d = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+  std::array<int64_t, 2> d = {CursorOffset(Top), CursorOffset(Bottom)};
   const bool matched = files.ok && PlainRulesAt(files.file[Top], files.file[Bottom], g.compare.SkipList, x, y, d);
   if (matched) {
     for (int f : {Top, Bottom}) MoveTo(f, d[f]);
   }
-  g.core.ActiveFile = active;
   return matched;
 }
 
 bool TryKeywordRules() {
-  const int active = g.core.ActiveFile;
   PaneFiles files;
-  std::array<int64_t, 2> d = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+  std::array<int64_t, 2> d = {CursorOffset(Top), CursorOffset(Bottom)};
   const bool fired = files.ok && KeywordRulesAt(files.file[Top], files.file[Bottom], g.compare.SkipList, d);
   if (fired) {
     for (int f : {Top, Bottom}) MoveTo(f, d[f]);
   }
-  g.core.ActiveFile = active;
   return fired;
 }
 

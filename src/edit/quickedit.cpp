@@ -51,9 +51,11 @@ constexpr BarCell BarCells[] = {{5, 9, key::F10}, {35, 39, key::Esc}, {70, 73, k
 // F2's character-code box: rows 3 to 10 are saved around it.
 constexpr int CodeBoxTop = 1, CodeSaveFirst = 3, CodeSaveLast = 10;
 
-FileSlot& Slot() { return g.text.slot[g.core.ActiveFile]; }
-PaneState& Pane() { return g.text.pane[g.core.ActiveFile]; }
-LineRow& Lines() { return g.text.LineTable[g.core.ActiveFile]; }
+// The file the edit acts on: the ACTIVE one, which the edit keeps ACTIVE.
+int Edited() { return g.core.ActiveFile; }
+FileSlot& Slot() { return g.text.slot[Edited()]; }
+PaneState& Pane() { return g.text.pane[Edited()]; }
+LineRow& Lines() { return g.text.LineTable[Edited()]; }
 
 bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
@@ -130,29 +132,29 @@ void ReflowAndRedraw(int i) {
   RecountLastLine();
   PaneState& p = Pane();
   const auto& s = g.screen;
-  WritePaneRow(p.CursorRow, i, s.CursorLineAttr);
-  if (p.CursorRow > p.PaneTop && i > 0) WritePaneRow(p.CursorRow - 1, i - 1, s.PaneTextAttr);
+  WritePaneRow(Edited(), p.CursorRow, i, s.CursorLineAttr);
+  if (p.CursorRow > p.PaneTop && i > 0) WritePaneRow(Edited(), p.CursorRow - 1, i - 1, s.PaneTextAttr);
   int lastWritten = i;
   for (int row = p.CursorRow + 1, line = i + 1; row <= p.PaneBottom && line <= j; ++row, ++line) {
-    WritePaneRow(row, line, s.PaneTextAttr);
+    WritePaneRow(Edited(), row, line, s.PaneTextAttr);
     lastWritten = line;
   }
   const int last = Slot().LastLine;
   p.ViewBottomLine = std::min(last, p.ViewTopLine + p.PaneBottom - p.PaneTop);
   p.LastTextRow = std::max(p.PaneTop, p.PaneTop + p.ViewBottomLine - p.ViewTopLine);
-  if (lastWritten >= last && !Slot().AtEndOfFile) GoToOffset(CursorOffset());
+  if (lastWritten >= last && !Slot().AtEndOfFile) GoToOffset(Edited(), CursorOffset(Edited()));
 }
 
 // After a change the lines may be cut anew around the cursor: it steps
 // to the byte it must stand on, which is never more than a line away.
 void SettleOn(int64_t target) {
   constexpr int MaxSteps = 2 * MaxLineLength + 2;
-  PaneStep(0, pane::Normal);
+  PaneStep(Edited(), 0, pane::Normal);
   for (int step = 0; step < MaxSteps; ++step) {
-    const int64_t now = CursorOffset();
+    const int64_t now = CursorOffset(Edited());
     if (now == target) return;
-    PaneStep(now < target ? pane::Right : pane::Left, pane::Normal);
-    if (CursorOffset() == now) return; // the end of the text
+    PaneStep(Edited(), now < target ? pane::Right : pane::Left, pane::Normal);
+    if (CursorOffset(Edited()) == now) return; // the end of the text
   }
 }
 
@@ -167,9 +169,9 @@ struct Place {
   int line, index;
 };
 Place CursorPlace() {
-  const int i = PaneStep(0, pane::Normal);
+  const int i = PaneStep(Edited(), 0, pane::Normal);
   const int length = std::max(static_cast<int>(Lines()[static_cast<size_t>(i)].size()), 1);
-  return {i, ColumnRule(0, length) - Pane().PaneLeft};
+  return {i, ColumnRule(Edited(), 0, length) - Pane().PaneLeft};
 }
 
 // A typed byte goes in before the cursor's byte, or after the file's last
@@ -177,7 +179,7 @@ Place CursorPlace() {
 // the last byte); it stays there for the next one.
 void Insert(int code) {
   const Place at = CursorPlace();
-  const int64_t offset = CursorOffset();
+  const int64_t offset = CursorOffset(Edited());
   std::string& line = Lines()[static_cast<size_t>(at.line)];
   bool& pastEnd = g.edit.PastEnd;
   if (line.empty()) pastEnd = true; // nothing under the cursor: an empty file
@@ -188,7 +190,7 @@ void Insert(int code) {
   if (static_cast<int>(line.size()) > LongLine || IsLineEnd(ch) || ch == ' ' || ch == '\t') {
     ReflowAndRedraw(at.line);
   } else {
-    WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
+    WritePaneRow(Edited(), Pane().CursorRow, at.line, g.screen.CursorLineAttr);
   }
   Changed(+1);
   SettleOn(pastEnd ? inserted : offset + 1);
@@ -196,7 +198,7 @@ void Insert(int code) {
 
 void DeleteUnderCursor() {
   const Place at = CursorPlace();
-  const int64_t offset = CursorOffset();
+  const int64_t offset = CursorOffset(Edited());
   std::string& line = Lines()[static_cast<size_t>(at.line)];
   if (line.empty() || static_cast<size_t>(at.index) >= line.size()) return;
   line.erase(static_cast<size_t>(at.index), 1);
@@ -207,19 +209,19 @@ void DeleteUnderCursor() {
   if (line.find_first_of("\r\n") == std::string::npos) {
     ReflowAndRedraw(at.line);
   } else {
-    WritePaneRow(Pane().CursorRow, at.line, g.screen.CursorLineAttr);
+    WritePaneRow(Edited(), Pane().CursorRow, at.line, g.screen.CursorLineAttr);
   }
   SettleOn(endStays ? offset - 1 : offset);
 }
 
 void Backspace() {
   const Place at = CursorPlace();
-  const int64_t offset = CursorOffset();
+  const int64_t offset = CursorOffset(Edited());
   if (at.index == 0 && at.line == 0) {
     // At the start of the held text: Left brings the text before it in and
     // stands on the previous line's last character, the one to remove.
-    PaneStep(pane::Left, pane::Normal);
-    if (CursorOffset() != offset) DeleteUnderCursor();
+    PaneStep(Edited(), pane::Left, pane::Normal);
+    if (CursorOffset(Edited()) != offset) DeleteUnderCursor();
     return;
   }
   int i = at.line;
@@ -227,9 +229,9 @@ void Backspace() {
   if (at.index == 0) {
     // The last character of the line above: one Backspace takes one byte,
     // so a CR LF line end takes two.
-    PaneStep(pane::Up, pane::Normal);
-    PaneStep(pane::End, pane::Normal);
-    i = PaneStep(0, pane::Normal);
+    PaneStep(Edited(), pane::Up, pane::Normal);
+    PaneStep(Edited(), pane::End, pane::Normal);
+    i = PaneStep(Edited(), 0, pane::Normal);
     index = static_cast<int>(Lines()[static_cast<size_t>(i)].size()) - 1;
   }
   std::string& line = Lines()[static_cast<size_t>(i)];
@@ -257,7 +259,7 @@ void EnterCode() {
 // fails and is given up leaves the edit running with its edits in the pane.
 void LeaveEdit(bool save) {
   auto& c = g.core;
-  if (save && g.edit.Dirty && !WriteBackEdits(Slot().NextReadPos)) {
+  if (save && g.edit.Dirty && !WriteBackEdits(Edited(), Slot().NextReadPos)) {
     c.KeyCode = key::MouseHandled;
     return;
   }
@@ -268,26 +270,29 @@ void LeaveEdit(bool save) {
   DrawFrame();
   ShowAllOnOff();
   const int edited = g.edit.Slot;
-  const int panes = g.screen.FullView ? 1 : 2;
-  for (int n = 0; n < panes; ++n) {
-    FileSlot& slot = Slot();
-    if (!slot.FileName.empty()) {
-      const int64_t offset = CursorOffset();
-      if (c.ActiveFile == edited) {
-        // The held text may hold changes the file does not: it is read
-        // again from the start of the file.
-        slot.ReadAdjust = 0;
-        slot.NextReadPos = 1;
-        LoadPreviousChunk();
-        PaneStep(0, pane::Redraw);
-        GoToOffset(std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
-      } else {
-        RebuildAtCursor();
-      }
-    }
-    if (panes == 2) ShowBothMarkers();
+  const auto reload = [edited](int s) {
+    FileSlot& slot = g.text.slot[s];
+    if (slot.FileName.empty()) return;
+    const int64_t offset = CursorOffset(s);
+    if (s != edited) return RebuildAtCursor(s);
+    // The held text may hold changes the file does not: it is read again
+    // from the start of the file.
+    slot.ReadAdjust = 0;
+    slot.NextReadPos = 1;
+    LoadPreviousChunk(s);
+    PaneStep(s, 0, pane::Redraw);
+    GoToOffset(s, std::min(offset, std::max<int64_t>(slot.FileLength, 1)));
+  };
+  // The edited file stays ACTIVE; in the split view both markers show.
+  reload(edited);
+  if (!g.screen.FullView) {
+    const int other = 1 - edited;
+    ShowMarker(edited);
+    ShowMarker(other);
+    reload(other);
+    ShowMarker(other);
+    ShowMarker(edited);
   }
-  c.ActiveFile = edited;
   c.KeyCode = key::MouseHandled;
 }
 
@@ -354,13 +359,13 @@ void QuickEditCommand() {
   }
   // The held text is read again from the file so identified: another
   // program may have changed it since it was read, keeping its length.
-  RebuildAtCursor();
+  RebuildAtCursor(Edited());
   if (TooManyLines()) return;
   WriteEditBar();
   c.EditMode = true;
   g.edit.Slot = c.ActiveFile;
   g.edit.Dirty = false;
-  PaneStep(0, pane::Normal);
+  PaneStep(Edited(), 0, pane::Normal);
 }
 
 void QuickEditStep() {
@@ -374,8 +379,8 @@ void QuickEditStep() {
   if (const int k = EditBarClick(); k != 0) c.KeyCode = k;
   const int k = c.KeyCode;
   bool& pastEnd = g.edit.PastEnd;
-  if (pastEnd && CursorOffset() != Slot().FileLength) pastEnd = false; // the cursor was moved away
-  if (k == key::Right && Slot().FileLength > 0 && CursorOffset() >= Slot().FileLength) {
+  if (pastEnd && CursorOffset(Edited()) != Slot().FileLength) pastEnd = false; // the cursor was moved away
+  if (k == key::Right && Slot().FileLength > 0 && CursorOffset(Edited()) >= Slot().FileLength) {
     pastEnd = true; // Right on the last byte: typing goes after it
     c.KeyCode = key::MouseHandled;
     return ShowInsertionPoint();
@@ -395,7 +400,7 @@ void QuickEditStep() {
     case key::F1:
       ShowWarning();
       WriteEditBar();
-      PaneStep(0, pane::Normal);
+      PaneStep(Edited(), 0, pane::Normal);
       return;
     case key::F3: {
       DialogScope scope(1, plat::ScreenRows);

@@ -23,8 +23,9 @@ bool IsAnswer(int k) { return k == YesKey || k == NoKey || k == key::Esc; }
 
 void DeleteActiveFile() {
   // Only a file the user sees can be deleted; an empty slot asks nothing.
-  if (!SlotHoldsFile(g.core.ActiveFile)) return;
-  FileSlot& slot = g.text.slot[g.core.ActiveFile];
+  const int s = g.core.ActiveFile;
+  if (!SlotHoldsFile(s)) return;
+  FileSlot& slot = g.text.slot[s];
   const int attr = g.screen.FrameAttr;
   const std::string question = slot.FileName + " ?";
   int answer = 0;
@@ -43,7 +44,7 @@ void DeleteActiveFile() {
   if (answer == YesKey) {
     g.error.ErrorNumber = plat::DeleteFile(slot.FileName);
     if (plat::Failed(g.error.ErrorNumber)) ErrorBox(slot.FileName);
-    ClearSlot();
+    ClearSlot(s);
   }
   RemoveCriticalErrorHandler();
 }

@@ -189,7 +189,6 @@ void SortListing(std::vector<plat::DirEntry>& entries) {
 void DirectoryListing(std::string_view pattern) { DirectoryListing(pattern, ""); }
 
 void DirectoryListing(std::string_view pattern, const std::string& where) {
-  g.core.ActiveFile = ListSlot;
   ClearList();
   std::vector<plat::DirEntry> kept;
   plat::DirectoryReader dir;

@@ -316,9 +316,8 @@ void Dialog::List() {
 
   g.screen.PaneMode = pane::Redraw;
   DirectoryListing(g.files.ListPattern, dir_);
-  g.core.ActiveFile = ListSlot;
   p.CursorRow = 0;
-  current_ = PaneStep(0, pane::Redraw);
+  current_ = PaneStep(ListSlot, 0, pane::Redraw);
   g.screen.PaneMode = -1;
 
   MousePresses();
@@ -423,7 +422,6 @@ void Dialog::AfterEvent() {
   }
   if (Key() == key::F1 || Key() == HelpKey) ShowHelp();
   g.screen.PaneMode = pane::Normal;
-  g.core.ActiveFile = ListSlot;
   if (mouse_.row == TextRow && Key() == TextClick) {
     position_ = std::min(viewStart_ + mouse_.col - TextColumn, static_cast<int>(path_.size()));
   }
@@ -449,12 +447,12 @@ void Dialog::FileAreaAct() {
   } else if (k == key::DoubleClick) {
     if (mouse_.col < ListRight && mouse_.row >= ListTop && mouse_.row <= ListBottom) return Select();
   } else if (k == key::Up || k == key::Down || k == key::PgUp || k == key::PgDn) {
-    current_ = PaneStep(-k);
+    current_ = PaneStep(ListSlot, -k);
   } else if (k == key::Home || k == key::End) {
     page = k == key::Home ? pane::PgUp : pane::PgDn;
     for (int before = -1; before != current_;) {
       before = current_;
-      current_ = PaneStep(page);
+      current_ = PaneStep(ListSlot, page);
     }
   }
   const MouseCell& m = mouse_;
@@ -465,10 +463,10 @@ void Dialog::FileAreaAct() {
       if (m.row < thumb || (m.row == thumb && thumb == ListTop)) page = pane::PgUp;
       WaitMouseUp();
     } else {
-      MoveCursorTo(m.row, ClickColumn);
+      MoveCursorTo(ListSlot, m.row, ClickColumn);
     }
   }
-  if (k != key::Tab) current_ = PaneStep(page);
+  if (k != key::Tab) current_ = PaneStep(ListSlot, page);
   MoveThumb();
 }
 
@@ -661,7 +659,7 @@ void Dialog::Finish() {
   g.text.ListNames.clear();
   g.text.slot[ListSlot].LastLine = 0;
   g.text.pane[ListSlot].CursorRow = 0;
-  g.core.ActiveFile = slot_;
+  if (slot_ < ListSlot) g.core.ActiveFile = slot_; // the file the user opened, or switched to with Ctrl-F
   g.screen.PaneTextAttr = g.screen.CursorLineAttr;
   g.screen.CursorLineAttr = savedCursorLineAttr_;
 }
@@ -669,7 +667,6 @@ void Dialog::Finish() {
 void Dialog::Run() {
   const plat::PasteScope pastes; // pasted text goes into the field
   g.error.ErrorFlag = false;
-  g.core.ActiveFile = ListSlot;
   PaneState& p = g.text.pane[ListSlot];
   p.PaneTop = ListTop;
   p.PaneBottom = ListBottom;

@@ -26,8 +26,8 @@ enum class DialogPurpose : int {
 // - the receiving slot, only on success: FileName (the full path) and
 //   DisplayName, and for the purposes without a create confirmation
 //   FileLength and NextReadPos = 1; ExitCode := 0 for those purposes.
-// - ActiveFile := the receiving slot on every way out, also after Esc (so
-//   the callers of purposes 2 to 5 save ActiveFile and put it back).
+// - for TOP and BOTTOM, ActiveFile := the receiving slot on every way out,
+//   also after Esc; the other purposes leave ActiveFile as it was.
 // PrintToFile never creates or empties the file being printed (the slot
 // that was ACTIVE when the dialog opened): choosing it closes the dialog
 // with KeyCode 13 and the name in slot 2 and nothing created, so that the

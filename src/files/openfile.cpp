@@ -17,24 +17,25 @@ bool Empty(int slot) { return g.text.slot[slot].FileName.empty(); }
 
 // A file just chosen starts afresh: no quick-edit adjustment, no end seen,
 // the window rebuilt from byte 1 and the cursor on the first line.
-void LoadChosenFile() {
-  FileSlot& slot = g.text.slot[g.core.ActiveFile];
+void LoadChosenFile(int s) {
+  FileSlot& slot = g.text.slot[s];
   slot.ReadAdjust = 0;
   slot.AtEndOfFile = false;
   slot.LastReadLength = 0;
-  PaneState& p = g.text.pane[g.core.ActiveFile];
+  PaneState& p = g.text.pane[s];
   p.WantedColumn = p.PaneLeft;
   p.CursorColumn = p.PaneLeft;
-  LoadPreviousChunk();
+  LoadPreviousChunk(s);
   g.screen.PaneMode = pane::Redraw;
-  PaneStep(pane::Home);
+  PaneStep(s, pane::Home);
 }
 
-// The file dialog for the ACTIVE file; true when a file was loaded.
-bool OpenOne() {
-  FileDialog(static_cast<DialogPurpose>(g.core.ActiveFile));
+// The file dialog for slot s; true when a file was loaded. The file it
+// opened (s, or the other one the user switched to) is ACTIVE afterwards.
+bool OpenOne(int s) {
+  FileDialog(static_cast<DialogPurpose>(s));
   if (g.core.KeyCode == key::Esc) return false;
-  LoadChosenFile();
+  LoadChosenFile(g.core.ActiveFile);
   return true;
 }
 
@@ -42,22 +43,16 @@ bool OpenOne() {
 
 void OpenFileCommand() {
   // The last file loaded goes to its first byte once more after the view is settled.
-  bool loaded = OpenOne();
-  if (Empty(1) && loaded) {
-    g.core.ActiveFile = 1;
-    loaded = OpenOne();
-  }
-  if (Empty(0) && loaded) {
-    g.core.ActiveFile = 0;
-    loaded = OpenOne();
-  }
+  bool loaded = OpenOne(g.core.ActiveFile);
+  if (Empty(1) && loaded) loaded = OpenOne(1);
+  if (Empty(0) && loaded) loaded = OpenOne(0);
   const bool fullView = g.screen.FullView;
   if (Empty(g.core.ActiveFile)) {
     g.screen.FullView = false;
     ShowBothMarkers();
   }
   g.screen.FullView = fullView;
-  PaneStep(loaded ? pane::Home : 0);
+  PaneStep(g.core.ActiveFile, loaded ? pane::Home : 0);
   bool wanted = g.screen.FullView;
   if (Empty(0) != Empty(1)) wanted = true;
   if (!Empty(0) && !Empty(1)) wanted = false;

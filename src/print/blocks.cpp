@@ -30,20 +30,15 @@ void ShowBlockMessage(int message) {
   RepaintMenuBrackets();
 }
 
-// The block belongs to a file; a menu's borrowed slot has none.
-bool ActiveIsAFile() { return g.core.ActiveFile <= 1; }
-
 } // namespace
 
 void MarkBlockBegin() {
-  if (!ActiveIsAFile()) return;
-  g.loop.BlockBegin[g.core.ActiveFile] = CursorOffset();
+  g.loop.BlockBegin[g.core.ActiveFile] = CursorOffset(g.core.ActiveFile);
   ShowBlockMessage(BeginMarkedMessage);
 }
 
 void MarkBlockEnd() {
-  if (!ActiveIsAFile()) return;
-  g.loop.BlockEnd[g.core.ActiveFile] = CursorOffset();
+  g.loop.BlockEnd[g.core.ActiveFile] = CursorOffset(g.core.ActiveFile);
   ShowBlockMessage(EndMarkedMessage);
 }
 

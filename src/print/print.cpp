@@ -284,9 +284,7 @@ namespace {
 void PrintToChosenFile(DialogPurpose purpose) {
   auto& c = g.core;
   const int f = c.ActiveFile;
-  if (f >= ListSlot) return;
   FileDialog(purpose);
-  c.ActiveFile = f;
   PrintTarget target = PrintTarget::NewFile;
   if ((c.KeyCode & LetterMask) == 'Y') {
     target = PrintTarget::NewFile;
@@ -307,7 +305,6 @@ void PrintAppend() { PrintToChosenFile(DialogPurpose::AppendToFile); }
 
 void PrintToPrinter() {
   const int f = g.core.ActiveFile;
-  if (f >= ListSlot) return;
   PrintBlock(f, g.loop.BlockBegin[f], g.loop.BlockEnd[f], g.text.slot[f].FileLength, g.screen.FrameAttr, "",
              PrintTarget::Printer);
 }

@@ -108,18 +108,15 @@ SlotAccess slotAccess;
 // A file that has vanished leaves every slot that shows it. An empty name
 // concerns no file, so it never matches an empty slot.
 void DropVanishedFile(std::string& name) {
-  if (name.empty() || !slotAccess.FileName || !slotAccess.ClearActiveSlot) return;
+  if (name.empty() || !slotAccess.FileName || !slotAccess.ClearSlot) return;
   if (plat::FileExists(name)) return;
   const std::string vanished = name;
-  const int active = g.core.ActiveFile;
   for (int slot = 0; slot <= 1; ++slot) {
     if (slotAccess.FileName(slot) != vanished) continue;
-    g.core.ActiveFile = slot;
-    slotAccess.ClearActiveSlot();
+    slotAccess.ClearSlot(slot);
     name.clear();
     g.error.ErrorFlag = true;
   }
-  g.core.ActiveFile = active;
 }
 
 } // namespace

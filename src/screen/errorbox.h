@@ -27,7 +27,7 @@ int ErrorBox(std::string& name);
 // is ever dropped. This is wiring, not program state: a fresh State{} keeps it.
 struct SlotAccess {
   std::string (*FileName)(int slot) = nullptr; // FileName of slot 0 or 1
-  void (*ClearActiveSlot)() = nullptr;         // ClearSlot on the ACTIVE slot
+  void (*ClearSlot)(int slot) = nullptr;      // forgets slot 0 or 1's file, blanks its pane
 };
 void SetSlotAccess(const SlotAccess& access);
 

@@ -119,20 +119,19 @@ void ApplyRecord(const SetupRecord& r) {
   for (int e = 1; e <= SkipListSize; ++e) g.compare.SkipList[e].text = r.SkipText[e];
 }
 
-// Opens the ACTIVE file's name to measure it; the error number.
-int MeasureActive(int64_t& length) {
+// Opens file f's name to measure it; the error number.
+int MeasureFile(int f, int64_t& length) {
   InstallCriticalErrorHandler();
   plat::FileHandle h = -1;
-  int err = plat::OpenRead(g.text.slot[g.core.ActiveFile].FileName, h);
+  int err = plat::OpenRead(g.text.slot[f].FileName, h);
   if (!plat::Failed(err)) err = plat::FileLengthOf(h, length);
   plat::CloseFile(h);
   return err;
 }
 
-// Loads the ACTIVE file from its first byte and shows it; a file that cannot
-// be opened is tried again after Enter in the error box and dropped after Esc.
-void ReloadActive() {
-  const int f = g.core.ActiveFile;
+// Loads file f from its first byte and shows it; a file that cannot be
+// opened is tried again after Enter in the error box and dropped after Esc.
+void ReloadFile(int f) {
   FileSlot& slot = g.text.slot[f];
   for (;;) {
     slot.NextReadPos = 1;
@@ -141,19 +140,19 @@ void ReloadActive() {
     slot.LastLine = 0;
     for (std::string& line : g.text.LineTable[f]) line.clear();
     if (slot.FileName.empty()) {
-      PaneStep(0, pane::Redraw);
+      PaneStep(f, 0, pane::Redraw);
       return;
     }
     int64_t length = 0;
-    g.error.ErrorNumber = MeasureActive(length);
+    g.error.ErrorNumber = MeasureFile(f, length);
     if (!plat::Failed(g.error.ErrorNumber)) {
       PaneState& p = g.text.pane[f];
       p.WantedColumn = p.CursorColumn = p.PaneLeft;
       slot.AtEndOfFile = false;
       slot.FileLength = length;
-      LoadPreviousChunk();
+      LoadPreviousChunk(f);
       WriteAt(layout::StatusRow(f), layout::StatusNameColumn, slot.DisplayName, g.screen.FrameAttr);
-      PaneStep(pane::Home, pane::Redraw);
+      PaneStep(f, pane::Home, pane::Redraw);
       return;
     }
     std::string name = slot.FileName;
@@ -186,7 +185,6 @@ bool NamedFilesOpen(const SetupRecord& r) {
 
 void SaveSetup() {
   auto& c = g.core;
-  const int active = c.ActiveFile;
   // Refused before the dialog, which would already empty the chosen file.
   if (const std::string* bad = UnstorableText()) {
     g.error.ErrorNumber = ErrBadFileName;
@@ -213,13 +211,12 @@ void SaveSetup() {
     WaitKeyOrClick();
     break;
   }
-  c.ActiveFile = active;
   RemoveCriticalErrorHandler();
 }
 
 void RestoreSetup() {
   auto& c = g.core;
-  const int active = c.ActiveFile;
+  const int active = c.ActiveFile; // the user's choice outlasts the redraw of a restore
   for (;;) {
     FileDialog(DialogPurpose::RestoreSetup);
     if (c.KeyCode == key::Esc) break;
@@ -258,10 +255,7 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   if (commandLine && !NamedFilesOpen(record)) return RestoreOutcome::Abandoned;
   ResetToSplitView();
   ApplyRecord(record);
-  for (int f = 0; f < 2; ++f) {
-    c.ActiveFile = f;
-    ReloadActive();
-  }
+  for (int f = 0; f < 2; ++f) ReloadFile(f);
   c.ActiveFile = 0;
   g.screen.BlackAndWhite = !g.screen.BlackAndWhite;
   ToggleColourScheme();
@@ -284,7 +278,7 @@ int LoadSetupForBatch(const std::string& path, bool& isSetup) {
 }
 
 void RestoreSetupAtStart(const std::string& name) {
-  const int active = g.core.ActiveFile;
+  const int active = g.core.ActiveFile; // as in RestoreSetup
   RestoreSetupFile(name, true);
   g.core.ActiveFile = active;
   plat::CloseAllFiles();

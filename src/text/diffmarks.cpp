@@ -106,7 +106,7 @@ void PaintPane(int s, bool marking) {
     const int64_t from = LineStart(s, first);
     int64_t shown = 0;
     for (int i = first; i <= last; ++i) shown += static_cast<int64_t>(lines[i].size());
-    other = SlotBytes(1 - s, CursorOffsetOf(1 - s) + from - CursorOffsetOf(s), shown);
+    other = SlotBytes(1 - s, CursorOffset(1 - s) + from - CursorOffset(s), shown);
   }
   auto& con = plat::Con();
   size_t k = 0; // the index in other of the row's first byte

@@ -48,9 +48,8 @@ int LineBreakLength(std::string_view t) {
   return MaxLineLength - pair;
 }
 
-bool SplitChunk(int& index) {
+bool SplitChunk(int s, int& index) {
   auto& t = g.text;
-  const int s = g.core.ActiveFile;
   LineRow& lines = t.LineTable[s];
   const std::string_view buffer = t.ChunkBuffer;
   size_t at = 0;
@@ -69,7 +68,7 @@ bool SplitChunk(int& index) {
     g.error.ErrorNumber = ErrTooManyLines;
     std::string name = t.slot[s].FileName;
     ErrorBox(name);
-    ClearSlot();
+    ClearSlot(s);
     // The file is gone from its slot: long operations stop as after a dropped file.
     g.error.ErrorFlag = true;
     index = 0;

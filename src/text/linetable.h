@@ -15,11 +15,11 @@ constexpr int ErrTooManyLines = 98;
 // or a cut at 79 bytes.
 int LineBreakLength(std::string_view text);
 
-// Cuts the whole ChunkBuffer into lines of the active slot at index + 1,
+// Cuts the whole ChunkBuffer into lines of slot s at index + 1,
 // index + 2, ...; index comes back as the last index written. A window that
 // needs index LineCapacity raises ErrTooManyLines, clears the slot and returns
 // false; the buffer is empty afterwards either way.
-bool SplitChunk(int& index);
+bool SplitChunk(int s, int& index);
 
 // F3: switches Strip High and rebuilds the held text of both files.
 void ReloadForStripHigh();

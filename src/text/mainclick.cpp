@@ -42,7 +42,6 @@ struct BothButton {
 constexpr BothButton BothButtons[] = {
     {40, 49, pane::Up}, {51, 59, pane::PgUp}, {61, 69, pane::Down}, {71, 79, pane::PgDn}};
 
-PaneState& ActivePane() { return g.text.pane[g.core.ActiveFile]; }
 bool Split() { return !g.screen.FullView; }
 
 // The mouse state this poll acts on. A button that stays down acts at once,
@@ -72,9 +71,9 @@ MouseCell StateToActOn() {
 }
 
 // The byte a thumb dropped on row r stands for.
-int64_t ThumbOffset(int r) {
-  const PaneState& p = ActivePane();
-  const int64_t length = g.text.slot[g.core.ActiveFile].FileLength;
+int64_t ThumbOffset(int s, int r) {
+  const PaneState& p = g.text.pane[s];
+  const int64_t length = g.text.slot[s].FileLength;
   int64_t b = (r - p.PaneTop) * (length / g.screen.KeepLines);
   if (r == p.PaneBottom - 1) b = length;
   return b == 0 ? 1 : b;
@@ -83,8 +82,8 @@ int64_t ThumbOffset(int r) {
 // The "Location Box": the thumb follows the pointer, held to the track,
 // until the button is let go, or a key is typed (a release that never came:
 // the thumb is dropped where it is).
-int DragThumb() {
-  const PaneState& p = ActivePane();
+int DragThumb(int s) {
+  const PaneState& p = g.text.pane[s];
   const int frame = g.screen.FrameAttr;
   const int thumb = p.ThumbRow;
   int r = thumb;
@@ -104,17 +103,25 @@ int DragThumb() {
   if (r == thumb && thumb == p.PaneTop) return pane::PgUp;
   if (r == thumb && thumb == p.PaneBottom - 1) return pane::PgDn;
   PutCell(r, ScrollBarColumn, TrackChar, frame);
-  GoToOffset(ThumbOffset(r));
+  GoToOffset(s, ThumbOffset(s, r));
   return 0;
 }
 
-// The same key on both files in the split view; with key 0 only the markers
-// are shown again. The ACTIVE file ends where it started.
+// The file the marker key switches to from the ACTIVE one: the other file in
+// the split view, the same one in the full view.
+int MarkerPartner(int active) { return g.screen.FullView ? active : 1 - active; }
+
+// The same key on both files in the split view (twice on the one file shown
+// in the full view); with key 0 only the markers are shown again. The ACTIVE
+// file stays the same.
 void MoveBothFiles(int key) {
-  PaneStep(key);
-  ShowBothMarkers();
-  PaneStep(key);
-  ShowBothMarkers();
+  const int active = g.core.ActiveFile, other = MarkerPartner(active);
+  PaneStep(active, key);
+  ShowMarker(active);
+  if (other != active) ShowMarker(other);
+  PaneStep(other, key);
+  ShowMarker(other);
+  if (other != active) ShowMarker(active);
 }
 
 int BothButtonKey(int col) {
@@ -157,14 +164,15 @@ void LeftClick(int row, int col) {
   do {
     if (TitleClick(row, col)) return;
   } while (SwitchToClickedHalf(row));
+  const int s = g.core.ActiveFile; // the click acts on the file it chose
   if (col == ScrollBarColumn) {
-    PaneStep(ScrollBarClick(row));
+    PaneStep(s, ScrollBarClick(s, row));
     g.core.KeyCode = key::MouseHandled;
   } else if (Split() && (row == TopStatusRow || row == BottomStatusRow)) {
     MoveBothFiles(BothButtonKey(col));
     g.core.KeyCode = key::MouseHandled;
-  } else if (row >= ActivePane().PaneTop && row <= ActivePane().PaneBottom) {
-    MoveCursorTo(row, col);
+  } else if (row >= g.text.pane[s].PaneTop && row <= g.text.pane[s].PaneBottom) {
+    MoveCursorTo(s, row, col);
     g.core.KeyCode = key::MouseHandled;
   }
 }
@@ -190,13 +198,20 @@ void Wheel(const plat::WheelReport& w) {
   const int key = w.notches < 0 ? pane::Up : pane::Down;
   const int steps = WheelLines * std::abs(w.notches);
   const bool both = w.shift || g.loop.ShiftDown;
-  const bool other = !both && file != g.core.ActiveFile;
-  if (other) ShowBothMarkers();
+  const int active = g.core.ActiveFile;
+  const bool other = !both && file != active;
+  if (other) {
+    ShowMarker(active);
+    ShowMarker(file);
+  }
   for (int i = 0; i < steps; ++i) {
     if (both) MoveBothFiles(key);
-    else PaneStep(key);
+    else PaneStep(file, key);
   }
-  if (other) ShowBothMarkers();
+  if (other) {
+    ShowMarker(file);
+    ShowMarker(active);
+  }
 }
 
 } // namespace
@@ -217,14 +232,14 @@ void MainScreenClick() {
   if (g.core.ActiveFile != activeBefore && g.core.EditMode) ShowBothMarkers();
 }
 
-int ScrollBarClick(int row) {
+int ScrollBarClick(int s, int row) {
   const bool split = Split();
-  const int thumb = ActivePane().ThumbRow;
+  const int thumb = g.text.pane[s].ThumbRow;
   if (row == 1 || (split && row == BottomStatusRow)) return pane::Up;
   if ((split && row == LastTopRow) || row == plat::ScreenRows) return pane::Down;
   if (row > thumb) return pane::PgDn;
   if (row < thumb) return pane::PgUp;
-  return DragThumb();
+  return DragThumb(s);
 }
 
 } // namespace dv

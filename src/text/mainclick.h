@@ -13,9 +13,9 @@ constexpr int RepeatPauseTicks = 6; // a held button acts once, waits this long,
 // markers, which in the split view switches the ACTIVE file.
 void MainScreenClick();
 
-// A left click on row of column 80 for the ACTIVE file: returns the pane key
-// (Up, Down, PgUp, PgDn as positive scan codes) the caller applies, or 0 when
-// the thumb was dragged and the file already moved to the thumb's place.
-int ScrollBarClick(int row);
+// A left click on row of column 80 for slot s: returns the pane key (Up,
+// Down, PgUp, PgDn as positive scan codes) the caller applies, or 0 when the
+// thumb was dragged and the file already moved to the thumb's place.
+int ScrollBarClick(int s, int row);
 
 } // namespace dv

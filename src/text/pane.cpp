@@ -18,60 +18,59 @@ namespace {
 constexpr int BackwardViewTopLimit = 8; // PgUp reloads while the view starts this near the window's start
 constexpr int MarkerBlink = 0x80;
 
-int Slot() { return g.core.ActiveFile; }
-PaneState& P() { return g.text.pane[Slot()]; }
-FileSlot& S() { return g.text.slot[Slot()]; }
+PaneState& P(int s) { return g.text.pane[s]; }
+FileSlot& S(int s) { return g.text.slot[s]; }
 
-std::string_view LineAt(int i) {
-  const LineRow& lines = g.text.LineTable[Slot()];
+std::string_view LineAt(int s, int i) {
+  const LineRow& lines = g.text.LineTable[s];
   if (i < 0 || i >= LineTableSize) return {};
   return lines[i];
 }
 
-int LengthOf(int i) { return std::max(static_cast<int>(LineAt(i).size()), 1); }
+int LengthOf(int s, int i) { return std::max(static_cast<int>(LineAt(s, i).size()), 1); }
 
 bool IsRedraw(int mode) { return mode == pane::Redraw; }
 bool IsMarker(int mode) { return mode >= 3; }
 
 // Clears a pane row and writes line i on it (nothing when i is not a line).
-void WriteRow(int row, int i, int attr) {
-  const PaneState& p = P();
+void WriteRow(int s, int row, int i, int attr) {
+  const PaneState& p = P(s);
   PutRun(row, p.PaneLeft, ' ', p.PaneRight - p.PaneLeft + 1, g.screen.PaneTextAttr);
-  const std::string_view text = LineAt(i);
+  const std::string_view text = LineAt(s, i);
   if (text.empty()) return;
   SetCursor(row, p.PaneLeft);
   PutText(text, attr);
 }
 
-void WriteCursorRow() { WriteRow(P().CursorRow, P().CursorLine, g.screen.CursorLineAttr); }
-void WritePlainCursorRow() { WriteRow(P().CursorRow, P().CursorLine, g.screen.PaneTextAttr); }
+void WriteCursorRow(int s) { WriteRow(s, P(s).CursorRow, P(s).CursorLine, g.screen.CursorLineAttr); }
+void WritePlainCursorRow(int s) { WriteRow(s, P(s).CursorRow, P(s).CursorLine, g.screen.PaneTextAttr); }
 
-void ShowCursor() {
-  const PaneState& p = P();
+void ShowCursor(int s) {
+  const PaneState& p = P(s);
   SetCursor(p.CursorRow, p.CursorColumn, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
 // After a vertical move: the wanted column on the new line.
-void ShowAtWantedColumn() {
-  ColumnRule(0, LengthOf(P().CursorLine));
-  ShowCursor();
+void ShowAtWantedColumn(int s) {
+  ColumnRule(s, 0, LengthOf(s, P(s).CursorLine));
+  ShowCursor(s);
 }
 
 // Rows PaneTop to LastTextRow from ViewTopLine on, stopping after the last line.
-void RedrawRows() {
-  const PaneState& p = P();
-  const int last = S().LastLine;
+void RedrawRows(int s) {
+  const PaneState& p = P(s);
+  const int last = S(s).LastLine;
   for (int row = p.PaneTop; row <= p.LastTextRow; ++row) {
     const int i = p.ViewTopLine + row - p.PaneTop;
     if (i > last) break;
-    WriteRow(row, i, i == p.CursorLine ? g.screen.CursorLineAttr : g.screen.PaneTextAttr);
+    WriteRow(s, row, i, i == p.CursorLine ? g.screen.CursorLineAttr : g.screen.PaneTextAttr);
   }
 }
 
-void FullRedraw() {
-  PaneState& p = P();
-  FileSlot& slot = S();
-  const LineRow& lines = g.text.LineTable[Slot()];
+void FullRedraw(int s) {
+  PaneState& p = P(s);
+  FileSlot& slot = S(s);
+  const LineRow& lines = g.text.LineTable[s];
   int first = 1;
   while (first < LineTableSize && !lines[first].empty()) ++first;
   slot.LastLine = first - 1;
@@ -79,10 +78,10 @@ void FullRedraw() {
   p.CursorRow = p.PaneTop;
   p.CursorLine = 0;
   int row = p.PaneTop, i = 0;
-  WriteRow(row, i, g.screen.CursorLineAttr);
-  while (row < p.PaneBottom && i < slot.LastLine) WriteRow(++row, ++i, g.screen.PaneTextAttr);
+  WriteRow(s, row, i, g.screen.CursorLineAttr);
+  while (row < p.PaneBottom && i < slot.LastLine) WriteRow(s, ++row, ++i, g.screen.PaneTextAttr);
   p.LastTextRow = row;
-  for (int r = row + 1; r <= p.PaneBottom; ++r) WriteRow(r, -1, g.screen.PaneTextAttr);
+  for (int r = row + 1; r <= p.PaneBottom; ++r) WriteRow(s, r, -1, g.screen.PaneTextAttr);
   p.ViewTopLine = 0;
   p.ViewBottomLine = i;
   SetCursor(p.PaneTop, p.PaneLeft, false);
@@ -90,66 +89,66 @@ void FullRedraw() {
 
 // The rows of the view as they are on screen, to tell afterwards which of
 // them a window move changed.
-std::vector<std::string> ViewSnapshot() {
-  const PaneState& p = P();
+std::vector<std::string> ViewSnapshot(int s) {
+  const PaneState& p = P(s);
   std::vector<std::string> rows;
-  for (int row = p.PaneTop; row <= p.LastTextRow; ++row) rows.emplace_back(LineAt(p.ViewTopLine + row - p.PaneTop));
+  for (int row = p.PaneTop; row <= p.LastTextRow; ++row) rows.emplace_back(LineAt(s, p.ViewTopLine + row - p.PaneTop));
   return rows;
 }
 
 // Rewrites the rows whose line differs from what they show, so that the
 // view stays exact when a line was cut anew by the move.
-void Reconcile(const std::vector<std::string>& shown) {
-  const PaneState& p = P();
-  const int last = S().LastLine;
+void Reconcile(int s, const std::vector<std::string>& shown) {
+  const PaneState& p = P(s);
+  const int last = S(s).LastLine;
   for (int row = p.PaneTop; row <= p.LastTextRow; ++row) {
     const int i = p.ViewTopLine + row - p.PaneTop;
     const size_t r = static_cast<size_t>(row - p.PaneTop);
-    if (i < 0 || i > last || r >= shown.size() || LineAt(i) == shown[r]) continue;
-    WriteRow(row, i, i == p.CursorLine ? g.screen.CursorLineAttr : g.screen.PaneTextAttr);
+    if (i < 0 || i > last || r >= shown.size() || LineAt(s, i) == shown[r]) continue;
+    WriteRow(s, row, i, i == p.CursorLine ? g.screen.CursorLineAttr : g.screen.PaneTextAttr);
   }
 }
 
 // The 1-based file offset of the first byte of line i of the held text.
-int64_t LineOffset(int i) {
-  int64_t offset = WindowStart();
-  for (int k = 0; k < i; ++k) offset += static_cast<int64_t>(LineAt(k).size());
+int64_t LineOffset(int s, int i) {
+  int64_t offset = WindowStart(s);
+  for (int k = 0; k < i; ++k) offset += static_cast<int64_t>(LineAt(s, k).size());
   return offset;
 }
 
 // The index of the held line that contains a file offset, -1 when none does.
-int LineHolding(int64_t offset) {
-  int64_t at = WindowStart();
-  for (int i = 0; i <= S().LastLine; ++i) {
-    at += static_cast<int64_t>(LineAt(i).size());
-    if (offset < at) return offset >= WindowStart() ? i : -1;
+int LineHolding(int s, int64_t offset) {
+  int64_t at = WindowStart(s);
+  for (int i = 0; i <= S(s).LastLine; ++i) {
+    at += static_cast<int64_t>(LineAt(s, i).size());
+    if (offset < at) return offset >= WindowStart(s) ? i : -1;
   }
   return -1;
 }
 
 // The view could not be found in the new window (Esc stopped the load
 // early): show the end of the window with the cursor on its last line.
-void ShowWindowEnd() {
-  PaneState& p = P();
-  const int last = S().LastLine;
+void ShowWindowEnd(int s) {
+  PaneState& p = P(s);
+  const int last = S(s).LastLine;
   const int rows = p.PaneBottom - p.PaneTop;
   p.ViewTopLine = std::max(0, last - rows);
   p.ViewBottomLine = std::min(last, p.ViewTopLine + rows);
   p.LastTextRow = p.PaneTop + p.ViewBottomLine - p.ViewTopLine;
   p.CursorLine = last;
   p.CursorRow = p.PaneTop + last - p.ViewTopLine;
-  RedrawRows();
-  for (int r = p.LastTextRow + 1; r <= p.PaneBottom; ++r) WriteRow(r, -1, g.screen.PaneTextAttr);
+  RedrawRows(s);
+  for (int r = p.LastTextRow + 1; r <= p.PaneBottom; ++r) WriteRow(s, r, -1, g.screen.PaneTextAttr);
 }
 
 // The lines on screen keep their rows. Only the window's last line can be
 // cut anew by the move, and the move comes when the cursor reaches the line
 // before it: that line is then below the pane, or it is the cursor's line,
 // which the key that caused the move writes again.
-void MoveForward() {
-  PaneState& p = P();
-  const int shift = LoadNextChunk();
-  if (S().FileName.empty()) return;
+void MoveForward(int s) {
+  PaneState& p = P(s);
+  const int shift = LoadNextChunk(s);
+  if (S(s).FileName.empty()) return;
   p.ViewTopLine -= shift;
   p.ViewBottomLine -= shift;
   p.CursorLine -= shift;
@@ -157,44 +156,44 @@ void MoveForward() {
 
 // The lines on screen keep their rows: the view is found again by the file
 // offset of its top line, wherever the new window put that line.
-void MoveBackward() {
-  PaneState& p = P();
-  const auto shown = ViewSnapshot();
-  const int64_t topOffset = LineOffset(p.ViewTopLine);
-  LoadPreviousChunk();
-  if (S().FileName.empty()) return;
-  const int top = LineHolding(topOffset);
-  if (top < 0) return ShowWindowEnd();
+void MoveBackward(int s) {
+  PaneState& p = P(s);
+  const auto shown = ViewSnapshot(s);
+  const int64_t topOffset = LineOffset(s, p.ViewTopLine);
+  LoadPreviousChunk(s);
+  if (S(s).FileName.empty()) return;
+  const int top = LineHolding(s, topOffset);
+  if (top < 0) return ShowWindowEnd(s);
   p.ViewTopLine = top;
   p.ViewBottomLine = top + p.LastTextRow - p.PaneTop;
   p.CursorLine = top + p.CursorRow - p.PaneTop;
-  Reconcile(shown);
+  Reconcile(s, shown);
 }
 
 // Moves the held text before the key when the cursor nears either end of
 // it. Returns false when the file was dropped meanwhile.
-bool MoveHeldText(int key) {
-  const PaneState& p = P();
-  const FileSlot& slot = S();
+bool MoveHeldText(int s, int key) {
+  const PaneState& p = P(s);
+  const FileSlot& slot = S(s);
   // The ListSlot holds a list, whatever file name it keeps for a print or a setup.
-  if (slot.FileName.empty() || Slot() == ListSlot) return true;
+  if (slot.FileName.empty() || s == ListSlot) return true;
   const int last = slot.LastLine;
   if (key == pane::PgDn && last <= p.ViewBottomLine + g.screen.KeepLines && !slot.AtEndOfFile) {
-    MoveForward();
+    MoveForward(s);
   } else if (key == pane::Down && last <= p.CursorLine + 1 && !slot.AtEndOfFile) {
-    MoveForward();
+    MoveForward(s);
   } else if (((key == pane::PgUp && p.ViewTopLine <= BackwardViewTopLimit) ||
               (key == pane::Up && p.CursorLine <= 1)) &&
-             WindowStart() > 1) {
-    MoveBackward();
+             WindowStart(s) > 1) {
+    MoveBackward(s);
   }
   return !slot.FileName.empty();
 }
 
-bool KeyUp() {
-  PaneState& p = P();
+bool KeyUp(int s) {
+  PaneState& p = P(s);
   if (p.CursorLine <= 0) return false;
-  WritePlainCursorRow();
+  WritePlainCursorRow(s);
   --p.CursorLine;
   if (p.CursorRow == p.PaneTop) {
     plat::Con().MoveRect(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, false);
@@ -203,15 +202,15 @@ bool KeyUp() {
   } else {
     --p.CursorRow;
   }
-  WriteCursorRow();
-  ShowAtWantedColumn();
+  WriteCursorRow(s);
+  ShowAtWantedColumn(s);
   return true;
 }
 
-bool KeyDown() {
-  PaneState& p = P();
-  if (p.CursorLine >= S().LastLine) return false;
-  WritePlainCursorRow();
+bool KeyDown(int s) {
+  PaneState& p = P(s);
+  if (p.CursorLine >= S(s).LastLine) return false;
+  WritePlainCursorRow(s);
   ++p.CursorLine;
   if (p.CursorRow == p.LastTextRow && p.LastTextRow < p.PaneBottom) {
     // A pane that was not full gains a row.
@@ -225,24 +224,24 @@ bool KeyDown() {
   } else {
     ++p.CursorRow;
   }
-  WriteCursorRow();
-  ShowAtWantedColumn();
+  WriteCursorRow(s);
+  ShowAtWantedColumn(s);
   return true;
 }
 
-void MoveHighlight(int line, int row) {
-  PaneState& p = P();
-  WritePlainCursorRow();
+void MoveHighlight(int s, int line, int row) {
+  PaneState& p = P(s);
+  WritePlainCursorRow(s);
   p.CursorLine = line;
   p.CursorRow = row;
-  WriteCursorRow();
+  WriteCursorRow(s);
 }
 
-void KeyPgDn() {
-  PaneState& p = P();
-  const int last = S().LastLine;
+void KeyPgDn(int s) {
+  PaneState& p = P(s);
+  const int last = S(s).LastLine;
   if (p.ViewBottomLine >= last) {
-    MoveHighlight(p.ViewBottomLine, p.LastTextRow);
+    MoveHighlight(s, p.ViewBottomLine, p.LastTextRow);
   } else {
     for (int n = p.LastTextRow - p.PaneTop; n > 0 && p.ViewBottomLine < last; --n) {
       ++p.ViewTopLine;
@@ -250,15 +249,15 @@ void KeyPgDn() {
     }
     p.CursorLine = p.ViewTopLine;
     p.CursorRow = p.PaneTop;
-    RedrawRows();
+    RedrawRows(s);
   }
-  ShowAtWantedColumn();
+  ShowAtWantedColumn(s);
 }
 
-void KeyPgUp() {
-  PaneState& p = P();
+void KeyPgUp(int s) {
+  PaneState& p = P(s);
   if (p.ViewTopLine <= 0) {
-    MoveHighlight(0, p.PaneTop);
+    MoveHighlight(s, 0, p.PaneTop);
   } else {
     for (int n = p.LastTextRow - p.PaneTop; n > 0 && p.ViewTopLine > 0; --n) {
       --p.ViewTopLine;
@@ -266,42 +265,42 @@ void KeyPgUp() {
     }
     p.CursorLine = p.ViewTopLine;
     p.CursorRow = p.PaneTop;
-    RedrawRows();
+    RedrawRows(s);
   }
-  ShowAtWantedColumn();
+  ShowAtWantedColumn(s);
 }
 
-void KeyLeft(int c) {
-  PaneState& p = P();
+void KeyLeft(int s, int c) {
+  PaneState& p = P(s);
   if (c > p.PaneLeft) {
-    ColumnRule(-1, LengthOf(p.CursorLine));
-    ShowCursor();
+    ColumnRule(s, -1, LengthOf(s, p.CursorLine));
+    ShowCursor(s);
     return;
   }
-  if (p.CursorLine == 0 && WindowStart() <= 1) return;
-  if (!MoveHeldText(pane::Up)) return;
-  if (!KeyUp()) return;
-  ColumnRule(pane::ColumnEnd, LengthOf(p.CursorLine));
-  ShowCursor();
+  if (p.CursorLine == 0 && WindowStart(s) <= 1) return;
+  if (!MoveHeldText(s, pane::Up)) return;
+  if (!KeyUp(s)) return;
+  ColumnRule(s, pane::ColumnEnd, LengthOf(s, p.CursorLine));
+  ShowCursor(s);
 }
 
-void KeyRight(int c) {
-  PaneState& p = P();
-  if (static_cast<int>(LineAt(p.CursorLine).size()) > c - p.PaneLeft + 1) {
-    ColumnRule(1, LengthOf(p.CursorLine));
-    ShowCursor();
+void KeyRight(int s, int c) {
+  PaneState& p = P(s);
+  if (static_cast<int>(LineAt(s, p.CursorLine).size()) > c - p.PaneLeft + 1) {
+    ColumnRule(s, 1, LengthOf(s, p.CursorLine));
+    ShowCursor(s);
     return;
   }
-  if (p.CursorLine >= S().LastLine && (S().AtEndOfFile || S().FileName.empty())) return;
-  if (!MoveHeldText(pane::Down)) return;
-  if (!KeyDown()) return;
-  ColumnRule(pane::ColumnHome, LengthOf(p.CursorLine));
-  ShowCursor();
+  if (p.CursorLine >= S(s).LastLine && (S(s).AtEndOfFile || S(s).FileName.empty())) return;
+  if (!MoveHeldText(s, pane::Down)) return;
+  if (!KeyDown(s)) return;
+  ColumnRule(s, pane::ColumnHome, LengthOf(s, p.CursorLine));
+  ShowCursor(s);
 }
 
-void DrawMarker(int mode, int c) {
-  const PaneState& p = P();
-  const std::string_view line = LineAt(p.CursorLine);
+void DrawMarker(int s, int mode, int c) {
+  const PaneState& p = P(s);
+  const std::string_view line = LineAt(s, p.CursorLine);
   if (!line.empty()) {
     unsigned char ch = static_cast<unsigned char>(line[static_cast<size_t>(c - p.PaneLeft)]);
     int attr = g.screen.CursorLineAttr;
@@ -315,8 +314,8 @@ void DrawMarker(int mode, int c) {
 }
 } // namespace
 
-int ColumnRule(int d, int n) {
-  PaneState& p = P();
+int ColumnRule(int s, int d, int n) {
+  PaneState& p = P(s);
   const int last = p.PaneLeft + std::max(n, 1) - 1;
   if (d == 0) {
     p.CursorColumn = p.WantedColumn;
@@ -333,15 +332,15 @@ int ColumnRule(int d, int n) {
   return p.CursorColumn;
 }
 
-int PaneStep(int key, int mode) {
-  PaneState& p = P();
-  int c = ColumnRule(0, LengthOf(p.CursorLine));
+int PaneStep(int s, int key, int mode) {
+  PaneState& p = P(s);
+  int c = ColumnRule(s, 0, LengthOf(s, p.CursorLine));
   // A pane that was never drawn is drawn before anything is shown on it.
   if (p.CursorRow == 0) mode = pane::Redraw;
-  if (!IsRedraw(mode)) DrawMarker(mode, c);
+  if (!IsRedraw(mode)) DrawMarker(s, mode, c);
   if (IsRedraw(mode)) {
-    FullRedraw();
-    c = ColumnRule(0, LengthOf(p.CursorLine));
+    FullRedraw(s);
+    c = ColumnRule(s, 0, LengthOf(s, p.CursorLine));
   }
   if (g.error.ErrorFlag) return p.CursorLine;
   switch (key) {
@@ -349,47 +348,50 @@ int PaneStep(int key, int mode) {
     case pane::Down:
     case pane::PgUp:
     case pane::PgDn:
-      if (!MoveHeldText(key)) return p.CursorLine;
-      if (key == pane::Up) KeyUp();
-      if (key == pane::Down) KeyDown();
-      if (key == pane::PgUp) KeyPgUp();
-      if (key == pane::PgDn) KeyPgDn();
+      if (!MoveHeldText(s, key)) return p.CursorLine;
+      if (key == pane::Up) KeyUp(s);
+      if (key == pane::Down) KeyDown(s);
+      if (key == pane::PgUp) KeyPgUp(s);
+      if (key == pane::PgDn) KeyPgDn(s);
       break;
-    case pane::Left: KeyLeft(c); break;
-    case pane::Right: KeyRight(c); break;
+    case pane::Left: KeyLeft(s, c); break;
+    case pane::Right: KeyRight(s, c); break;
     case pane::Home:
-      ColumnRule(pane::ColumnHome, LengthOf(p.CursorLine));
-      ShowCursor();
+      ColumnRule(s, pane::ColumnHome, LengthOf(s, p.CursorLine));
+      ShowCursor(s);
       break;
     case pane::End:
-      ColumnRule(pane::ColumnEnd, LengthOf(p.CursorLine));
-      ShowCursor();
+      ColumnRule(s, pane::ColumnEnd, LengthOf(s, p.CursorLine));
+      ShowCursor(s);
       break;
     default: break;
   }
   return p.CursorLine;
 }
 
-int PaneStep(int key) { return PaneStep(key, g.screen.PaneMode); }
+int PaneStep(int s, int key) { return PaneStep(s, key, g.screen.PaneMode); }
 
-void WritePaneRow(int row, int i, int attr) { WriteRow(row, i, attr); }
+void WritePaneRow(int s, int row, int i, int attr) { WriteRow(s, row, i, attr); }
+
+void ShowMarker(int s) { PaneStep(s, 0, pane::Marker); }
 
 void ShowBothMarkers() {
-  PaneStep(0, pane::Marker);
-  if (g.screen.FullView || g.core.ActiveFile >= ListSlot) return;
-  g.core.ActiveFile = 1 - g.core.ActiveFile;
-  PaneStep(0, pane::Marker);
+  const int active = g.core.ActiveFile;
+  ShowMarker(active);
+  if (g.screen.FullView) return;
+  g.core.ActiveFile = 1 - active;
+  ShowMarker(g.core.ActiveFile);
 }
 
-void MoveCursorTo(int row, int column) {
+void MoveCursorTo(int s, int row, int column) {
   const int keyInHand = g.core.KeyCode;
-  PaneState& p = P();
-  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(pane::Down);
-  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(pane::Up);
-  PaneStep(0);
-  const int at = ColumnRule(0, MaxLineLength);
-  ColumnRule(column - at, MaxLineLength);
-  PaneStep(0);
+  PaneState& p = P(s);
+  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Down);
+  for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Up);
+  PaneStep(s, 0);
+  const int at = ColumnRule(s, 0, MaxLineLength);
+  ColumnRule(s, column - at, MaxLineLength);
+  PaneStep(s, 0);
   g.core.KeyCode = keyInHand;
 }
 

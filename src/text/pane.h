@@ -21,27 +21,29 @@ constexpr unsigned char MarkerBlock = 0xDB; // stands in for a blank, NUL or 0xF
 constexpr int MaxClickSteps = 26;           // line moves a click may cause
 } // namespace pane
 
-// Draws the ACTIVE slot's pane as mode asks and moves its cursor by key;
-// returns CursorLine. Moves the held text through the file when the cursor
-// nears either end of it.
-int PaneStep(int key, int mode);
+// Draws slot s's pane as mode asks and moves its cursor by key; returns
+// CursorLine. Moves the held text through the file when the cursor nears
+// either end of it.
+int PaneStep(int s, int key, int mode);
 // The same in the current PaneMode.
-int PaneStep(int key);
+int PaneStep(int s, int key);
 
-// Blinks the ACTIVE file's marker; in the split view then makes the other
-// file ACTIVE and blinks its marker too.
+// Blinks the marker of slot s (the character under its cursor).
+void ShowMarker(int s);
+// The user's marker key: blinks the ACTIVE file's marker; in the split view
+// then makes the other file ACTIVE and blinks its marker too.
 void ShowBothMarkers();
 
-// Writes line i of the ACTIVE slot on a row of its pane, the rest of the
-// row blank; an index past the held lines leaves the row blank.
-void WritePaneRow(int row, int i, int attr);
+// Writes line i of slot s on a row of its pane, the rest of the row blank;
+// an index past the held lines leaves the row blank.
+void WritePaneRow(int s, int row, int i, int attr);
 
-// Moves the ACTIVE file's cursor to a clicked cell of its pane.
-void MoveCursorTo(int row, int column);
+// Moves slot s's cursor to a clicked cell of its pane.
+void MoveCursorTo(int s, int row, int column);
 
-// The column rule for the ACTIVE pane: d = 0 takes the wanted column,
+// The column rule for slot s's pane: d = 0 takes the wanted column,
 // ColumnEnd / ColumnHome go to the end / start of a line of length n (1 when
 // empty), any other d moves by that distance. Returns CursorColumn.
-int ColumnRule(int d, int n);
+int ColumnRule(int s, int d, int n);
 
 } // namespace dv

@@ -21,9 +21,6 @@ namespace dv {
 namespace {
 constexpr int StatusNameColumn = 2;
 
-FileSlot& Active() { return g.text.slot[g.core.ActiveFile]; }
-LineRow& ActiveLines() { return g.text.LineTable[g.core.ActiveFile]; }
-
 bool Failed() { return plat::Failed(g.error.ErrorNumber); }
 
 void Report(const std::string& fileName) {
@@ -65,7 +62,7 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
   return bytes;
 }
 
-// Writes the held text of the ACTIVE slot over the bytes it was read from,
+// Writes the held text of slot s over the bytes it was read from,
 // p being the NextReadPos the text was read up to: the file is rewritten
 // through a new file, so that it holds either its old or its new content
 // whatever fails. A failure is told with the error box; Enter tries again,
@@ -73,8 +70,7 @@ std::string ReadAt(plat::FileHandle h, int64_t position, int64_t count, int64_t*
 // program changed since the edit loaded or last wrote it is never written:
 // a box says so and the write-back is given up, as it is by Esc during a
 // long write-back.
-bool WriteBack(int64_t p) {
-  const int s = g.core.ActiveFile;
+bool WriteBack(int s, int64_t p) {
   FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
   const int64_t total = HeldBytes(s);
@@ -162,34 +158,33 @@ void EmptyWindow(int s) {
   slot.AtEndOfFile = true;
   slot.LastLine = 0;
   EmptyLines(g.text.LineTable[static_cast<size_t>(s)], 0, LineTableSize - 1);
-  PaneStep(0, pane::Redraw);
+  PaneStep(s, 0, pane::Redraw);
 }
 
-// The file of the ACTIVE slot now has length bytes, not FileLength: the
+// The file of slot s now has length bytes, not FileLength: the
 // window keeps only bytes the file holds and the cursor stays inside it (a
 // cursor past the new end goes to the last byte).
-void FollowLength(int64_t length) {
-  const int s = g.core.ActiveFile;
+void FollowLength(int s, int64_t length) {
   FileSlot& slot = g.text.slot[static_cast<size_t>(s)];
   if (length == 0) return EmptyWindow(s);
   const int64_t lastHeld = slot.NextReadPos + slot.ReadAdjust - 1;
   slot.FileLength = length;
   if (lastHeld < 1) { // nothing was held: the file is read from its start
     slot.NextReadPos = 1;
-    LoadPreviousChunk();
-    PaneStep(0, pane::Redraw);
+    LoadPreviousChunk(s);
+    PaneStep(s, 0, pane::Redraw);
     return;
   }
   if (lastHeld <= length) {
     slot.AtEndOfFile = lastHeld == length; // a grown file is read on as far as it goes now
     return;
   }
-  const int64_t offset = std::clamp<int64_t>(CursorOffset(), 1, length);
+  const int64_t offset = std::clamp<int64_t>(CursorOffset(s), 1, length);
   slot.NextReadPos = offset + ChunkSize;
   slot.ReadAdjust = 0;
-  LoadPreviousChunk();
-  PaneStep(0, pane::Redraw);
-  GoToOffset(offset);
+  LoadPreviousChunk(s);
+  PaneStep(s, 0, pane::Redraw);
+  GoToOffset(s, offset);
 }
 
 // The same for a file the full view does not show: only what is known
@@ -211,8 +206,8 @@ void NoteLength(int s, int64_t length) {
 }
 
 // A failed backward move leaves the window as it was.
-void Abandon(int64_t nextReadPos, int64_t readAdjust) {
-  FileSlot& slot = Active();
+void Abandon(int s, int64_t nextReadPos, int64_t readAdjust) {
+  FileSlot& slot = g.text.slot[s];
   g.text.ChunkBuffer.clear();
   if (slot.FileName.empty()) return; // the error box dropped the file
   slot.NextReadPos = nextReadPos;
@@ -220,15 +215,14 @@ void Abandon(int64_t nextReadPos, int64_t readAdjust) {
 }
 } // namespace
 
-bool ReadChunk(std::string& text) { return ReadChunk(text, ChunkSize); }
+bool ReadChunk(int s, std::string& text) { return ReadChunk(s, text, ChunkSize); }
 
-bool ReadChunk(std::string& text, int64_t size) {
-  FileSlot& slot = Active();
+bool ReadChunk(int s, std::string& text, int64_t size) {
+  FileSlot& slot = g.text.slot[s];
   int& err = g.error.ErrorNumber;
   for (;;) {
     if (slot.FileName.empty()) return false;
     InstallCriticalErrorHandler();
-    const int s = g.core.ActiveFile;
     plat::FileHandle h = -1;
     int64_t length = 0;
     err = OpenSlotFile(s, h, length);
@@ -269,23 +263,23 @@ bool ReadChunk(std::string& text, int64_t size) {
   }
 }
 
-int LoadNextChunk() {
+int LoadNextChunk(int s) {
   auto& t = g.text;
-  FileSlot& slot = Active();
-  LineRow& lines = ActiveLines();
+  FileSlot& slot = t.slot[s];
+  LineRow& lines = t.LineTable[s];
   if (slot.FileName.empty()) {
     g.core.KeyCode = key::Esc;
     return 0;
   }
   if (slot.AtEndOfFile) return 0;
-  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(slot.NextReadPos)) return 0;
+  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(s, slot.NextReadPos)) return 0;
   const int last = std::clamp(slot.LastLine, 0, LineCapacity - 1);
   const int k = std::min(g.screen.KeepLines + 1, last);
   const int shift = last - k;
   for (int i = 0; shift > 0 && i <= k; ++i) std::swap(lines[i], lines[shift + i]);
 
   std::string& buffer = t.ChunkBuffer;
-  if (!ReadChunk(buffer)) buffer.clear();
+  if (!ReadChunk(s, buffer)) buffer.clear();
   if (slot.FileName.empty()) { // dropped by the error box, which cleared the table
     buffer.clear();
     return 0;
@@ -294,17 +288,17 @@ int LoadNextChunk() {
   // together with the bytes that follow it.
   buffer.insert(0, lines[k]);
   int index = k - 1;
-  if (!SplitChunk(index)) return 0;
+  if (!SplitChunk(s, index)) return 0;
   slot.LastLine = index;
   EmptyLines(lines, index + 1, std::max(last, index + 1));
   return shift;
 }
 
-void LoadPreviousChunk() {
+void LoadPreviousChunk(int s) {
   auto& t = g.text;
-  FileSlot& slot = Active();
-  LineRow& lines = ActiveLines();
-  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(slot.NextReadPos)) return;
+  FileSlot& slot = t.slot[s];
+  LineRow& lines = t.LineTable[s];
+  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(s, slot.NextReadPos)) return;
   const int64_t entryPos = slot.NextReadPos, entryAdjust = slot.ReadAdjust;
   // A window that ends at the end of the file ends in the file's last block;
   // the move goes back to the block before that one. (When the length is a
@@ -326,25 +320,25 @@ void LoadPreviousChunk() {
   for (int blocks = 0; blocks < LookBackBlocks; ++blocks) {
     slot.NextReadPos -= 2 * ChunkSize;
     if (slot.NextReadPos <= 1) break;
-    if (!ReadChunk(buffer)) return Abandon(entryPos, entryAdjust);
+    if (!ReadChunk(s, buffer)) return Abandon(s, entryPos, entryAdjust);
     if (HasLineEnd(buffer)) break;
   }
   if (slot.NextReadPos <= 1) {
     slot.NextReadPos = 1;
-    if (!ReadChunk(buffer)) return Abandon(entryPos, entryAdjust);
+    if (!ReadChunk(s, buffer)) return Abandon(s, entryPos, entryAdjust);
   }
 
   const int oldLast = slot.LastLine;
   slot.LastLine = -1;
   int index = -1;
-  if (!SplitChunk(index)) return;
+  if (!SplitChunk(s, index)) return;
   slot.LastLine = std::max(index, 0);
   EmptyLines(lines, slot.LastLine + 1, std::max(oldLast, slot.LastLine + 1));
 
   int& keyCode = g.core.KeyCode;
   while (slot.NextReadPos < target && !slot.AtEndOfFile) {
     const int64_t before = slot.NextReadPos;
-    LoadNextChunk();
+    LoadNextChunk(s);
     if (slot.FileName.empty()) return;
     if (keyCode != key::Esc) keyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (keyCode == key::Esc || slot.NextReadPos == before) break;
@@ -357,8 +351,7 @@ bool SlotHoldsFile(int s) {
   return !slot.FileName.empty() && slot.DisplayName.find_first_not_of(' ') != std::string::npos;
 }
 
-void ClearSlot() {
-  const int s = g.core.ActiveFile;
+void ClearSlot(int s) {
   FileSlot& slot = g.text.slot[s];
   slot.FileName.clear();
   slot.DisplayName = std::string(14, ' ');
@@ -376,22 +369,22 @@ void ClearSlot() {
   slot.LastLine = 0;
   slot.SplitEnd = 0;
   EmptyLines(g.text.LineTable[s], 0, LineTableSize - 1);
-  if (g.text.pane[s].PaneTop >= 1) PaneStep(0, pane::Redraw);
+  if (g.text.pane[s].PaneTop >= 1) PaneStep(s, 0, pane::Redraw);
 }
 
-bool WriteBackEdits(int64_t nextReadPos) {
-  if (g.edit.Slot != g.core.ActiveFile || !g.edit.Dirty) return true;
+bool WriteBackEdits(int s, int64_t nextReadPos) {
+  if (g.edit.Slot != s || !g.edit.Dirty) return true;
   DropKept(g.edit.Slot); // the length changes: the next read measures it again
   InstallCriticalErrorHandler();
-  const bool written = WriteBack(nextReadPos);
+  const bool written = WriteBack(s, nextReadPos);
   RemoveCriticalErrorHandler();
   g.edit.Dirty = !written;
   return written;
 }
 
-int64_t WindowStart() {
-  const FileSlot& slot = Active();
-  return slot.NextReadPos + slot.ReadAdjust - HeldBytes(g.core.ActiveFile);
+int64_t WindowStart(int s) {
+  const FileSlot& slot = g.text.slot[s];
+  return slot.NextReadPos + slot.ReadAdjust - HeldBytes(s);
 }
 
 CommandFiles::CommandFiles(bool measure) {
@@ -414,12 +407,10 @@ CommandFiles::CommandFiles(bool measure) {
       NoteLength(s, length);
       continue;
     }
-    g.core.ActiveFile = s;
-    FollowLength(length);
+    FollowLength(s, length);
     g.core.KeyCode = keyCode;
     g.screen.PaneMode = paneMode;
   }
-  g.core.ActiveFile = active;
 }
 
 CommandFiles::~CommandFiles() {
@@ -430,7 +421,7 @@ CommandFiles::~CommandFiles() {
 void InstallSlotAccess() {
   SlotAccess access;
   access.FileName = [](int s) { return g.text.slot[s].FileName; };
-  access.ClearActiveSlot = [] { ClearSlot(); };
+  access.ClearSlot = [](int s) { ClearSlot(s); };
   SetSlotAccess(access);
 }
 

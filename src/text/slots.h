@@ -1,5 +1,5 @@
 // File slots and chunk loading: the window of each file held in memory and
-// its moves through the file. Every operation acts on the slot ActiveFile names.
+// its moves through the file. Every operation acts on the slot it is given.
 #pragma once
 
 #include <cstdint>
@@ -22,40 +22,40 @@ void ForgetSlotFilePosition(int s);
 // file the command keeps open stays kept.
 void RenameSlotFile(int s, const std::string& name);
 
-// Reads up to ChunkSize bytes from NextReadPos + ReadAdjust into text and
-// advances NextReadPos past them. Returns false when nothing could be read
+// Reads up to ChunkSize bytes of slot s from NextReadPos + ReadAdjust into
+// text and advances NextReadPos past them. Returns false when nothing could be read
 // (no file, or an error the user was told about; KeyCode is then Esc).
-bool ReadChunk(std::string& text);
+bool ReadChunk(int s, std::string& text);
 // The same for a piece of up to size bytes.
-bool ReadChunk(std::string& text, int64_t size);
+bool ReadChunk(int s, std::string& text, int64_t size);
 
-// Moves the window forward by one chunk, keeping the last KeepLines + 2
+// Moves slot s's window forward by one chunk, keeping the last KeepLines + 2
 // lines. Returns how many lines the kept ones moved towards index 0 (0 when
 // nothing moved); a line's index afterwards is its old index minus that.
-int LoadNextChunk();
+int LoadNextChunk(int s);
 
-// Moves the window one block backward (or rebuilds it around the same block
+// Moves slot s's window one block backward (or rebuilds it around the same block
 // after NextReadPos was raised by ChunkSize). Esc stops it early.
-void LoadPreviousChunk();
+void LoadPreviousChunk(int s);
 
 // True when a file was opened into slot s and is shown: it has a name and
 // the display name its opening gave it. A name only recorded (the single
 // name of a command line) is no loaded file.
 bool SlotHoldsFile(int s);
 
-// Forgets the active slot's file and blanks its pane.
-void ClearSlot();
+// Forgets slot s's file and blanks its pane.
+void ClearSlot(int s);
 
 // Writes the held text of quick edit's slot back into its file when it is
-// the active slot and has changes; nextReadPos is a copy of NextReadPos.
+// slot s and has changes; nextReadPos is a copy of s's NextReadPos.
 // False when the write failed and the user gave it up with Esc, or the file
 // was changed by another program (and the user told so): the edits
 // then stay in the held text, still to be written, and the file is as it
 // was, so the window must not move.
-bool WriteBackEdits(int64_t nextReadPos);
+bool WriteBackEdits(int s, int64_t nextReadPos);
 
-// 1-based file offset of the first held byte.
-int64_t WindowStart();
+// 1-based file offset of the first byte slot s holds.
+int64_t WindowStart(int s);
 
 // The span of one command: each slot's file is opened at most once and kept
 // open until the command ends, when it is closed (no file stays open between

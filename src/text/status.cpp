@@ -40,21 +40,20 @@ void ResetThumb(int slot) {
   PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
 }
 
-// One file's status fields and thumb: the first pass of the refresh for the
-// ACTIVE file, the second for the other.
-void RefreshActiveFile() {
-  const int slot = g.core.ActiveFile;
+// One file's status fields and thumb. In the split view the name of the
+// file refreshed last shows plain and the other's highlighted.
+void RefreshFile(int slot) {
   const FileSlot& file = g.text.slot[slot];
   PaneState& p = g.text.pane[slot];
   const int frame = g.screen.FrameAttr;
   if (file.FileLength == 0) {
     ClearStatus(slot);
   } else {
-    const int64_t b = CursorOffset();
+    const int64_t b = CursorOffset(slot);
     if (!g.screen.FullView) {
       const int row = StatusRow(slot);
       const std::string& line = g.text.LineTable[slot][p.CursorLine];
-      const int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
+      const int col = ColumnRule(slot, 0, std::max(static_cast<int>(line.size()), 1));
       const int code = col >= 1 && col <= static_cast<int>(line.size())
                            ? static_cast<unsigned char>(line[col - 1]) : 0;
       WriteAt(row, OffsetColumn, StatusFields(b, code), frame);
@@ -67,7 +66,6 @@ void RefreshActiveFile() {
     p.ThumbRow = static_cast<int>(thumb);
     PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
   }
-  ShowBothMarkers();
 }
 
 } // namespace
@@ -115,18 +113,23 @@ void SetFullGeometry() {
 
 void StatusRefresh() {
   // An emptied slot gives the keys to the other file, when there is one.
-  const int active = g.core.ActiveFile;
-  if (active < ListSlot && g.text.slot[active].FileName.empty() && !g.text.slot[1 - active].FileName.empty()) {
+  const int before = g.core.ActiveFile;
+  if (before < ListSlot && g.text.slot[before].FileName.empty() && !g.text.slot[1 - before].FileName.empty()) {
     SwitchActiveFile();
   }
-  RefreshActiveFile();
-  RefreshActiveFile();
-  const PaneState& p = g.text.pane[g.core.ActiveFile];
-  const std::string& line = g.text.LineTable[g.core.ActiveFile][p.CursorLine];
-  int col = ColumnRule(0, std::max(static_cast<int>(line.size()), 1));
+  const int active = g.core.ActiveFile;
+  RefreshFile(active);
+  if (!g.screen.FullView) {
+    RefreshFile(1 - active); // the ACTIVE file's name is the highlighted one
+    ShowMarker(1 - active);
+  }
+  ShowMarker(active);
+  const PaneState& p = g.text.pane[active];
+  const std::string& line = g.text.LineTable[active][p.CursorLine];
+  int col = ColumnRule(active, 0, std::max(static_cast<int>(line.size()), 1));
   // Quick edit typing after the file's last byte: the text cursor shows
   // where the next byte goes.
-  if (g.core.EditMode && g.edit.PastEnd && g.core.ActiveFile == g.edit.Slot && col < p.PaneRight) ++col;
+  if (g.core.EditMode && g.edit.PastEnd && active == g.edit.Slot && col < p.PaneRight) ++col;
   SetCursor(p.CursorRow, col, true, pane::CursorFirstScanLine, pane::CursorLastScanLine);
 }
 
@@ -134,31 +137,36 @@ void SwitchView() {
   if (g.screen.FullView) {
     SetFullGeometry();
     PutScrollTracks(g.screen.FrameAttr);
-    RebuildAtCursor();
+    RebuildAtCursor(g.core.ActiveFile);
     return;
   }
   SetSplitGeometry();
   DrawFrame();
   ShowAllOnOff();
-  for (int pass = 0; pass < 2; ++pass) {
-    RebuildAtCursor();
-    ShowBothMarkers();
-  }
+  RebuildBothAtCursors();
 }
 
 void ToggleColourScheme() {
   LoadColourScheme(!g.screen.BlackAndWhite);
   DrawFrame();
   ShowAllOnOff();
-  if (g.core.ActiveFile == 1) ShowBothMarkers();
   // Each pane drawn anew in the new colours, its cursor on the same byte.
-  const int panes = g.screen.FullView ? 1 : 2;
-  for (int i = 0; i < panes; ++i) {
-    const int64_t offset = CursorOffset();
-    PaneStep(0, pane::Redraw);
-    if (offset > 1) GoToOffset(offset);
-    ShowBothMarkers();
+  const auto redraw = [](int s) {
+    const int64_t offset = CursorOffset(s);
+    PaneStep(s, 0, pane::Redraw);
+    if (offset > 1) GoToOffset(s, offset);
+  };
+  if (g.screen.FullView) {
+    redraw(g.core.ActiveFile);
+    ShowMarker(g.core.ActiveFile);
+    return;
   }
+  // The split view comes back with TOP ACTIVE.
+  if (g.core.ActiveFile == 1) ShowBothMarkers();
+  redraw(0);
+  redraw(1);
+  ShowMarker(1);
+  ShowMarker(0);
 }
 
 void ToggleView() {
@@ -185,8 +193,8 @@ void SwitchActiveFile() {
   }
   g.core.ActiveFile = 1 - g.core.ActiveFile;
   g.screen.PaneMode = pane::Redraw;
-  RebuildAtCursor();
-  ShowBothMarkers();
+  RebuildAtCursor(g.core.ActiveFile);
+  ShowMarker(g.core.ActiveFile);
 }
 
 } // namespace dv

@@ -42,7 +42,7 @@ bool WriteBackProgress::Tell(int64_t done, int64_t total) {
                                                : static_cast<int>(std::max<int64_t>(done, 0) * ProgressWidth / total);
   if (dots > shown_) PutRun(ProgressRow, ProgressCol + shown_, '.', dots - shown_, g.screen.FrameAttr);
   shown_ = std::max(shown_, dots);
-  return plat::Con().ReadKey() != key::Esc;
+  return !plat::Con().TakeEsc(); // other keys wait for after the write-back
 }
 
 void ShowFileChanged(const std::string& name) {

@@ -72,8 +72,7 @@ void ShowCodeUnderCursor(int top, const std::string& text, int position) {
 
 // The bytes held after the cursor's byte: the file from start + 1 to the end
 // of what the window holds.
-std::string HeldAfter(int64_t start) {
-  const int s = g.core.ActiveFile;
+std::string HeldAfter(int s, int64_t start) {
   const FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
   std::string held;
@@ -89,13 +88,13 @@ struct ReadPlace {
   bool AtEndOfFile, EndSeen;
 };
 
-ReadPlace RememberReadPlace() {
-  const FileSlot& s = ActiveSlot();
+ReadPlace RememberReadPlace(int f) {
+  const FileSlot& s = g.text.slot[f];
   return {s.NextReadPos, s.ReadAdjust, s.LastReadLength, s.AtEndOfFile, g.text.EndSeen};
 }
 
-void PutBack(const ReadPlace& r) {
-  FileSlot& s = ActiveSlot();
+void PutBack(int f, const ReadPlace& r) {
+  FileSlot& s = g.text.slot[f];
   if (s.FileName.empty()) return; // a read error dropped the file: nothing to put back
   s.NextReadPos = r.NextReadPos;
   s.ReadAdjust = r.ReadAdjust;
@@ -104,13 +103,13 @@ void PutBack(const ReadPlace& r) {
   g.text.EndSeen = r.EndSeen;
 }
 
-// Searches the ACTIVE file after its cursor byte; the offset of the match's
-// first byte, or 0 when the file ended or Esc was read first.
-int64_t SearchActiveFile(int top, const std::string& text) {
+// Searches file s after its cursor byte; the offset of the match's first
+// byte, or 0 when the file ended or Esc was read first.
+int64_t SearchFile(int s, int top, const std::string& text) {
   const int attr = g.screen.FrameAttr;
   const bool fold = g.find.FindIgnoreCase;
-  const ReadPlace place = RememberReadPlace();
-  const int64_t start = CursorOffset();
+  const ReadPlace place = RememberReadPlace(s);
+  const int64_t start = CursorOffset(s);
   g.screen.PaneMode = -1;
   const BoxLine lines[] = {{top + 4, 32, "Looking:"}, {top + 5, 32, "Press Esc to abort"}};
   DrawBox({top + 3, 29, top + 6, 51}, lines, attr);
@@ -118,18 +117,18 @@ int64_t SearchActiveFile(int top, const std::string& text) {
   std::string pattern = text;
   if (fold) FoldCase(pattern);
   StreamSearch search(pattern);
-  std::string piece = HeldAfter(start);
+  std::string piece = HeldAfter(s, start);
   if (fold) FoldCase(piece);
   bool found = search.Feed(piece);
   while (!found) {
     const int64_t figure = start + search.Passed();
-    if (!ReadChunk(piece, FindPieceSize) || piece.empty()) break;
+    if (!ReadChunk(s, piece, FindPieceSize) || piece.empty()) break;
     if (fold) FoldCase(piece);
     found = search.Feed(piece);
     WriteAt(top + 4, 40, std::to_string(figure), attr);
     if (plat::Con().ReadKey() == key::Esc) break;
   }
-  PutBack(place);
+  PutBack(s, place);
   return found ? start + search.Match() : 0;
 }
 
@@ -273,11 +272,12 @@ void FindText(bool again) {
     if (next == Leaving::Search) {
       g.find.LastFindText = text;
       // The search reads the file: quick edit's changes must be in it first.
-      if (g.core.EditMode && !WriteBackEdits(g.text.slot[g.core.ActiveFile].NextReadPos)) return;
-      const int64_t at = SearchActiveFile(top, text);
+      const int s = g.core.ActiveFile; // the file the box names
+      if (g.core.EditMode && !WriteBackEdits(s, g.text.slot[s].NextReadPos)) return;
+      const int64_t at = SearchFile(s, top, text);
       if (at > 0) {
         scope.Restore();
-        GoToOffset(at);
+        GoToOffset(s, at);
         return;
       }
       ShowNotFound(top);

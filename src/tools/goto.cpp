@@ -100,7 +100,7 @@ void GotoByte() {
     const int64_t n = ParseNumber(typed);
     if (n >= 1 && n <= file.FileLength) {
       scope.Restore();
-      GoToOffset(n);
+      GoToOffset(g.core.ActiveFile, n);
       return;
     }
     RefuseOffset(file.FileLength);

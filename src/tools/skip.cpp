@@ -206,7 +206,6 @@ Next EditTexts(SkipDialog& d, const decltype(CompareState::SkipList)& atOpening)
 
 void SkipListDialog() {
   const plat::PasteScope pastes; // pasted text goes into the field
-  const int active = g.core.ActiveFile;
   SkipDialog d;
   d.openedOn = g.core.ActiveFile == Bottom ? Bottom : Top;
   d.edited = d.openedOn;
@@ -220,7 +219,6 @@ void SkipListDialog() {
       scope.Restore();
       ShowOnOff(g.opt.SkipOn, layout::SkipOnColumn);
       SetCursor(CursorRow(), CursorCol(), false);
-      g.core.ActiveFile = active;
       return;
     }
   }

@@ -399,7 +399,7 @@ TEST_F(BatchTest, DifferentFilesWithCOpenAtTheFirstDifference) {
   std::string out;
   EXPECT_EQ(Run({a, b, "/C"}, out), 99);
   EXPECT_EQ(out, "");
-  for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 15) << slot; // the "c" and the "b"
+  for (int slot : {0, 1}) EXPECT_EQ(CursorOffset(slot), 15) << slot; // the "c" and the "b"
   EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
@@ -409,7 +409,7 @@ TEST_F(BatchTest, TheInteractiveStartFindsADifferenceInTheFirstByte) {
   con.WhenIdle().Key(key::Esc).Key('q');
   std::string out;
   EXPECT_EQ(Run({a, b}, out), 99);
-  for (int slot : {0, 1}) EXPECT_EQ(CursorOffsetOf(slot), 1) << slot;
+  for (int slot : {0, 1}) EXPECT_EQ(CursorOffset(slot), 1) << slot;
   EXPECT_EQ(g.outcome.ExitCode, 1);
   EXPECT_EQ(g.compare.History.HistoryIndex, 1);
 }

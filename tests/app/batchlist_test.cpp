@@ -150,7 +150,9 @@ TEST_F(BatchListTest, OptionsListAndExitAsTheWalk) {
       EXPECT_EQ(Run({a, b, "/L", opt.switches}, out), want.empty() ? 0 : 1);
       EXPECT_TRUE(out == want) << out.substr(0, 300) << " / " << want.substr(0, 300);
       EXPECT_EQ(Run({a, b, "/E/NP", opt.switches}, out), want.empty() ? 0 : 1);
-      if (want.empty()) EXPECT_EQ(Run({a, b, "/C/NP", opt.switches}, out), 0);
+      if (want.empty()) {
+        EXPECT_EQ(Run({a, b, "/C/NP", opt.switches}, out), 0);
+      }
     }
   }
 }

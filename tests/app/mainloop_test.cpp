@@ -58,8 +58,8 @@ class MainLoopTest : public test::ScreenTest {
 
 TEST_F(MainLoopTest, StartsOnTheFirstDifference) {
   EXPECT_EQ(RunKeys({}), 99);
-  EXPECT_EQ(CursorOffsetOf(0), 39);
-  EXPECT_EQ(CursorOffsetOf(1), 39);
+  EXPECT_EQ(CursorOffset(0), 39);
+  EXPECT_EQ(CursorOffset(1), 39);
   EXPECT_EQ(g.outcome.ExitCode, 1);
 }
 
@@ -80,8 +80,8 @@ TEST_F(MainLoopTest, KeysTypedDuringAComparisonRunAfterIt) {
   for (int k = 0; k < 50; ++k) con.Key('C');
   con.WhenIdle().Key(key::Esc).Key('q');
   RunProgram({top, bottom});
-  EXPECT_EQ(CursorOffsetOf(0), starts[50]) << "the start stops on the first difference, each C on the next";
-  EXPECT_EQ(CursorOffsetOf(1), starts[50]);
+  EXPECT_EQ(CursorOffset(0), starts[50]) << "the start stops on the first difference, each C on the next";
+  EXPECT_EQ(CursorOffset(1), starts[50]);
 }
 
 TEST_F(MainLoopTest, CompareNeedsTwoFiles) {
@@ -135,7 +135,7 @@ TEST_F(MainLoopTest, SecondKeysMoveBothFilesAsShiftDoes) {
     con.WhenIdle().Key(key::Down, plat::ShiftLeft).WhenIdle().Key(key::Right, plat::ShiftLeft);
     con.WhenIdle().Key(k, shift);
     EXPECT_EQ(RunKeys({}), 99);
-    return std::pair{CursorOffsetOf(0), CursorOffsetOf(1)};
+    return std::pair{CursorOffset(0), CursorOffset(1)};
   };
   for (const Case& c : cases) {
     const auto want = offsetsAfter(c.move, plat::ShiftLeft);
@@ -147,17 +147,17 @@ TEST_F(MainLoopTest, SecondKeysMoveBothFilesAsShiftDoes) {
 TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
   const int64_t length = static_cast<int64_t>(Lines('X', 40).size());
   EXPECT_EQ(RunKeys({key::CtrlEnd}), 99);
-  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), length);
-  EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), 39);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), length);
+  EXPECT_EQ(CursorOffset(1 - g.core.ActiveFile), 39);
   g = State{};
   EXPECT_EQ(RunKeys({key::CtrlEnd}, plat::ShiftLeft), 99);
-  EXPECT_EQ(CursorOffsetOf(0), length);
-  EXPECT_EQ(CursorOffsetOf(1), length);
+  EXPECT_EQ(CursorOffset(0), length);
+  EXPECT_EQ(CursorOffset(1), length);
   g = State{};
   con.WhenIdle().Key(key::CtrlEnd, plat::ShiftLeft);
   EXPECT_EQ(RunKeys({key::CtrlHome}), 99);
-  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), 1);
-  EXPECT_EQ(CursorOffsetOf(1 - g.core.ActiveFile), length);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
+  EXPECT_EQ(CursorOffset(1 - g.core.ActiveFile), length);
 }
 
 // A paste is text: on the main screen it is dropped, not run as commands;
@@ -165,14 +165,14 @@ TEST_F(MainLoopTest, CtrlHomeAndCtrlEnd) {
 TEST_F(MainLoopTest, APasteIsTextNotCommands) {
   con.WhenIdle().Paste("c c c\t\r");
   EXPECT_EQ(RunKeys({key::Down}), 99); // the key after the paste still acts
-  EXPECT_EQ(CursorOffsetOf(0), 39 + 19); // one line on
-  EXPECT_EQ(CursorOffsetOf(1), 39);
+  EXPECT_EQ(CursorOffset(0), 39 + 19); // one line on
+  EXPECT_EQ(CursorOffset(1), 39);
   EXPECT_EQ(g.core.ActiveFile, 0) << "the pasted Tab switched files";
 
   g = State{};
   con.WhenIdle().Key(key::F9).WhenIdle().Paste("line 3").WhenIdle().Key(key::Enter);
   EXPECT_EQ(RunKeys({}), 99);
-  EXPECT_EQ(CursorOffsetOf(g.core.ActiveFile), Lines('X', 40).find("line 3") + 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), Lines('X', 40).find("line 3") + 1);
 
   g = State{};
   con.WhenIdle().Key(key::AltF, 0x08).Key('e').Key('x'); // quick edit, past the warning
@@ -257,7 +257,7 @@ TEST_F(MainLoopTest, BlockMarksAndTheirBoxes) {
   EXPECT_EQ(con.Text(11, 25, 30), "The block BEGINNING is marked.");
   EXPECT_EQ(con.Text(12, 25, 24), "     Any key to continue");
   const int active = g.core.ActiveFile;
-  EXPECT_EQ(g.loop.BlockBegin[active], CursorOffsetOf(active));
+  EXPECT_EQ(g.loop.BlockBegin[active], CursorOffset(active));
   EXPECT_EQ(g.loop.BlockEnd[active], 0);
 
   g = State{};
@@ -290,7 +290,7 @@ TEST_F(MainLoopTest, WindowsLeftAgainMoveNoCursor) {
   EXPECT_EQ(RunKeys({key::F1, '?', key::F10, key::Esc, 22, 'x'}), 99);
   EXPECT_EQ(LineOf(0), 2);
   EXPECT_EQ(LineOf(1), 2);
-  EXPECT_EQ(CursorOffsetOf(0), 39);
+  EXPECT_EQ(CursorOffset(0), 39);
 }
 
 class FileCommandTest : public test::ScreenTest {
@@ -402,7 +402,7 @@ TEST_F(MainLoopTest, AFileChangedWhileLoadedIsFollowed) {
     EXPECT_THROW(MainLoop(), plat::ScriptExhausted);
     const FileSlot& slot = g.text.slot[0];
     EXPECT_EQ(slot.FileLength, static_cast<int64_t>(c.after.size()));
-    EXPECT_EQ(CursorOffsetOf(0), c.cursor);
+    EXPECT_EQ(CursorOffset(0), c.cursor);
     EXPECT_TRUE(test::WindowMatches(0, c.after));
     EXPECT_TRUE(test::ViewMatches(0, con));
     if (c.after.empty()) {
@@ -429,7 +429,7 @@ TEST_F(MainLoopTest, TheFileTheFullViewHidesFollowsWhenShown) {
     EXPECT_EQ(g.core.ActiveFile, 1);
     EXPECT_EQ(g.text.slot[1].FileLength, static_cast<int64_t>(after.size()));
     EXPECT_TRUE(test::WindowMatches(1, after));
-    EXPECT_LE(CursorOffsetOf(1), std::max<int64_t>(static_cast<int64_t>(after.size()), 1));
+    EXPECT_LE(CursorOffset(1), std::max<int64_t>(static_cast<int64_t>(after.size()), 1));
     if (after.empty()) {
       EXPECT_EQ(con.Text(2, 1, 79), std::string(79, ' '));
     }
@@ -439,7 +439,7 @@ TEST_F(MainLoopTest, TheFileTheFullViewHidesFollowsWhenShown) {
 TEST_F(FileCommandTest, AnEmptiedSlotAsksNothing) {
   test::OpenInSlot(1, dir.Write("gone.txt", "x\n"), 2);
   g.text.slot[1].DisplayName = "gone.txt      ";
-  ClearSlot();
+  ClearSlot(g.core.ActiveFile);
   g.core.ActiveFile = 1;
   DeleteActiveFile(); // a box would wait for a key the script does not give
   EXPECT_EQ(con.Text(8, 32, 16), "                ");
@@ -565,7 +565,7 @@ TEST_F(MenuBarTest, GotoByteAndFindFromTheirKeysAndMenuItems) {
     for (const auto& [k, shift] : c.keys) con.WhenIdle().Key(k, shift);
     con.WhenIdle().Key(key::Esc).Key('q');
     EXPECT_EQ(RunProgram({top, bottom}), 99) << c.what;
-    EXPECT_EQ(CursorOffsetOf(0), c.offset) << c.what;
+    EXPECT_EQ(CursorOffset(0), c.offset) << c.what;
   }
 }
 

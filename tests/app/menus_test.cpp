@@ -98,7 +98,7 @@ TEST_F(MenuTest, EachMenuIsDrawnInItsBoxWithTheFirstItemHighlighted) {
       EXPECT_EQ(con.ReadCell(row, c.left - 1).ch, 0xB3);
       EXPECT_EQ(con.AttrAt(row, c.left), i == 0 ? scheme.paneText : scheme.frame) << c.kindKey << " item " << i;
     }
-    EXPECT_EQ(g.core.ActiveFile, ListSlot);
+    EXPECT_EQ(g.core.ActiveFile, 1); // the menu shows its items in the ListSlot without making it ACTIVE
     EXPECT_FALSE(con.CursorVisible());
   }
 }

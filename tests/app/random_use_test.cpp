@@ -71,7 +71,7 @@ TEST(RandomUse, KeysAndClicksKeepTheWindowsTrue) {
       const std::string file = test::ReadFileBytes(g.text.slot[slot].FileName);
       const std::string bytes = g.opt.StripHigh ? Stripped(file) : file;
       EXPECT_TRUE(test::WindowMatches(slot, bytes)) << "round " << round << " slot " << slot;
-      const int64_t at = CursorOffsetOf(slot);
+      const int64_t at = CursorOffset(slot);
       EXPECT_GE(at, 1) << "round " << round;
       EXPECT_LE(at, std::max<int64_t>(static_cast<int64_t>(bytes.size()), 1)) << "round " << round;
     }

@@ -77,7 +77,7 @@ TEST_F(AlignTest, NothingWithOneFileOrInTheFullView) {
   Load(0, "TOP.TXT", "abc\ndef\n");
   Place(2, 1);
   AlignFiles();
-  EXPECT_EQ(CursorOffsetOf(0), 2);
+  EXPECT_EQ(CursorOffset(0), 2);
   EXPECT_THROW(Dispatch('A'), plat::ScriptExhausted) << "the comparison's box waits for a key";
   EXPECT_EQ(con.Text(9, 25, 30), "You must open a TOP and BOTTOM");
 
@@ -87,7 +87,7 @@ TEST_F(AlignTest, NothingWithOneFileOrInTheFullView) {
   Place(2, 2);
   ToggleView();
   AlignFiles();
-  EXPECT_EQ(CursorOffsetOf(0), 2);
+  EXPECT_EQ(CursorOffset(0), 2);
   EXPECT_TRUE(g.screen.FullView);
   Dispatch('A');
   EXPECT_FALSE(g.screen.FullView) << "the comparison switched to the split view";

@@ -31,16 +31,16 @@ inline void LoadLikeTheDialog(const TempDir& dir, int slot, const std::string& n
   s.FileLength = static_cast<int64_t>(bytes.size());
   s.NextReadPos = 1;
   g.core.ActiveFile = slot;
-  LoadPreviousChunk();
-  PaneStep(pane::Home, pane::Redraw);
+  LoadPreviousChunk(g.core.ActiveFile);
+  PaneStep(g.core.ActiveFile, pane::Home, pane::Redraw);
 }
 
 // Both cursors to file offsets, TOP ACTIVE afterwards.
 inline void PlaceCursors(int64_t top, int64_t bottom) {
   g.core.ActiveFile = 0;
-  GoToOffset(top);
+  GoToOffset(g.core.ActiveFile, top);
   g.core.ActiveFile = 1;
-  GoToOffset(bottom);
+  GoToOffset(g.core.ActiveFile, bottom);
   g.core.ActiveFile = 0;
 }
 
@@ -87,7 +87,7 @@ class TwoFilesTest : public ScreenTest {
     g.core.KeyCode = 'C';
     CompareCommand();
   }
-  static std::pair<int64_t, int64_t> Cursors() { return {CursorOffsetOf(0), CursorOffsetOf(1)}; }
+  static std::pair<int64_t, int64_t> Cursors() { return {CursorOffset(0), CursorOffset(1)}; }
 
   TempDir dir;
   std::unique_ptr<EndBoxAnswer> answer;

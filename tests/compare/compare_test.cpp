@@ -134,9 +134,9 @@ class CompareTest : public ScreenTest {
   // C in the main screen: the two cursor lines, then the comparison.
   void PressC() {
     g.core.ActiveFile = 0;
-    int top = PaneStep(0, pane::Normal);
+    int top = PaneStep(g.core.ActiveFile, 0, pane::Normal);
     g.core.ActiveFile = 1;
-    int bottom = PaneStep(0, pane::Normal);
+    int bottom = PaneStep(g.core.ActiveFile, 0, pane::Normal);
     g.core.KeyCode = 'C';
     RunComparison(top, bottom);
     EXPECT_EQ(top, g.text.pane[0].CursorLine);
@@ -145,7 +145,7 @@ class CompareTest : public ScreenTest {
   static int64_t Offset(int f) {
     const int keep = g.core.ActiveFile;
     g.core.ActiveFile = f;
-    const int64_t offset = CursorOffset();
+    const int64_t offset = CursorOffset(g.core.ActiveFile);
     g.core.ActiveFile = keep;
     return offset;
   }

@@ -32,7 +32,7 @@ class DiffListTest : public TwoFilesTest {
     top.Open(g.text.slot[Top].FileName, g.text.slot[Top].FileLength, g.opt.StripHigh);
     bottom.Open(g.text.slot[Bottom].FileName, g.text.slot[Bottom].FileLength, g.opt.StripHigh);
     std::vector<std::array<int64_t, 2>> stops;
-    std::array<int64_t, 2> from = {CursorOffsetOf(Top), CursorOffsetOf(Bottom)};
+    std::array<int64_t, 2> from = {CursorOffset(Top), CursorOffset(Bottom)};
     while (stops.size() < n) {
       const WalkStop s = Walk(top, bottom, from[Top], from[Bottom], ComparisonOptions(false), {});
       if (s.kind != WalkEnd::Difference) break;

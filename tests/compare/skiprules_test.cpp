@@ -253,7 +253,7 @@ TEST_F(SkipRulesTest, TheDocumentedExamples) {
     g.opt.SkipOn = true;
     PressC();
     if (c.stop == None) {
-      EXPECT_EQ(g.compare.History.HistoryIndex, 0) << "stopped at " << CursorOffsetOf(0) << "/" << CursorOffsetOf(1);
+      EXPECT_EQ(g.compare.History.HistoryIndex, 0) << "stopped at " << CursorOffset(0) << "/" << CursorOffset(1);
     } else {
       EXPECT_EQ(g.compare.History.HistoryIndex, 1);
       EXPECT_EQ(Cursors(), c.stop);

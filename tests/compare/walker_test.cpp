@@ -342,7 +342,7 @@ TEST_F(WalkerThroughC, PressesStopWhereTheReferenceDoes) {
       }
       for (int f : {0, 1}) {
         if (want.ended[f]) {
-          EXPECT_EQ(CursorOffsetOf(f), want.at[f]) << "stop " << k;
+          EXPECT_EQ(CursorOffset(f), want.at[f]) << "stop " << k;
         }
       }
       ASSERT_EQ(answer->messages.size(), 1u);
@@ -350,8 +350,8 @@ TEST_F(WalkerThroughC, PressesStopWhereTheReferenceDoes) {
       // other file's cursor went to its line's end, which may be its last byte.
       const std::string& m = answer->messages[0];
       const auto shows = [&m](const std::string& text) { return m.find(text) != std::string::npos; };
-      const bool last[2] = {CursorOffsetOf(0) == static_cast<int64_t>(p.top.size()),
-                            CursorOffsetOf(1) == static_cast<int64_t>(p.bottom.size())};
+      const bool last[2] = {CursorOffset(0) == static_cast<int64_t>(p.top.size()),
+                            CursorOffset(1) == static_cast<int64_t>(p.bottom.size())};
       if (last[0] && last[1]) {
         EXPECT_TRUE(shows("There are no more differences!") || shows("Files are the same!")) << m;
       } else {

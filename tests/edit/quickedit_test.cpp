@@ -58,7 +58,7 @@ class QuickEditTest : public TextTest {
     g.core.KeyCode = k;
     QuickEditStep();
     const int left = g.core.KeyCode;
-    if (left < 0 && left != key::MouseHandled) PaneStep(-left);
+    if (left < 0 && left != key::MouseHandled) PaneStep(g.core.ActiveFile, -left);
   }
   void Type(const std::string& text) {
     for (char ch : text) Press(static_cast<unsigned char>(ch));
@@ -110,7 +110,7 @@ TEST_F(QuickEditTest, KeysChangeTheFileOnlyWhenWritten) {
     const std::string file = CrLfLines(20);
     const std::string path = Start(file);
     ASSERT_TRUE(g.core.EditMode) << c.what;
-    GoToOffset(6);
+    GoToOffset(g.core.ActiveFile, 6);
     if (c.keys[0] == key::F2) con.Keys("65").Key(key::Enter);
     for (int k : c.keys) Press(k);
     EXPECT_EQ(ReadFileBytes(path), file) << c.what << ": written before F10";
@@ -127,17 +127,17 @@ TEST_F(QuickEditTest, KeysChangeTheFileOnlyWhenWritten) {
 TEST_F(QuickEditTest, LineEndsOfCrLfTakeTwoKeys) {
   const std::string file = CrLfLines(20);
   const std::string path = Start(file);
-  GoToOffset(20); // the LF that ends line 0
+  GoToOffset(g.core.ActiveFile, 20); // the LF that ends line 0
   Press(key::Del);
   EXPECT_EQ(g.text.LineTable[0][0], "line 0 of the file\r"); // the CR still ends it
   EXPECT_EQ(g.text.LineTable[0][1].substr(0, 6), "line 1");
-  GoToOffset(19); // the CR
+  GoToOffset(g.core.ActiveFile, 19); // the CR
   Press(key::Del);
   EXPECT_EQ(g.text.LineTable[0][0].substr(0, 24), "line 0 of the fileline 1");
   std::string expected = file;
   expected.erase(18, 2);
   const size_t line2 = expected.find("line 2");
-  GoToOffset(static_cast<int64_t>(line2) + 1);
+  GoToOffset(g.core.ActiveFile, static_cast<int64_t>(line2) + 1);
   Press(key::Backspace); // the LF before it
   Press(key::Backspace); // and the CR: the lines join
   expected.erase(line2 - 2, 2);
@@ -155,12 +155,12 @@ TEST_F(QuickEditTest, EscDropsWhatNoWindowMoveWrote) {
   for (int i = 0; i < 200; ++i) Press(key::PgDn);
   EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
   Type("CD");
-  const int64_t at = CursorOffset();
+  const int64_t at = CursorOffset(g.core.ActiveFile);
   Press(key::Esc);
   EXPECT_FALSE(g.core.EditMode);
   EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
   EXPECT_EQ(g.text.slot[0].FileLength, static_cast<int64_t>(file.size()) + 2);
-  EXPECT_EQ(CursorOffset(), at);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), at);
 }
 
 // Random sessions of typing, deleting and moving; after F10 the file must
@@ -182,7 +182,7 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
     std::string log;
     bool pastEnd = false; // typing goes after the last byte (an empty file, Right on the last byte)
     for (int op = 0; op < 150; ++op) {
-      const int64_t at = CursorOffset(); // 1-based, in the edited text
+      const int64_t at = CursorOffset(g.core.ActiveFile); // 1-based, in the edited text
       const int64_t length = static_cast<int64_t>(model.size());
       if (pastEnd && at != length) pastEnd = false;
       const int kind = pick(0, 10);
@@ -191,12 +191,12 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
         const int k = moves[pick(0, 7)];
         log += " m" + std::to_string(k);
         Press(k);
-        after = CursorOffset();
+        after = CursorOffset(g.core.ActiveFile);
         pastEnd = k == key::Right && length > 0 && at >= length;
       } else if (kind == 4) {
         after = pick(1, static_cast<int>(std::max<int64_t>(length, 1)));
         log += " go" + std::to_string(after);
-        GoToOffset(after);
+        GoToOffset(g.core.ActiveFile, after);
       } else if (kind <= 7) {
         const char ch = "xyz \t\r"[pick(0, 5)];
         log += " i" + std::to_string(static_cast<int>(ch));
@@ -232,7 +232,7 @@ TEST_F(QuickEditTest, RandomSessionsMatchAModel) {
       ASSERT_TRUE(g.core.EditMode) << "session " << session << log;
       ASSERT_EQ(g.edit.PastEnd, pastEnd) << "session " << session << log;
       after = std::min<int64_t>(after, std::max<int64_t>(static_cast<int64_t>(model.size()), 1));
-      ASSERT_EQ(CursorOffset(), std::max<int64_t>(after, 1)) << "session " << session << log;
+      ASSERT_EQ(CursorOffset(g.core.ActiveFile), std::max<int64_t>(after, 1)) << "session " << session << log;
     }
     Press(key::F10);
     ASSERT_EQ(ReadFileBytes(path), model) << "session " << session << log;
@@ -310,7 +310,7 @@ TEST_F(QuickEditTest, AGivenUpWriteBackIsWrittenLater) {
   std::filesystem::remove(second);
   for (int i = 0; i < 80; ++i) Press(key::PgDn);
   Type("Q");
-  const int64_t at = CursorOffset();
+  const int64_t at = CursorOffset(g.core.ActiveFile);
   Press(key::F10);
   std::string expected = "AB" + file;
   expected.insert(static_cast<size_t>(at - 2), "Q");
@@ -331,7 +331,7 @@ TEST_F(QuickEditTest, FindSeesTheEdits) {
   g.core.KeyCode = key::F9;
   Find();
   const std::string edited = "ABC" + file;
-  EXPECT_EQ(CursorOffset(), static_cast<int64_t>(edited.find("line 111111")) + 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), static_cast<int64_t>(edited.find("line 111111")) + 1);
 }
 
 // A click on the edit bar is the key it names, also when its press and
@@ -438,6 +438,22 @@ TEST_F(QuickEditTest, ALongWriteBackShowsItsProgressAndEscGivesItUp) {
   Press(key::F10);
   EXPECT_FALSE(g.core.EditMode);
   EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
+}
+
+// A key typed while a long write-back runs waits for after it: only Esc is
+// taken from the queue.
+TEST_F(QuickEditTest, KeysTypedDuringALongWriteBackWaitForIt) {
+  const std::string file(6 << 20, 'p');
+  const std::string path = Start(file);
+  Type("AB");
+  con.ticksPerClockRead = 4; // a slow disk: the progress box shows
+  con.Key('V');
+  Press(key::F10);
+  con.ticksPerClockRead = 0;
+  EXPECT_FALSE(g.core.EditMode);
+  EXPECT_TRUE(ReadFileBytes(path) == "AB" + file);
+  ASSERT_TRUE(con.KeyWaiting());
+  EXPECT_EQ(con.ReadKey(), 'V');
 }
 
 // With a file size limit (ulimit -f) F10 fails like a full disk: the error

@@ -154,7 +154,7 @@ class DirectoryListingTest : public test::ScreenTest {
     fs::current_path(dir);
     g.core.ActiveFile = 0;
     DirectoryListing(pattern);
-    EXPECT_EQ(g.core.ActiveFile, ListSlot);
+    EXPECT_EQ(g.core.ActiveFile, 0); // the listing leaves the ACTIVE file alone
     CheckConsistent();
     return g.text.ListNames;
   }

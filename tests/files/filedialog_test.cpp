@@ -86,12 +86,14 @@ class FileDialogTest : public test::ScreenTest {
   static constexpr int AtxtIndex = 4;
   static constexpr int SubIndex = 2;
 
+  int activeAtOpening = -1; // ActiveFile when Run opened the dialog
   // Runs the dialog until it closes; pages are the screens the keys were taken on.
   void Run(DialogPurpose purpose) {
     DiskChanger watcher(con);
     watcher.beforeKey = changeBeforeKey;
     watcher.change = change;
     plat::SetConsole(&watcher);
+    activeAtOpening = g.core.ActiveFile;
     FileDialog(purpose);
     plat::SetConsole(&con);
     pages = watcher.pages();
@@ -124,9 +126,10 @@ class FileDialogTest : public test::ScreenTest {
     std::string s = Bytes(p, 16, 2, 77);
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
-  // The closing steps were taken.
+  // The closing steps were taken; slot is the receiving one (the ListSlot
+  // purposes leave the ACTIVE file as it was).
   void ExpectClosed(int slot) {
-    EXPECT_EQ(g.core.ActiveFile, slot);
+    EXPECT_EQ(g.core.ActiveFile, slot == ListSlot ? activeAtOpening : slot);
     EXPECT_FALSE(g.error.ErrorFlag);
     EXPECT_TRUE(g.text.LineTable[ListSlot][0].empty());
     EXPECT_TRUE(g.text.ListNames.empty());

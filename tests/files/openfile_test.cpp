@@ -109,7 +109,7 @@ TEST_F(OpenFileTest, ReopeningTopStartsItAfreshAndKeepsTheHistory) {
   Run({a_, b_});
   EXPECT_EQ(g.text.slot[0].FileName, root_ + "c.txt");
   EXPECT_EQ(g.text.slot[1].FileName, root_ + "b.txt");
-  EXPECT_EQ(CursorOffsetOf(0), 1);
+  EXPECT_EQ(CursorOffset(0), 1);
   EXPECT_EQ(g.text.pane[0].CursorLine, 0);
   EXPECT_EQ(g.outcome.ExitCode, 0);
   EXPECT_TRUE(test::WindowMatches(0, Lines("charlie", 3)));

@@ -50,12 +50,12 @@ class SnapshotConsole final : public test::ForwardingConsole {
 
 // Fake file slots 0 and 1, reached through the error box's slot access.
 std::string fakeSlot[2];
-std::vector<int> cleared; // ActiveFile at each ClearSlot
+std::vector<int> cleared; // the slot of each ClearSlot
 
 std::string FakeFileName(int slot) { return fakeSlot[slot]; }
-void FakeClearActiveSlot() {
-  cleared.push_back(g.core.ActiveFile);
-  fakeSlot[g.core.ActiveFile].clear();
+void FakeClearSlot(int slot) {
+  cleared.push_back(slot);
+  fakeSlot[slot].clear();
 }
 
 class ErrorBoxTest : public test::ScreenTest {
@@ -65,7 +65,7 @@ class ErrorBoxTest : public test::ScreenTest {
     fakeSlot[0].clear();
     fakeSlot[1].clear();
     cleared.clear();
-    SetSlotAccess({FakeFileName, FakeClearActiveSlot});
+    SetSlotAccess({FakeFileName, FakeClearSlot});
     FillScreen();
   }
   void TearDown() override {

@@ -35,6 +35,12 @@ class PageRecorder final : public ForwardingConsole {
     if (k != 0) pages.push_back(now);
     return k;
   }
+  bool TakeEsc() override {
+    const Page now = Take();
+    const bool taken = in_.TakeEsc();
+    if (taken) pages.push_back(now);
+    return taken;
+  }
   plat::MouseState MouseGetState() override {
     const Page now = Take();
     const plat::MouseState m = in_.MouseGetState();

@@ -47,7 +47,10 @@ def mostly_sleeping(pid, samples=20):
 
 
 def start(t, d):
-    t.start([DUOVIEW, "top", "bottom"])
+    # Under AddressSanitizer freed memory waits in a quarantine that would
+    # count as resident; a small one leaves what the program itself holds.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    t.start([DUOVIEW, "top", "bottom"], env={"ASAN_OPTIONS": (asan + ":" if asan else "") + "quarantine_size_mb=4"})
     t.wait_for(lambda: offset(t, TOP_ROW) == BOTTOM.index(b"TOP") + 1, what="the first difference")
     return t.pid()
 

@@ -44,7 +44,7 @@ std::vector<int> ShownPanes() {
     for (int i = 0; i <= slot.LastLine; ++i) held += static_cast<int64_t>(lines[i].size());
     int64_t at = slot.NextReadPos + slot.ReadAdjust - held;
     for (int i = 0; i < p.ViewTopLine; ++i) at += static_cast<int64_t>(lines[i].size());
-    const int64_t cursor = CursorOffsetOf(s), otherCursor = CursorOffsetOf(1 - s);
+    const int64_t cursor = CursorOffset(s), otherCursor = CursorOffset(1 - s);
     const std::string& mine = file[s];
     const std::string& other = file[1 - s];
     for (int row = p.PaneTop; row <= p.PaneBottom; ++row) {
@@ -199,7 +199,7 @@ TEST_F(DiffMarksTest, OffLeavesTheScreenAsThePanesDrewIt) {
   g.marks.On = true;
   ShowDifferenceMarks();
   g.core.ActiveFile = 1;
-  ClearSlot();
+  ClearSlot(g.core.ActiveFile);
   g.core.ActiveFile = 0;
   ShowDifferenceMarks();
   for (int row = 2; row <= 12; ++row) {
@@ -255,11 +255,11 @@ TEST_F(DiffMarksTest, BytesBeyondTheOtherWindowAreReadFromTheFile) {
     for (int n = 0; n < 15; ++n) Press(key::Down);
     if (fullView) Press('V');
     g.core.ActiveFile = 1;
-    const int64_t bottomStart = WindowStart();
+    const int64_t bottomStart = WindowStart(g.core.ActiveFile);
     g.core.ActiveFile = 0;
     const PaneState& p = g.text.pane[0];
-    const int64_t shownFrom = CursorOffsetOf(0) - static_cast<int64_t>(p.CursorLine - p.ViewTopLine) * 78;
-    ASSERT_LT(CursorOffsetOf(1) + shownFrom - CursorOffsetOf(0), bottomStart); // the case this test is about
+    const int64_t shownFrom = CursorOffset(0) - static_cast<int64_t>(p.CursorLine - p.ViewTopLine) * 78;
+    ASSERT_LT(CursorOffset(1) + shownFrom - CursorOffset(0), bottomStart); // the case this test is about
     EXPECT_TRUE(MarksMatch(con, file)) << "full view " << fullView;
   }
 }

@@ -66,14 +66,14 @@ TEST_F(SplitTest, TheLastIndexFitsAndTheNextRaisesError98) {
   Open(0, "a.txt", "abc\n");
   g.text.ChunkBuffer = std::string(LineCapacity, '\n');
   int index = -1;
-  EXPECT_TRUE(SplitChunk(index));
+  EXPECT_TRUE(SplitChunk(g.core.ActiveFile, index));
   EXPECT_EQ(index, LineCapacity - 1);
   EXPECT_TRUE(g.text.ChunkBuffer.empty());
 
   con.Key(key::Enter);
   g.text.ChunkBuffer = std::string(LineCapacity + 1, '\n');
   index = -1;
-  EXPECT_FALSE(SplitChunk(index));
+  EXPECT_FALSE(SplitChunk(g.core.ActiveFile, index));
   EXPECT_EQ(g.error.ErrorNumber, 4) << "the error box reported it";
   EXPECT_EQ(g.core.KeyCode, key::Enter);
   EXPECT_TRUE(g.error.ErrorFlag);
@@ -90,7 +90,7 @@ TEST_F(SplitTest, KeptLinesPlusAChunkOfLineFeedsFit) {
   g.screen.KeepLines = 23;
   const std::string file = std::string(10000, '\n') + "xyz";
   Open(0, "many.txt", file);
-  LoadNextChunk();
+  LoadNextChunk(g.core.ActiveFile);
   ASSERT_FALSE(g.text.slot[0].FileName.empty());
   EXPECT_FALSE(g.error.ErrorFlag);
   EXPECT_EQ(g.text.slot[0].LastLine, 24 + 5000);

@@ -48,8 +48,8 @@ class MainClickTest : public TextTest {
   void ToLineFifteen() {
     for (int slot : {1, 0}) {
       g.core.ActiveFile = slot;
-      PaneStep(pane::PgDn, pane::Normal);
-      for (int i = 0; i < 5; ++i) PaneStep(pane::Down, pane::Normal);
+      PaneStep(g.core.ActiveFile, pane::PgDn, pane::Normal);
+      for (int i = 0; i < 5; ++i) PaneStep(g.core.ActiveFile, pane::Down, pane::Normal);
     }
   }
   // Polls as the main loop does until the script is used up, and once more.
@@ -281,15 +281,15 @@ class ThumbTest : public MainClickTest {
   // The cursor on an offset of the TOP file and the thumb where the status refresh puts it.
   void PlaceAt(int64_t offset) {
     g.core.ActiveFile = 0;
-    GoToOffset(offset);
+    GoToOffset(g.core.ActiveFile, offset);
     StatusRefresh();
     ASSERT_EQ(g.core.ActiveFile, 0);
   }
   // Where a key on the TOP pane would leave the cursor, the state untouched.
   int64_t OffsetAfterKey(int key) {
     const State before = g;
-    PaneStep(key, pane::Normal);
-    const int64_t at = CursorOffset();
+    PaneStep(g.core.ActiveFile, key, pane::Normal);
+    const int64_t at = CursorOffset(g.core.ActiveFile);
     g = before;
     return at;
   }
@@ -306,7 +306,7 @@ TEST_F(ThumbTest, DraggingTheThumbShowsItsShareOfTheFile) {
     con.Press(2, 80).MoveTo(4, 80).MoveTo(c.to, 80).Release(c.to, 80);
     RunPolls();
     EXPECT_EQ(g.core.ActiveFile, 0);
-    EXPECT_EQ(CursorOffset(), c.offset) << "dropped on row " << c.to;
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), c.offset) << "dropped on row " << c.to;
     EXPECT_EQ(g.core.KeyCode, key::MouseHandled);
   }
 }
@@ -315,7 +315,7 @@ TEST_F(ThumbTest, AKeyDropsAThumbWhoseReleaseNeverComes) {
   PlaceAt(1);
   con.Press(2, 80).MoveTo(7, 80).Key('x');
   MainScreenClick(); // returns: the drag ends at the key
-  EXPECT_EQ(CursorOffset(), 50'000);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 50'000);
   EXPECT_EQ(g.core.KeyCode, key::MouseHandled);
 }
 
@@ -325,21 +325,21 @@ TEST_F(ThumbTest, ClickingTheThumbOnItsFirstOrLastRowPages) {
   int64_t expect = OffsetAfterKey(pane::PgUp);
   ASSERT_NE(expect, 1);
   ClickAt(2, 80);
-  EXPECT_EQ(CursorOffset(), expect);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), expect);
 
   PlaceAt(95'001);
   ASSERT_EQ(g.text.pane[0].ThumbRow, 11);
   expect = OffsetAfterKey(pane::PgDn);
   ASSERT_NE(expect, Length);
   ClickAt(11, 80);
-  EXPECT_EQ(CursorOffset(), expect);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), expect);
 }
 
 TEST_F(ThumbTest, ClickingTheThumbElsewhereJumpsToItsRow) {
   PlaceAt(62'001);
   ASSERT_EQ(g.text.pane[0].ThumbRow, 8);
   ClickAt(8, 80);
-  EXPECT_EQ(CursorOffset(), 60'000);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 60'000);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ std::string TextLines(int64_t length) {
 class OffsetTest : public TextTest {
  protected:
   ::testing::AssertionResult OnByte(const std::string& file, int64_t offset) {
-    const int64_t at = CursorOffset();
+    const int64_t at = CursorOffset(g.core.ActiveFile);
     if (at != offset) return ::testing::AssertionFailure() << "cursor on " << at << ", not " << offset;
     if (ByteUnderCursor(g.core.ActiveFile) != static_cast<unsigned char>(file[static_cast<size_t>(offset - 1)])) {
       return ::testing::AssertionFailure() << "the cursor's byte is not the file's byte " << offset;
@@ -36,22 +36,22 @@ class OffsetTest : public TextTest {
 TEST_F(OffsetTest, FirstAndLastByteWhateverTheWindowHolds) {
   const std::string file = TextLines(23456);
   Open(0, "t.txt", file);
-  EXPECT_EQ(CursorOffset(), 1);
-  GoToOffset(23456);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
+  GoToOffset(g.core.ActiveFile, 23456);
   EXPECT_TRUE(OnByte(file, 23456));
-  GoToOffset(1);
+  GoToOffset(g.core.ActiveFile, 1);
   EXPECT_TRUE(OnByte(file, 1));
 }
 
 TEST_F(OffsetTest, TheOffsetUnderTheCursorChangesNothing) {
   const std::string file = TextLines(20000);
   Open(0, "t.txt", file);
-  GoToOffset(7777);
+  GoToOffset(g.core.ActiveFile, 7777);
   ASSERT_TRUE(OnByte(file, 7777));
   const PaneState before = g.text.pane[0];
   const int64_t reads = g.text.ChunkReads;
   const std::string row = con.RowText(before.CursorRow);
-  GoToOffset(7777);
+  GoToOffset(g.core.ActiveFile, 7777);
   const PaneState& after = g.text.pane[0];
   EXPECT_EQ(after.CursorRow, before.CursorRow);
   EXPECT_EQ(after.CursorLine, before.CursorLine);
@@ -65,10 +65,10 @@ TEST_F(OffsetTest, AFarTargetIsLoadedAndShown) {
   const std::string file = TextLines(250000);
   Open(0, "t.txt", file);
   const int64_t reads = g.text.ChunkReads;
-  GoToOffset(100001);
+  GoToOffset(g.core.ActiveFile, 100001);
   EXPECT_TRUE(OnByte(file, 100001));
   EXPECT_LE(g.text.ChunkReads - reads, 4) << "a rebuild, not a walk through the file";
-  GoToOffset(3);
+  GoToOffset(g.core.ActiveFile, 3);
   EXPECT_TRUE(OnByte(file, 3));
   EXPECT_FALSE(g.text.PositioningActive);
   EXPECT_TRUE(g.text.ChunkBuffer.empty());
@@ -77,11 +77,11 @@ TEST_F(OffsetTest, AFarTargetIsLoadedAndShown) {
 TEST_F(OffsetTest, The79thByteOfAFullLineIsColumn79) {
   const std::string file = std::string(77, 'a') + "\r\n" + std::string(79, 'b') + std::string(79, 'c');
   Open(0, "t.txt", file);
-  GoToOffset(79);
+  GoToOffset(g.core.ActiveFile, 79);
   EXPECT_TRUE(OnByte(file, 79));
   EXPECT_EQ(g.text.pane[0].CursorColumn, 79);
   EXPECT_EQ(con.CursorCol(), 79);
-  GoToOffset(79 + 79);
+  GoToOffset(g.core.ActiveFile, 79 + 79);
   EXPECT_EQ(g.text.pane[0].CursorColumn, 79);
   EXPECT_TRUE(OnByte(file, 158));
 }
@@ -89,11 +89,11 @@ TEST_F(OffsetTest, The79thByteOfAFullLineIsColumn79) {
 TEST_F(OffsetTest, OnePastTheEndStopsOnTheLastByte) {
   const std::string file = TextLines(12000);
   Open(0, "t.txt", file);
-  GoToOffset(12001);
+  GoToOffset(g.core.ActiveFile, 12001);
   EXPECT_TRUE(OnByte(file, 12000));
   const std::string tiny = "a\nb";
   Open(1, "tiny.txt", tiny);
-  GoToOffset(4);
+  GoToOffset(g.core.ActiveFile, 4);
   EXPECT_TRUE(OnByte(tiny, 3));
 }
 
@@ -105,7 +105,7 @@ TEST_F(OffsetTest, AFarTargetInBinaryTextNearABlockEndIsReached) {
   for (int i = 0; i < 60000; ++i) file += static_cast<char>(0x80 + i % 100);
   Open(0, "b.bin", file);
   for (const int64_t target : {14990, 14900, 29999, 45001, 5001, 59999}) {
-    GoToOffset(target);
+    GoToOffset(g.core.ActiveFile, target);
     EXPECT_TRUE(OnByte(file, target)) << target;
   }
 }
@@ -114,8 +114,8 @@ TEST_F(OffsetTest, EscStopsAFarMove) {
   const std::string file(400000, 'q');
   Open(0, "q.bin", file);
   con.Key(key::Esc);
-  GoToOffset(390000);
-  EXPECT_NE(CursorOffset(), 390000);
+  GoToOffset(g.core.ActiveFile, 390000);
+  EXPECT_NE(CursorOffset(g.core.ActiveFile), 390000);
   EXPECT_EQ(g.core.KeyCode, key::Esc);
   EXPECT_TRUE(WindowMatches(0, file));
   EXPECT_TRUE(ViewMatches(0, con));
@@ -124,9 +124,9 @@ TEST_F(OffsetTest, EscStopsAFarMove) {
 
 TEST_F(OffsetTest, AnEmptyFileHasTheOffsetAfterItsEnd) {
   Open(0, "empty.txt", "");
-  EXPECT_EQ(CursorOffset(), 1);
-  GoToOffset(1);
-  EXPECT_EQ(CursorOffset(), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
+  GoToOffset(g.core.ActiveFile, 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
   EXPECT_TRUE(ViewMatches(0, con));
 }
 
@@ -135,19 +135,19 @@ TEST_F(OffsetTest, StripHighKeepsBothCursorsOnTheirBytes) {
   top[20000] = '\x8D';
   bottom[9000] = '\xC1';
   Open(0, "top.txt", top);
-  GoToOffset(20001);
+  GoToOffset(g.core.ActiveFile, 20001);
   Open(1, "bottom.txt", bottom);
-  GoToOffset(9001);
+  GoToOffset(g.core.ActiveFile, 9001);
   g.core.ActiveFile = 0;
-  EXPECT_EQ(CursorOffset(), 20001);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 20001);
   ReloadForStripHigh();
   EXPECT_TRUE(g.opt.StripHigh);
   EXPECT_EQ(con.Text(1, 47, 3), "ON ");
   EXPECT_EQ(g.core.ActiveFile, 0);
-  EXPECT_EQ(CursorOffset(), 20001);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 20001);
   EXPECT_EQ(ByteUnderCursor(0), 0x0D);
   g.core.ActiveFile = 1;
-  EXPECT_EQ(CursorOffset(), 9001);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 9001);
   EXPECT_EQ(ByteUnderCursor(1), 0x41);
   EXPECT_TRUE(ViewMatches(1, con));
 }

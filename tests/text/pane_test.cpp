@@ -27,10 +27,10 @@ std::string NumberedLines(int count, int width = 30) {
 class PaneTest : public TextTest {
  protected:
   PaneState& Pane(int s = 0) { return g.text.pane[s]; }
-  int Step(int key) { return PaneStep(key, pane::Normal); }
+  int Step(int key) { return PaneStep(g.core.ActiveFile, key, pane::Normal); }
   // 1-based file offset of the first byte of held line i.
   int64_t LineStart(int i) {
-    int64_t at = WindowStart();
+    int64_t at = WindowStart(g.core.ActiveFile);
     for (int k = 0; k < i; ++k) at += static_cast<int64_t>(g.text.LineTable[g.core.ActiveFile][k].size());
     return at;
   }
@@ -121,13 +121,13 @@ TEST_F(PaneTest, AClickBelowAShortFileStopsOnTheLastLine) {
   Open(0, "three.txt", "first\nsecond\nthird\n");
   g.screen.PaneMode = pane::Normal;
   g.core.KeyCode = -499;
-  MoveCursorTo(10, 4);
+  MoveCursorTo(g.core.ActiveFile, 10, 4);
   EXPECT_EQ(Pane().CursorLine, 2);
   EXPECT_EQ(Pane().CursorRow, 4);
   EXPECT_EQ(con.CursorCol(), 4);
   EXPECT_EQ(Pane().WantedColumn, 4);
   EXPECT_EQ(g.core.KeyCode, -499);
-  MoveCursorTo(2, 60);
+  MoveCursorTo(g.core.ActiveFile, 2, 60);
   EXPECT_EQ(Pane().CursorLine, 0);
   EXPECT_EQ(con.CursorCol(), 6) << "clamped to the line";
   EXPECT_EQ(Pane().WantedColumn, 60);
@@ -153,7 +153,7 @@ TEST_F(PaneTest, MarkersBlinkAndABlankShowsAsABlock) {
 
 TEST_F(PaneTest, AnEmptySlotIsABlankPane) {
   g.core.ActiveFile = 1;
-  PaneStep(0, pane::Redraw);
+  PaneStep(g.core.ActiveFile, 0, pane::Redraw);
   for (int key : {pane::Down, pane::PgDn, pane::Right, pane::End, pane::Up}) Step(key);
   EXPECT_EQ(Pane(1).CursorLine, 0);
   EXPECT_EQ(Pane(1).CursorColumn, 1);
@@ -182,7 +182,7 @@ TEST_F(PaneTest, PageDownThroughChunksShowsEveryLineOnce) {
     ASSERT_TRUE(WindowMatches(0, file)) << i;
     // The page goes back without leaving a gap: a full page ends on the old
     // top line; a page cut short at the window's first line overlaps more.
-    if (Pane().ViewTopLine > 0 || WindowStart() > 1) {
+    if (Pane().ViewTopLine > 0 || WindowStart(g.core.ActiveFile) > 1) {
       ASSERT_GE(LineStart(Pane().ViewBottomLine), top) << i;
       ASSERT_LT(LineStart(Pane().ViewTopLine), top) << i;
       if (vt >= 10) {
@@ -190,29 +190,29 @@ TEST_F(PaneTest, PageDownThroughChunksShowsEveryLineOnce) {
       }
     }
   }
-  EXPECT_EQ(CursorOffset(), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
 }
 
 TEST_F(PaneTest, UpIntoTheTextBeforeKeepsTheCursorOnTheSameText) {
   const std::string file = NumberedLines(1000);
   Open(0, "up.txt", file);
-  LoadNextChunk();
-  LoadNextChunk();
-  PaneStep(0, pane::Redraw);
-  ASSERT_GT(WindowStart(), 1);
+  LoadNextChunk(g.core.ActiveFile);
+  LoadNextChunk(g.core.ActiveFile);
+  PaneStep(g.core.ActiveFile, 0, pane::Redraw);
+  ASSERT_GT(WindowStart(g.core.ActiveFile), 1);
   Step(pane::Down);
   const int64_t line0 = LineStart(0), line1 = LineStart(1);
   ASSERT_EQ(Pane().CursorRow, 3);
-  ASSERT_EQ(CursorOffset(), line1);
+  ASSERT_EQ(CursorOffset(g.core.ActiveFile), line1);
   Step(pane::Up);
   EXPECT_EQ(Pane().CursorRow, 2);
-  EXPECT_EQ(CursorOffset(), line0) << "the cursor moved up one line of text";
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), line0) << "the cursor moved up one line of text";
   EXPECT_TRUE(ViewMatches(0, con));
   EXPECT_TRUE(WindowMatches(0, file));
   Step(pane::Up);
   EXPECT_EQ(Pane().CursorRow, 2);
   EXPECT_EQ(file[static_cast<size_t>(line0 - 2)], '\n') << "still one line further up";
-  EXPECT_EQ(CursorOffset() + 31, line0);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile) + 31, line0);
   EXPECT_TRUE(ViewMatches(0, con));
 }
 
@@ -237,12 +237,12 @@ TEST_F(PaneTest, DownIntoTheNextChunkWithTheLastLineOnScreenKeepsTheViewExact) {
   const int64_t cutLine = LineStart(last);
   Step(pane::Down);
   Step(pane::Down);
-  EXPECT_EQ(CursorOffset(), cutLine);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), cutLine);
   EXPECT_EQ(p.CursorRow, 12);
   EXPECT_TRUE(ViewMatches(0, con)) << "the cut line shows whole";
   EXPECT_TRUE(WindowMatches(0, file));
   Step(pane::Down);
-  EXPECT_EQ(CursorOffset(), cutLine + 38);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), cutLine + 38);
   EXPECT_TRUE(ViewMatches(0, con));
 }
 

@@ -94,7 +94,7 @@ class PropertyTest : public TextTest {
     if (!ok) return ok;
     ok = ViewMatches(a, screen);
     if (!ok) return ok;
-    const int64_t offset = CursorOffset();
+    const int64_t offset = CursorOffset(g.core.ActiveFile);
     const int64_t length = static_cast<int64_t>(file.size());
     if (length == 0) {
       return offset == 1 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "offset " << offset;
@@ -135,31 +135,31 @@ TEST_F(PropertyTest, CursorWindowAndViewStayConsistent) {
         const int k = Keys[gen.Pick(0, 9)];
         const int times = gen.Chance(20) ? gen.Pick(2, 40) : 1;
         log << " key" << k << "x" << times;
-        for (int i = 0; i < times; ++i) PaneStep(k);
+        for (int i = 0; i < times; ++i) PaneStep(g.core.ActiveFile, k);
       } else if (kind <= 72) {
         const int64_t target = gen.Chance(10) ? length + 1 : gen.Pick(1, static_cast<int>(length) + 1);
         log << " goto" << target;
-        GoToOffset(target);
+        GoToOffset(g.core.ActiveFile, target);
         const int64_t expected = length == 0 ? 1 : std::min(target, length);
-        ASSERT_EQ(CursorOffset(), expected) << "case " << c << log.str();
+        ASSERT_EQ(CursorOffset(g.core.ActiveFile), expected) << "case " << c << log.str();
       } else if (kind <= 80) {
         log << " both";
         ShowBothMarkers();
-        PaneStep(0);
+        PaneStep(g.core.ActiveFile, 0);
       } else if (kind <= 90) {
         const PaneState& p = g.text.pane[g.core.ActiveFile];
         const int row = gen.Pick(p.PaneTop, p.PaneBottom), col = gen.Pick(1, 79);
         log << " click" << row << "," << col;
-        MoveCursorTo(row, col);
+        MoveCursorTo(g.core.ActiveFile, row, col);
       } else if (kind <= 95) {
-        const int64_t before = CursorOffset();
+        const int64_t before = CursorOffset(g.core.ActiveFile);
         log << " rebuild";
-        RebuildAtCursor();
-        ASSERT_EQ(CursorOffset(), before) << "case " << c << log.str();
+        RebuildAtCursor(g.core.ActiveFile);
+        ASSERT_EQ(CursorOffset(g.core.ActiveFile), before) << "case " << c << log.str();
       } else {
         log << " view";
         ToggleView();
-        PaneStep(0); // the next key's step takes the markers away
+        PaneStep(g.core.ActiveFile, 0); // the next key's step takes the markers away
       }
       ASSERT_TRUE(Holds(files, screen)) << "case " << c << ", active " << g.core.ActiveFile << ":" << log.str();
     }

@@ -45,7 +45,7 @@ TEST_F(ChunkTest, AShortFileIsOneChunkAndNothingFollows) {
   EXPECT_EQ(s.NextReadPos, 1235);
   EXPECT_EQ(HeldText(0), file);
   const int64_t reads = g.text.ChunkReads;
-  EXPECT_EQ(LoadNextChunk(), 0);
+  EXPECT_EQ(LoadNextChunk(g.core.ActiveFile), 0);
   EXPECT_EQ(g.text.ChunkReads, reads);
   EXPECT_EQ(HeldText(0), file);
 }
@@ -66,7 +66,7 @@ TEST_F(ChunkTest, ALineCutAtTheChunkBoundaryIsOneLineAfterTheMove) {
   const FileSlot& s = g.text.slot[0];
   EXPECT_EQ(g.text.LineTable[0][s.LastLine], "0123456789");
   const int oldLast = s.LastLine;
-  const int shift = LoadNextChunk();
+  const int shift = LoadNextChunk(g.core.ActiveFile);
   EXPECT_EQ(shift, oldLast - (g.screen.KeepLines + 1));
   EXPECT_EQ(g.text.LineTable[0][g.screen.KeepLines + 1], "0123456789ABCDEFGHIJ\n");
   EXPECT_TRUE(WindowMatches(0, file));
@@ -76,14 +76,14 @@ TEST_F(ChunkTest, ALineCutAtTheChunkBoundaryIsOneLineAfterTheMove) {
 TEST_F(ChunkTest, BackwardFromTheEndOfA12345ByteFileShowsTheFirstTwoBlocks) {
   const std::string file = NumberedLines(12345);
   Open(0, "12345.txt", file);
-  LoadNextChunk();
-  LoadNextChunk();
+  LoadNextChunk(g.core.ActiveFile);
+  LoadNextChunk(g.core.ActiveFile);
   ASSERT_EQ(g.text.slot[0].NextReadPos, 12346);
   const int64_t reads = g.text.ChunkReads;
-  LoadPreviousChunk();
+  LoadPreviousChunk(g.core.ActiveFile);
   EXPECT_EQ(g.text.ChunkReads - reads, 2) << "1 to 5000, then 5001 to 10000";
   EXPECT_EQ(g.text.slot[0].NextReadPos, 10001);
-  EXPECT_LT(WindowStart(), 5001) << "the kept lines come from the first block";
+  EXPECT_LT(WindowStart(g.core.ActiveFile), 5001) << "the kept lines come from the first block";
   EXPECT_TRUE(WindowMatches(0, file));
   EXPECT_TRUE(g.text.ChunkBuffer.empty());
 }
@@ -94,7 +94,7 @@ TEST_F(ChunkTest, RegionsWithoutLineEndsAreSteppedOver) {
   Open(0, "gap.txt", file);
   g.text.slot[0].NextReadPos = 35001;
   const int64_t reads = g.text.ChunkReads;
-  LoadPreviousChunk();
+  LoadPreviousChunk(g.core.ActiveFile);
   // Back 20001, 15001, 10001, 5001 (no line end), then from 1, then forward to 30001.
   EXPECT_EQ(g.text.ChunkReads - reads, 4 + 1 + 5);
   EXPECT_EQ(g.text.slot[0].NextReadPos, 30001);
@@ -106,7 +106,7 @@ TEST_F(ChunkTest, TheLookBackIsBoundedInAFileWithoutLineEnds) {
   Open(0, "zeros.bin", file);
   g.text.slot[0].NextReadPos = 900'001;
   const int64_t reads = g.text.ChunkReads;
-  LoadPreviousChunk();
+  LoadPreviousChunk(g.core.ActiveFile);
   // 20 blocks back without a line end (885001 down to 790001), then forward
   // again up to the block the window ended in.
   EXPECT_EQ(g.text.ChunkReads - reads, 2 * LookBackBlocks);
@@ -119,7 +119,7 @@ TEST_F(ChunkTest, EscStopsTheForwardPartOfABackwardMove) {
   Open(0, "long.bin", file);
   g.text.slot[0].NextReadPos = 900'001;
   con.Key(key::Esc);
-  LoadPreviousChunk();
+  LoadPreviousChunk(g.core.ActiveFile);
   EXPECT_EQ(g.core.KeyCode, key::Esc);
   // The look-back ended with the block at 790001; one forward load came before Esc.
   EXPECT_EQ(g.text.slot[0].NextReadPos, 800'001);
@@ -132,7 +132,7 @@ TEST_F(ChunkTest, AFileDeletedAfterOpeningIsDroppedAtTheNextRead) {
   const std::string path = Open(0, "gone.txt", NumberedLines(12000));
   std::filesystem::remove(path);
   con.Key(key::Enter);
-  LoadNextChunk();
+  LoadNextChunk(g.core.ActiveFile);
   const FileSlot& s = g.text.slot[0];
   EXPECT_TRUE(s.FileName.empty());
   EXPECT_TRUE(g.error.ErrorFlag);
@@ -145,14 +145,14 @@ TEST_F(ChunkTest, AFileDeletedAfterOpeningIsDroppedAtTheNextRead) {
 TEST_F(ChunkTest, AFailedBackwardReadLeavesTheWindowAsItWas) {
   const std::string file = NumberedLines(30000);
   const std::string path = Open(0, "locked.txt", file);
-  LoadNextChunk();
-  LoadNextChunk();
+  LoadNextChunk(g.core.ActiveFile);
+  LoadNextChunk(g.core.ActiveFile);
   const std::string held = HeldText(0);
   const int64_t next = g.text.slot[0].NextReadPos;
   std::filesystem::permissions(path, std::filesystem::perms::none);
   if (ReadFileBytes(path) == file) GTEST_SKIP() << "running with rights that ignore permissions";
   con.Key(key::Esc);
-  LoadPreviousChunk();
+  LoadPreviousChunk(g.core.ActiveFile);
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   EXPECT_EQ(g.core.KeyCode, key::Esc);
   EXPECT_EQ(g.text.slot[0].NextReadPos, next);
@@ -177,10 +177,10 @@ TEST_F(ChunkTest, AFileWhoseSizeReadsZeroIsLoadedToItsEnd) {
 
 TEST_F(ChunkTest, AnEmptySlotLoadsNothing) {
   g.core.ActiveFile = 1;
-  EXPECT_EQ(LoadNextChunk(), 0);
+  EXPECT_EQ(LoadNextChunk(g.core.ActiveFile), 0);
   EXPECT_EQ(g.core.KeyCode, key::Esc);
   std::string text = "kept";
-  EXPECT_FALSE(ReadChunk(text));
+  EXPECT_FALSE(ReadChunk(g.core.ActiveFile, text));
   EXPECT_EQ(text, "kept");
 }
 
@@ -207,10 +207,10 @@ TEST_F(WriteBackTest, TheFileEqualsTheModelAfterEveryWriteBack) {
     const std::string path = Open(0, "edit.txt", model);
     // Where the window stands: at the start, in the middle or at the end.
     const int moves = round % 3 == 0 ? 0 : (round % 3 == 1 ? pick(0, 3) : 10);
-    for (int m = 0; m < moves && !g.text.slot[0].AtEndOfFile; ++m) LoadNextChunk();
+    for (int m = 0; m < moves && !g.text.slot[0].AtEndOfFile; ++m) LoadNextChunk(g.core.ActiveFile);
     FileSlot& s = g.text.slot[0];
     LineRow& lines = g.text.LineTable[0];
-    const int64_t start = WindowStart();
+    const int64_t start = WindowStart(g.core.ActiveFile);
     const int64_t heldLength = s.NextReadPos - start;
 
     // Edits: inserts and deletes inside random lines, one line never emptied.
@@ -233,12 +233,12 @@ TEST_F(WriteBackTest, TheFileEqualsTheModelAfterEveryWriteBack) {
     EditOf(0, path);
     const std::string expected = model.substr(0, static_cast<size_t>(start - 1)) + HeldText(0) +
                                  model.substr(static_cast<size_t>(start - 1 + heldLength));
-    WriteBackEdits(s.NextReadPos);
+    WriteBackEdits(g.core.ActiveFile, s.NextReadPos);
     EXPECT_FALSE(g.edit.Dirty);
     ASSERT_EQ(ReadFileBytes(path), expected) << "round " << round << ", adjust " << adjust;
     // The next chunk read starts after the moved tail.
     if (!s.AtEndOfFile) {
-      LoadNextChunk();
+      LoadNextChunk(g.core.ActiveFile);
       EXPECT_EQ(s.ReadAdjust, 0);
       ASSERT_TRUE(WindowMatches(0, expected)) << "round " << round;
     }
@@ -270,7 +270,7 @@ TEST_F(WriteBackTest, AFailedWriteBackLeavesTheOldFile) {
     const std::string edited = file.substr(0, secondLine) + "++" + file.substr(secondLine);
     plat::InjectRewriteFault(c.afterBytes, c.err);
     con.Key(c.answer);
-    EXPECT_EQ(WriteBackEdits(g.text.slot[0].NextReadPos), c.written) << c.what;
+    EXPECT_EQ(WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos), c.written) << c.what;
     EXPECT_EQ(g.edit.Dirty, !c.written) << c.what << ": edits given up stay to be written";
     EXPECT_EQ(ReadFileBytes(path), c.written ? edited : file) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1) << c.what;
@@ -366,10 +366,10 @@ TEST_F(WriteBackTest, NothingIsWrittenForAnotherSlotOrWithoutChanges) {
   const std::string path = Open(0, "same.txt", file);
   g.text.LineTable[0][0] = "changed\n";
   EditOf(1, path);
-  WriteBackEdits(g.text.slot[0].NextReadPos);
+  WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos);
   g.edit.Slot = 0;
   g.edit.Dirty = false;
-  WriteBackEdits(g.text.slot[0].NextReadPos);
+  WriteBackEdits(g.core.ActiveFile, g.text.slot[0].NextReadPos);
   EXPECT_EQ(ReadFileBytes(path), file);
 }
 

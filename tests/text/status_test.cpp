@@ -63,7 +63,7 @@ TEST_F(StatusTest, FieldsOfTheFirstAndTheLastByte) {
   EXPECT_EQ(con.AttrAt(14, 2), g.screen.FrameAttr);
   EXPECT_EQ(g.core.ActiveFile, 0);
 
-  GoToOffset(100);
+  GoToOffset(g.core.ActiveFile, 100);
   StatusRefresh();
   EXPECT_EQ(con.Text(13, 17, 9), "100      ");
   EXPECT_EQ(g.text.pane[0].ThumbRow, 11);
@@ -102,10 +102,10 @@ TEST_F(StatusTest, ALongerOffsetLeavesNoDigitBehind) {
   }
   test::OpenInSlot(0, path, Length);
   g.text.slot[0].DisplayName = "big           ";
-  GoToOffset(Length);
+  GoToOffset(g.core.ActiveFile, Length);
   StatusRefresh();
   EXPECT_EQ(con.Text(13, 17, 23), "10000000100 ASCII 0    ");
-  GoToOffset(999'999'999);
+  GoToOffset(g.core.ActiveFile, 999'999'999);
   StatusRefresh();
   EXPECT_EQ(con.Text(13, 17, 23), "999999999  ASCII 0     ");
   EXPECT_EQ(con.Text(13, 40, 10), "\xB3  BOTH   ");
@@ -115,10 +115,10 @@ TEST_F(StatusTest, ALongerOffsetLeavesNoDigitBehind) {
 // the other file ACTIVE with its cursor shown.
 TEST_F(StatusTest, AClearedSlotShowsOnlyItsFrameAndGivesUpTheKeys) {
   g.core.ActiveFile = 1;
-  GoToOffset(20);
+  GoToOffset(g.core.ActiveFile, 20);
   StatusRefresh();
   ASSERT_EQ(g.text.pane[1].ThumbRow, 23);
-  ClearSlot();
+  ClearSlot(g.core.ActiveFile);
   StatusRefresh();
   EXPECT_EQ(con.Text(14, 1, 39), std::string(39, ' '));
   EXPECT_EQ(con.ReadCell(23, 80).ch, 0xB2);
@@ -143,18 +143,18 @@ TEST_F(StatusTest, FullViewThumbAndNoStatusRows) {
   g.screen.FullView = true;
   SwitchView();
   EXPECT_EQ(g.screen.KeepLines, 23);
-  GoToOffset(100);
+  GoToOffset(g.core.ActiveFile, 100);
   StatusRefresh();
   EXPECT_EQ(g.text.pane[0].ThumbRow, 24);
   EXPECT_EQ(con.ReadCell(24, 80).ch, ' ');
-  EXPECT_EQ(CursorOffset(), 100);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 100);
   EXPECT_NE(con.Text(13, 17, 3), "100");
 }
 
 TEST_F(StatusTest, BackFromTheFullViewTheLabelsShowTheOptions) {
   g.opt.Whitespace = true;
   g.opt.IgnoreCase = true;
-  GoToOffset(42);
+  GoToOffset(g.core.ActiveFile, 42);
   g.screen.FullView = true;
   SwitchView();
   g.screen.FullView = false;
@@ -165,24 +165,24 @@ TEST_F(StatusTest, BackFromTheFullViewTheLabelsShowTheOptions) {
   EXPECT_EQ(g.screen.KeepLines, 10);
   EXPECT_EQ(g.text.pane[1].PaneTop, 15);
   EXPECT_EQ(g.core.ActiveFile, 0);
-  EXPECT_EQ(CursorOffset(), 42);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 42);
   EXPECT_TRUE(test::ViewMatches(0, con));
   EXPECT_TRUE(test::ViewMatches(1, con));
 }
 
 TEST_F(StatusTest, SwitchingTheSchemeTwiceKeepsBothCursors) {
-  GoToOffset(57);
+  GoToOffset(g.core.ActiveFile, 57);
   ShowBothMarkers();
-  GoToOffset(20);
+  GoToOffset(g.core.ActiveFile, 20);
   ASSERT_EQ(g.core.ActiveFile, 1);
   ToggleColourScheme();
   EXPECT_EQ(g.core.ActiveFile, 0);
   EXPECT_EQ(con.AttrAt(3, 1) & 0x70, g.screen.PaneTextAttr & 0x70); // redrawn in the new colours
   ToggleColourScheme();
   EXPECT_EQ(g.screen.FrameAttr, 0x5B);
-  EXPECT_EQ(CursorOffset(), 57);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 57);
   ShowBothMarkers();
-  EXPECT_EQ(CursorOffset(), 20);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 20);
   EXPECT_TRUE(test::ViewMatches(0, con));
   EXPECT_TRUE(test::ViewMatches(1, con));
 }

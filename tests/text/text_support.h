@@ -23,8 +23,8 @@ inline void OpenInSlot(int slot, const std::string& path, int64_t length) {
   s.DisplayName = "TESTFILE      ";
   s.FileLength = length;
   s.NextReadPos = 1;
-  LoadPreviousChunk();
-  PaneStep(0, pane::Redraw);
+  LoadPreviousChunk(g.core.ActiveFile);
+  PaneStep(g.core.ActiveFile, 0, pane::Redraw);
 }
 
 inline std::string HeldText(int slot) {

@@ -130,7 +130,7 @@ TEST_F(FindTest, TheWindow) {
   EXPECT_EQ(static_cast<uint8_t>(recorder.pages[p].attrs[20][4]), g.screen.HintAttr) << "<Esc>";
   EXPECT_EQ(static_cast<uint8_t>(recorder.pages[p].attrs[20][10]), g.screen.FrameAttr);
   EXPECT_TRUE(test::ViewMatches(1, con)) << "the BOTTOM pane is back";
-  EXPECT_EQ(CursorOffset(), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
   EXPECT_EQ(g.find.LastFindText, "") << "Esc searched nothing";
 }
 
@@ -141,7 +141,7 @@ TEST_F(FindTest, AMatchIsShownAndTheTextKept) {
   con.Keys("needle");
   con.Key(key::Enter);
   RunFind();
-  EXPECT_EQ(CursorOffset(), 12345);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 12345);
   EXPECT_TRUE(test::ViewMatches(0, con));
   EXPECT_TRUE(test::ViewMatches(1, con)) << "the window is gone";
   EXPECT_EQ(g.find.LastFindText, "needle");
@@ -157,7 +157,7 @@ TEST_F(FindTest, AMatchStraddlingTwoPiecesOfTheFile) {
   con.Keys("needle");
   con.Key(key::Enter);
   RunFind();
-  EXPECT_EQ(CursorOffset(), second - 3);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), second - 3);
   EXPECT_TRUE(test::WindowMatches(0, file));
 }
 
@@ -175,14 +175,14 @@ TEST_F(FindTest, IgnoreCaseFoldsOnlyLettersAToZ) {
   } cases[] = {{true, "ABC", 2}, {false, "abc", 4000}, {false, "ABC", 0},
                {true, "\xC3\x89T\xC3\x89", 6000}, {true, "\xC3\xA9t\xC3\xA9", 5000}};
   for (const Case& c : cases) {
-    GoToOffset(1);
+    GoToOffset(g.core.ActiveFile, 1);
     recorder.pages.clear();
     g.find.FindIgnoreCase = c.ignoreCase;
     con.Keys(c.text);
     con.Key(key::Enter);
     if (c.at == 0) con.WhenIdle().Key(' ').Key(key::Esc);
     RunFind();
-    EXPECT_EQ(CursorOffset(), c.at == 0 ? 1 : c.at) << c.text;
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), c.at == 0 ? 1 : c.at) << c.text;
     EXPECT_EQ(NotFoundPage() >= 0, c.at == 0) << c.text;
   }
 }
@@ -196,7 +196,7 @@ TEST_F(FindTest, CrLfEnteredByNumber) {
   con.Keys("10");
   con.Key(key::Enter).Key(key::Enter);
   RunFind();
-  EXPECT_EQ(CursorOffset(), 11);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 11);
   EXPECT_EQ(g.find.LastFindText, "\r\n");
 }
 
@@ -208,22 +208,22 @@ TEST_F(FindTest, CodeTwelveByNumberIsACharacterNotASearch) {
   RunFind();
   EXPECT_EQ(PageText(4, 23, 2, 2), "\x0c ") << "the window again, with the character";
   EXPECT_EQ(PageText(4, 24, 36, 5), "12\xC4\xC4\xC4");
-  EXPECT_EQ(CursorOffset(), 4);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 4);
 }
 
 TEST_F(FindTest, TheEmptyTextIsTheNextCharacterUntilTheEnd) {
   Load("abc");
   con.Key(key::Enter);
   RunFind();
-  EXPECT_EQ(CursorOffset(), 2);
-  GoToOffset(3);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 2);
+  GoToOffset(g.core.ActiveFile, 3);
   recorder.pages.clear();
   con.Key(key::Enter).Key(' ').Key(key::Esc);
   RunFind();
   EXPECT_EQ(NotFoundPage(), 1);
   EXPECT_EQ(PageText(1, 20, 32, 16), "STRING NOT FOUND");
   EXPECT_EQ(PageText(2, 16, 37, 6), " FIND ") << "the window again";
-  EXPECT_EQ(CursorOffset(), 3);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 3);
 }
 
 TEST_F(FindTest, CtrlLRepeatsFromTheMainViewAndInTheWindow) {
@@ -234,9 +234,9 @@ TEST_F(FindTest, CtrlLRepeatsFromTheMainViewAndInTheWindow) {
   con.Keys("foo");
   con.Key(key::Enter);
   RunFind();
-  EXPECT_EQ(CursorOffset(), 100);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 100);
   RunFind(key::Ctrl('L')); // searches at once: no key is read
-  EXPECT_EQ(CursorOffset(), 25000);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 25000);
   EXPECT_TRUE(test::ViewMatches(0, con));
   // Only at the cursor now: not found again, and the window opens with the text.
   recorder.pages.clear();
@@ -244,20 +244,20 @@ TEST_F(FindTest, CtrlLRepeatsFromTheMainViewAndInTheWindow) {
   RunFind(key::Ctrl('L'));
   EXPECT_EQ(NotFoundPage(), 0);
   EXPECT_EQ(PageText(1, 23, 2, 4), "foo ");
-  EXPECT_EQ(CursorOffset(), 25000);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 25000);
   // Ctrl-L inside the window searches LastFindText, whatever is typed.
-  GoToOffset(1);
+  GoToOffset(g.core.ActiveFile, 1);
   con.Keys("zzz");
   Ctrl('L');
   RunFind();
-  EXPECT_EQ(CursorOffset(), 100);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 100);
 }
 
 TEST_F(FindTest, EscDuringTheSearchStopsItAndPutsTheReadPlaceBack) {
   std::string file = Filler(4 * static_cast<size_t>(FindPieceSize));
   Place(file, file.size() - 10, "needle");
   Load(file);
-  GoToOffset(1500);
+  GoToOffset(g.core.ActiveFile, 1500);
   const FileSlot before = g.text.slot[0];
   const std::string pane = con.Text(2, 1, 80) + con.Text(12, 1, 80);
   con.Keys("needle");
@@ -275,7 +275,7 @@ TEST_F(FindTest, EscDuringTheSearchStopsItAndPutsTheReadPlaceBack) {
   const FileSlot& after = g.text.slot[0];
   EXPECT_EQ(after.NextReadPos, before.NextReadPos);
   EXPECT_EQ(after.AtEndOfFile, before.AtEndOfFile);
-  EXPECT_EQ(CursorOffset(), 1500);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1500);
   EXPECT_EQ(con.Text(2, 1, 80) + con.Text(12, 1, 80), pane);
   EXPECT_TRUE(test::WindowMatches(0, file));
 }
@@ -288,13 +288,13 @@ TEST_F(FindTest, AMatchInThePieceWhoseWaitTookEscIsStillGoneTo) {
   con.Keys("needle");
   con.Key(key::Enter).Key(key::Esc); // the Esc is read once the first piece has been searched
   RunFind();
-  EXPECT_EQ(CursorOffset(), static_cast<int64_t>(at));
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), static_cast<int64_t>(at));
 }
 
 TEST_F(FindTest, NotFoundLeavesTheViewAsItWas) {
   const std::string file = Filler(3 * static_cast<size_t>(FindPieceSize) / 2);
   Load(file);
-  GoToOffset(777);
+  GoToOffset(g.core.ActiveFile, 777);
   const FileSlot before = g.text.slot[0];
   const PaneState pane = g.text.pane[0];
   con.Keys("absent");
@@ -306,7 +306,7 @@ TEST_F(FindTest, NotFoundLeavesTheViewAsItWas) {
   EXPECT_EQ(after.AtEndOfFile, before.AtEndOfFile);
   EXPECT_EQ(g.text.pane[0].CursorLine, pane.CursorLine);
   EXPECT_EQ(g.text.pane[0].ViewTopLine, pane.ViewTopLine);
-  EXPECT_EQ(CursorOffset(), 777);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 777);
   EXPECT_TRUE(test::ViewMatches(0, con));
   EXPECT_TRUE(test::ViewMatches(1, con));
   EXPECT_GE(NotFoundPage(), 0);
@@ -335,7 +335,7 @@ TEST_F(FindTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
   EXPECT_EQ(PageText(1, 19, 62, 14), "B.TXT         ");
   EXPECT_EQ(PageText(1, 16, 37, 6), " FIND ") << "the window stays where it was";
   EXPECT_EQ(g.core.ActiveFile, 1);
-  EXPECT_EQ(CursorOffset(), 8);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 8);
 
   g.core.ActiveFile = 0;
   g.screen.FullView = true;
@@ -360,7 +360,7 @@ TEST_F(FindTest, HotSpotsAndTheTextLine) {
   EXPECT_EQ(PageText(6, 16, 37, 6), " FIND ") << "the click on <Ctrl-R>";
   EXPECT_EQ(PageText(7, 3, 37, 6), " FIND ");
   EXPECT_EQ(PageText(7, 10, 2, 6), "aXbcd ");
-  EXPECT_EQ(CursorOffset(), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
 }
 
 TEST_F(FindTest, CtrlVShowsTheChartAndComesBack) {
@@ -380,7 +380,7 @@ TEST_F(FindTest, UnicodeTypedAsUtf8FindsItInAUtf8File) {
   con.Keys("caf\xC3\xA9"); // the bytes the keyboard gives for "café"
   con.Key(key::Enter);
   RunFind();
-  EXPECT_EQ(CursorOffset(), 6007);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 6007);
 }
 
 } // namespace

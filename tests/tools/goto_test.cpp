@@ -62,7 +62,7 @@ TEST_F(GotoTest, TheBoxAndItsTexts) {
   EXPECT_EQ(static_cast<uint8_t>(recorder.pages[0].attrs[12][21]), g.screen.HintAttr) << "<Esc> highlighted";
   EXPECT_EQ(static_cast<uint8_t>(recorder.pages[0].attrs[12][30]), g.screen.FrameAttr);
   EXPECT_EQ(PageText(1, 15, 37, 1), "7");
-  EXPECT_EQ(CursorOffset(), 1) << "Esc leaves without moving";
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1) << "Esc leaves without moving";
   EXPECT_TRUE(test::ViewMatches(0, con)) << "the rows under the box are back";
   EXPECT_FALSE(con.CursorVisible());
 }
@@ -72,7 +72,7 @@ TEST_F(GotoTest, OffsetsInTheFile) {
     Type(std::to_string(n));
     con.Key(key::Enter);
     GotoByte();
-    EXPECT_EQ(CursorOffset(), n);
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), n);
     EXPECT_EQ(test::ByteUnderCursor(0), static_cast<unsigned char>(top[static_cast<size_t>(n - 1)])) << n;
     EXPECT_TRUE(test::ViewMatches(0, con)) << n;
   }
@@ -96,7 +96,7 @@ TEST_F(GotoTest, OutsideTheFileTheRefusalNamesTheLength) {
   EXPECT_EQ(PageText(refusal + 1, 11, 22, 38), "between  1 and the length of the file.") << "and its own texts";
   EXPECT_EQ(con.tones, (std::vector<std::pair<int, int>>{{2000, 2}})) << "the letter";
   for (size_t p : {size_t{15}, size_t{18}}) EXPECT_EQ(PageText(p, 12, 29, 11), "1 AND 20000") << "0 and empty";
-  EXPECT_EQ(CursorOffset(), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
 }
 
 TEST_F(GotoTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
@@ -107,8 +107,8 @@ TEST_F(GotoTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
   EXPECT_EQ(PageText(3, 14, 22, 23), "THE FILE LENGTH IS: 777");
   EXPECT_EQ(PageText(3, 15, 37, 3), "12 ");
   EXPECT_EQ(g.core.ActiveFile, 1);
-  EXPECT_EQ(CursorOffset(), 12);
-  EXPECT_EQ(CursorOffsetOf(0), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 12);
+  EXPECT_EQ(CursorOffset(0), 1);
 
   recorder.pages.clear();
   g.screen.FullView = true;
@@ -118,7 +118,7 @@ TEST_F(GotoTest, CtrlFSwitchesFilesInTheSplitViewOnly) {
   EXPECT_EQ(PageText(2, 13, 22, 35), "THE ACTIVE FILE IS:  B.TXT         ");
   EXPECT_EQ(PageText(2, 15, 37, 2), "5 ");
   EXPECT_EQ(g.core.ActiveFile, 1);
-  EXPECT_EQ(CursorOffset(), 5);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 5);
 }
 
 TEST_F(GotoTest, AClickOnTheHintsIsTheirKey) {
@@ -128,7 +128,7 @@ TEST_F(GotoTest, AClickOnTheHintsIsTheirKey) {
   con.WhenIdle().Press(12, 23).WaitTicks(2).Release(12, 23); // <Esc>
   GotoByte();
   EXPECT_EQ(g.core.ActiveFile, 1);
-  EXPECT_EQ(CursorOffset(), 1);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), 1);
   EXPECT_TRUE(con.ScriptDone());
 }
 
@@ -150,7 +150,7 @@ TEST_F(GotoTest, TheLastByteOfASparseFileBeyondThreeGiB) {
   GotoByte();
   EXPECT_EQ(PageText(0, 14, 22, 30), "THE FILE LENGTH IS: 3221225477");
   EXPECT_EQ(PageText(10, 15, 37, 10), "3221225477");
-  EXPECT_EQ(CursorOffset(), length);
+  EXPECT_EQ(CursorOffset(g.core.ActiveFile), length);
   EXPECT_EQ(test::ByteUnderCursor(0), 'Z');
   EXPECT_TRUE(test::ViewMatches(0, con));
 }
