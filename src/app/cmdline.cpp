@@ -260,8 +260,8 @@ Outcome Stage::CheckFile(int slot) {
 }
 
 bool Stage::Walks() const {
-  const bool rules = g.opt.SkipOn && std::any_of(g.compare.SkipList.begin() + 1, g.compare.SkipList.end(),
-                                                 [](const SkipRule& r) { return !r.text[0].empty() || !r.text[1].empty(); });
+  const auto used = [](const SkipRule& r) { return !r.text[0].empty() || !r.text[1].empty(); };
+  const bool rules = g.opt.SkipOn && std::any_of(g.compare.SkipList.begin() + 1, g.compare.SkipList.end(), used);
   return cl_.list || g.opt.Whitespace || g.opt.IgnoreCase || g.opt.StripHigh || rules;
 }
 

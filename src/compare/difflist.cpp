@@ -296,7 +296,8 @@ std::optional<std::array<int64_t, 2>> DiffList::Run() {
     }
     if (k == 0 && m.buttons != 0) {
       const bool onEntry = m.row >= FirstRow && m.row < FirstRow + PageRows && m.col >= LineCol &&
-                           m.col < LineCol + LineWidth && shown_ + static_cast<size_t>(m.row - FirstRow) < entries_.size();
+                           m.col < LineCol + LineWidth &&
+                           shown_ + static_cast<size_t>(m.row - FirstRow) < entries_.size();
       WaitMouseUp();
       if (!onEntry) {
         MouseShowPointer();
