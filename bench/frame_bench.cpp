@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/term_output.h"
 
@@ -72,6 +74,32 @@ void ScrollPane(std::mt19937& rng, CellGrid& grid, int rows) {
   }
 }
 
+// A whole new screen of text lines on a grid of rows x cols, the frame a
+// redraw after a resize sends.
+Result WholeScreenAt(int rows, int cols) {
+  std::mt19937 rng(7);
+  CellGrid grid(rows, cols);
+  dv::plat::TermView view;
+  dv::plat::SetTerminalAbilities(view, "xterm-256color", false, true);
+  std::vector<Cell> row(static_cast<size_t>(cols));
+  std::string out;
+  size_t bytes = 0;
+  constexpr int Redraws = 200;
+  const auto start = Clock::now();
+  for (int i = 0; i < Redraws; ++i) {
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 0; c < cols - 1; ++c) row[static_cast<size_t>(c)] = Cell{static_cast<uint8_t>('a' + rng() % 26), 0x1F};
+      row[static_cast<size_t>(cols - 1)] = Cell{0xB2, 0x5B};
+      grid.Write(r, 1, row.data(), cols);
+    }
+    out.clear();
+    dv::plat::BuildFrame(grid, view, dv::plat::ColourMode::Ansi16, out);
+    bytes += out.size();
+  }
+  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  return {us / Redraws, static_cast<double>(bytes) / Redraws};
+}
+
 } // namespace
 
 int main() {
@@ -103,6 +131,10 @@ int main() {
     const Result ascii = Measure(dv::plat::ColourMode::Ansi16, false, c.change);
     std::printf("%-22s %14.1f %14.1f %14.1f %14.1f\n", c.name, utf8.usPerFrame, utf8.bytesPerFrame,
                 ascii.usPerFrame, ascii.bytesPerFrame);
+  }
+  for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{60, 200}}) {
+    const Result r = WholeScreenAt(rows, cols);
+    std::printf("whole screen %3d x %-3d %14.1f %14.1f\n", cols, rows, r.usPerFrame, r.bytesPerFrame);
   }
   return 0;
 }

@@ -65,6 +65,7 @@ void WaitForCommand() {
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     plat::Con().AcceptPastes(c.EditMode); // on the main screen a paste is typing only for quick edit
     c.KeyCode = plat::Con().ReadKey();
+    if (c.KeyCode == 0 && !c.EditMode) ApplyScreenSize(); // the terminal was resized
     // While quick edit runs, a click on its edit bar is the key it names.
     if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
     if (c.KeyCode == 0) {

@@ -216,7 +216,7 @@ MenuChoice RunMenu(int kindKey) {
   auto& screen = g.screen;
   LoadItems(kind, items);
   const PaneState& p = MenuPane();
-  DialogScope scope(MenuTopRow, p.PaneBottom + 1);
+  DialogScope scope(MenuTopRow, p.PaneBottom + 1, DialogScope::KeepPointer, DialogScope::OnScreen);
   const int cursorLineAttr = screen.CursorLineAttr;
   screen.CursorLineAttr = screen.PaneTextAttr;
   screen.PaneTextAttr = screen.FrameAttr;

@@ -105,6 +105,7 @@ int RunProgram(const std::vector<std::string>& args) {
     plat::WriteStderr(error + "\n");
     return 3;
   }
+  ApplyScreenSize();
   if (!g.start.ScreenReady) {
     ClearScreen(g.screen.PaneTextAttr);
     ToggleColourScheme();

@@ -55,7 +55,8 @@ struct CompareOptions {
 // One pop-up's saved rows.
 struct SavedRows {
   int first = 0, last = -1;               // rows saved; last < first when empty
-  std::vector<plat::Cell> cells;          // 80 cells per row
+  std::vector<plat::Cell> cells;          // width cells per row
+  int width = 0;
 };
 
 struct ScreenState {
@@ -70,7 +71,11 @@ struct ScreenState {
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
   bool SaveSelector = false; // clear: the next save uses A
   bool FullView = false;    // one pane fills the screen
-  int KeepLines = 10;       // page step of a pane, lines kept when the window moves forward
+  int KeepLines = 10;       // lines kept when the window moves forward: the larger pane's page step
+  int Rows = 25, Cols = 80; // the main screen's size, the console's at the last ApplyScreenSize
+  bool PlaneOn = false;     // a box or window is drawn on the 80 x 25 plane
+  int PlaneRow = 0, PlaneCol = 0; // the plane's offset on the screen: plane row r is screen row r + PlaneRow
+  int PlaneFold = 0;        // the plane row left out on a screen one row shorter than the plane, 0 none
   int PaneMode = 0;         // how much PaneStep redraws
 };
 

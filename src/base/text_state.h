@@ -9,13 +9,15 @@
 
 #include "base/layout.h"
 #include "base/linerow.h"
+#include "platform/console.h"
 
 namespace dv {
 
 constexpr int ChunkSize = 5000;          // bytes read per chunk, and the block size of the window moves
 constexpr int LineCapacity = 5100;       // display lines a slot can hold: indexes 0 to LineCapacity - 1
 constexpr int LineTableSize = LineCapacity + 2; // two more lines that always stay empty
-constexpr int MaxLineLength = 79;        // bytes in one display line
+constexpr int MaxLineLength = 79;        // bytes in one display line at 80 columns, and in a printed line
+constexpr int WidestLine = plat::MaxCols - 1; // bytes in one display line on the widest screen
 constexpr int LookBackBlocks = 20;       // blocks the backward move searches for a line end
 constexpr int SlotCount = 3;             // TOP, BOTTOM and the ListSlot
 constexpr int ListSlot = 2;
@@ -38,7 +40,7 @@ struct FileSlot {
 struct PaneState {
   int PaneTop = 0, PaneBottom = 0;   // first and last screen row, 1-based
   int PaneLeft = 1, PaneRight = 79;  // first and last screen column
-  int ThumbRow = 0;                  // row of the scroll-bar thumb in column 80
+  int ThumbRow = 0;                  // row of the scroll-bar thumb in the last column
   int CursorRow = 0;                 // screen row of the cursor; 0 until the pane is first drawn
   int CursorLine = 0;                // line-table index of the cursor's line
   int CursorColumn = 1;              // screen column of the cursor
@@ -62,14 +64,15 @@ using LineRow = LazyLines<LineTableSize>; // the display lines of one slot, Line
 struct TextState {
   std::array<FileSlot, SlotCount> slot;   // 0 TOP, 1 BOTTOM, 2 ListSlot
   std::array<PaneState, SlotCount> pane = {
-      PaneState{.PaneTop = layout::TopPaneTop, .PaneBottom = layout::TopPaneBottom,
+      PaneState{.PaneTop = layout::TopPaneTop, .PaneBottom = layout::DesignTopPaneBottom,
                 .ThumbRow = layout::TopPaneTop, .LastTextRow = layout::TopPaneTop},
-      PaneState{.PaneTop = layout::BottomPaneTop, .PaneBottom = layout::BottomPaneBottom,
-                .ThumbRow = layout::BottomPaneTop, .LastTextRow = layout::BottomPaneTop},
+      PaneState{.PaneTop = layout::DesignBottomPaneTop, .PaneBottom = layout::DesignBottomPaneBottom,
+                .ThumbRow = layout::DesignBottomPaneTop, .LastTextRow = layout::DesignBottomPaneTop},
       PaneState{}};                       // slot 2's rectangle is set by whoever borrows it
   std::array<LineRow, SlotCount> LineTable; // the display lines of each slot
   std::vector<std::string> ListNames;     // full names of the entries listed in slot 2, by line index
   std::string ChunkBuffer;                // a chunk on its way into the line table; empty between moves
+  int LineWidth = MaxLineLength;          // bytes in one display line: the screen's width less the scroll bar
   bool EndSeen = false;                   // a chunk read reached the end of its file
   bool PositioningActive = false;         // GoToOffset is bringing an offset into view
   int64_t ChunkReads = 0;                 // chunk reads since start (for measurements)

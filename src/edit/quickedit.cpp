@@ -112,7 +112,7 @@ int Reflow(int i) {
     std::string joined = lines[static_cast<size_t>(j)] + lines[static_cast<size_t>(j) + 1] + carried + before;
     std::string_view rest = joined;
     for (int k = 0; k < 3; ++k) {
-      const auto n = static_cast<size_t>(LineBreakLength(rest));
+      const auto n = static_cast<size_t>(LineBreakLength(rest, g.text.LineWidth));
       lines[static_cast<size_t>(j + k)] = std::string(rest.substr(0, n));
       rest.remove_prefix(n);
     }
@@ -148,9 +148,9 @@ void ReflowAndRedraw(int i) {
 // After a change the lines may be cut anew around the cursor: it steps
 // to the byte it must stand on, which is never more than a line away.
 void SettleOn(int64_t target) {
-  constexpr int MaxSteps = 2 * MaxLineLength + 2;
+  const int maxSteps = 2 * g.text.LineWidth + 2;
   PaneStep(Edited(), 0, pane::Normal);
-  for (int step = 0; step < MaxSteps; ++step) {
+  for (int step = 0; step < maxSteps; ++step) {
     const int64_t now = CursorOffset(Edited());
     if (now == target) return;
     PaneStep(Edited(), now < target ? pane::Right : pane::Left, pane::Normal);

@@ -677,7 +677,8 @@ void Dialog::Run() {
   g.screen.CursorLineAttr = g.screen.PaneTextAttr;
   g.screen.PaneTextAttr = g.screen.FrameAttr;
   {
-    DialogScope scope(1, plat::ScreenRows, DialogScope::HidePointer);
+    // On 24 rows the last row goes: the dialog draws rows 1 to 17.
+    DialogScope scope(1, plat::ScreenRows, DialogScope::HidePointer, DialogScope::OnPlane, plat::ScreenRows);
     DrawTitle();
     textColour_ = Normal();
     if (plat::RealDirectory(".", dir_) != plat::ErrNone) dir_ = g.start.StartupDir;

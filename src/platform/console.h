@@ -1,4 +1,4 @@
-// The console: the 80 x 25 cell screen, the keyboard, the shift state, the
+// The console: the cell screen (any size from 80 x 24 up), the keyboard, the shift state, the
 // mouse driver, the tick timer and the speaker, behind one interface with a
 // terminal and a headless implementation. Nothing above platform/ sees how.
 #pragma once
@@ -8,8 +8,12 @@
 
 namespace dv::plat {
 
+// The plane the boxes, dialogs and help pages are drawn for: 80 x 25.
 constexpr int ScreenRows = 25;
 constexpr int ScreenCols = 80;
+// The sizes a screen may have. A larger terminal uses MaxRows x MaxCols of itself.
+constexpr int MinRows = 24, MinCols = 80;
+constexpr int MaxRows = 100, MaxCols = 300;
 
 struct Cell {
   uint8_t ch = ' ';    // code page 437 byte
@@ -73,13 +77,15 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // --- screen (rows 1-25, columns 1-80) ---
-  // Writes n cells from (row, col) on; cells past column 80 go on at column 1
-  // of the next row, cells past row 25 are dropped.
+  // --- screen (rows 1-Rows(), columns 1-Cols()) ---
+  virtual int Rows() const = 0;
+  virtual int Cols() const = 0;
+  // Writes n cells from (row, col) on; cells past the last column go on at
+  // column 1 of the next row, cells past the last row are dropped.
   virtual void WriteCells(int row, int col, const Cell* cells, int n) = 0;
   virtual Cell ReadCell(int row, int col) const = 0;
-  // Copies the 80 cells of a row into out.
-  virtual void ReadRow(int row, Cell out[ScreenCols]) const = 0;
+  // Copies the Cols() cells of a row into out.
+  virtual void ReadRow(int row, Cell* out) const = 0;
   // Moves the rectangle rows top..bottom, columns left..right by one row:
   // up (the top row is lost, the bottom row keeps its old cells) or down.
   virtual void MoveRect(int top, int bottom, int left, int right, bool up) = 0;

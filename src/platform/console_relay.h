@@ -12,7 +12,9 @@ class ConsoleRelay : public Console {
 
   void WriteCells(int row, int col, const Cell* cells, int n) override { inner_.WriteCells(row, col, cells, n); }
   Cell ReadCell(int row, int col) const override { return inner_.ReadCell(row, col); }
-  void ReadRow(int row, Cell out[ScreenCols]) const override { inner_.ReadRow(row, out); }
+  int Rows() const override { return inner_.Rows(); }
+  int Cols() const override { return inner_.Cols(); }
+  void ReadRow(int row, Cell* out) const override { inner_.ReadRow(row, out); }
   void MoveRect(int t, int b, int l, int r, bool up) override { inner_.MoveRect(t, b, l, r, up); }
   void SetCursorPos(int row, int col) override { inner_.SetCursorPos(row, col); }
   void SetCursorVisible(bool visible) override { inner_.SetCursorVisible(visible); }

@@ -11,9 +11,11 @@ class GridConsole : public Console {
  public:
   const CellGrid& Grid() const { return grid_; }
 
+  int Rows() const override { return grid_.Rows(); }
+  int Cols() const override { return grid_.Cols(); }
   void WriteCells(int row, int col, const Cell* cells, int n) override;
   Cell ReadCell(int row, int col) const override { return grid_.Read(row, col); }
-  void ReadRow(int row, Cell out[ScreenCols]) const override { grid_.ReadRow(row, out); }
+  void ReadRow(int row, Cell* out) const override { grid_.ReadRow(row, out); }
   void MoveRect(int top, int bottom, int left, int right, bool up) override;
   void SetCursorPos(int row, int col) override;
   void SetCursorVisible(bool visible) override;

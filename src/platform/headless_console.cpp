@@ -10,7 +10,10 @@ namespace {
 constexpr int64_t MaxPollsAfterScript = 5'000'000;
 } // namespace
 
-HeadlessConsole::HeadlessConsole() { lastActivity_ = ActivityCount(); }
+HeadlessConsole::HeadlessConsole(int rows, int cols) {
+  grid_.Resize(rows, cols);
+  lastActivity_ = ActivityCount();
+}
 
 void HeadlessConsole::Add(const ScriptItem& item) {
   frozen_ = false;
@@ -66,6 +69,11 @@ HeadlessConsole& HeadlessConsole::Wheel(int row, int col, int notches, bool shif
   return *this;
 }
 
+HeadlessConsole& HeadlessConsole::ResizeTo(int rows, int cols) {
+  Add({ScriptItem::Resize, rows, cols});
+  return *this;
+}
+
 HeadlessConsole& HeadlessConsole::WaitTicks(int ticks) {
   Add({ScriptItem::Wait, ticks});
   return *this;
@@ -78,7 +86,7 @@ HeadlessConsole& HeadlessConsole::WhenIdle() {
 
 bool HeadlessConsole::ScriptDone() const { return script_.empty() && pendingKey_ == 0; }
 
-std::string HeadlessConsole::RowText(int row) const { return Text(row, 1, ScreenCols); }
+std::string HeadlessConsole::RowText(int row) const { return Text(row, 1, Cols()); }
 
 std::string HeadlessConsole::Text(int row, int col, int n) const {
   std::string s;
@@ -135,6 +143,10 @@ void HeadlessConsole::Apply(const ScriptItem& item) {
       dueAt_ = clock_ + item.value;
       break;
     case ScriptItem::Idle:
+      break;
+    case ScriptItem::Resize:
+      grid_.Resize(item.value, item.shift);
+      dirty_ = true;
       break;
     case ScriptItem::Move:
       mouse_.x = item.x;

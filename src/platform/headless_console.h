@@ -23,15 +23,16 @@ class ScriptExhausted : public std::runtime_error {
 };
 
 struct ScriptItem {
-  enum Kind { Key, PastedKey, Shift, Move, Press, Release, Wheel, Wait, Idle } kind = Key;
-  int value = 0;  // key code, shift byte, button, wheel notches, or ticks to wait
-  int shift = 0;  // shift byte in force while a key is delivered
+  enum Kind { Key, PastedKey, Shift, Move, Press, Release, Wheel, Wait, Idle, Resize } kind = Key;
+  int value = 0;  // key code, shift byte, button, wheel notches, ticks to wait, or rows
+  int shift = 0;  // shift byte in force while a key is delivered, or columns
   int x = 0, y = 0;
 };
 
 class HeadlessConsole final : public GridConsole {
  public:
-  HeadlessConsole();
+  // A screen of rows x cols cells (clamped to MinRows x MinCols .. MaxRows x MaxCols).
+  explicit HeadlessConsole(int rows = ScreenRows, int cols = ScreenCols);
 
   // --- script ---
   HeadlessConsole& Key(int code, int shift = 0);
@@ -49,6 +50,9 @@ class HeadlessConsole final : public GridConsole {
   // (IdlePollsBeforeInput polls in a row with no screen or file work), as a
   // user's key arrives after a long operation has finished, not during it.
   HeadlessConsole& WhenIdle();
+  // The terminal takes another size, as a window resized by its user; the
+  // cells both sizes share stay.
+  HeadlessConsole& ResizeTo(int rows, int cols);
   static constexpr int IdlePollsBeforeInput = 30;
   bool ScriptDone() const;
   // Draws again after a ScriptExhausted without adding to the script.
@@ -57,7 +61,7 @@ class HeadlessConsole final : public GridConsole {
   int idleLimit = 2000;
 
   // --- reading back ---
-  std::string RowText(int row) const;            // the 80 character bytes
+  std::string RowText(int row) const;            // the Cols() character bytes
   std::string Text(int row, int col, int n) const;
   uint8_t AttrAt(int row, int col) const;
   int CursorFirstLine() const { return grid_.cursorFirst; }

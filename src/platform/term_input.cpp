@@ -105,8 +105,8 @@ void TerminalConsole::Take(const InputEvent& event) {
     case InputEvent::Mouse:
       ++inputCount_;
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
-        // Outside the 80 x 25 screen the wheel is ignored like any report.
-        if (ev.row >= 1 && ev.row <= ScreenRows && ev.col >= 1 && ev.col <= ScreenCols) {
+        // Outside the screen the wheel is ignored like any report.
+        if (ev.row >= 1 && ev.row <= Rows() && ev.col >= 1 && ev.col <= Cols()) {
           // Ctrl counts as Shift: xterm, rxvt-unicode and kitty keep Shift with the wheel.
           wheel_.Add(ev.action == MouseAction::WheelUp ? -1 : 1, (ev.col - 1) * 8, (ev.row - 1) * 8,
                      (ev.mods & (ShiftLeft | ShiftRight | ShiftCtrl)) != 0);

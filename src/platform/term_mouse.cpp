@@ -1,4 +1,4 @@
-// The terminal console's mouse driver. Reports outside the 80 x 25 screen
+// The terminal console's mouse driver. Reports outside the screen
 // do not move the pointer or press a button; a release there still lets go.
 #include "platform/term_mouse.h"
 
@@ -8,10 +8,6 @@ namespace dv::plat {
 
 namespace {
 constexpr int Buttons = 3;
-
-bool OnScreen(const InputEvent& ev) {
-  return ev.row >= 1 && ev.row <= ScreenRows && ev.col >= 1 && ev.col <= ScreenCols;
-}
 } // namespace
 
 void TermMouse::Queue(const InputEvent& ev) {
@@ -86,8 +82,8 @@ void TermMouse::LetGo() {
 }
 
 void TermMouse::SetPosition(int x, int y) {
-  state_.x = std::clamp(x, 0, (ScreenCols - 1) * 8);
-  state_.y = std::clamp(y, 0, (ScreenRows - 1) * 8);
+  state_.x = std::clamp(x, 0, (cols_ - 1) * 8);
+  state_.y = std::clamp(y, 0, (rows_ - 1) * 8);
 }
 
 } // namespace dv::plat

@@ -31,8 +31,14 @@ class TermMouse {
   // that comes later changes nothing.
   void LetGo();
   void SetPosition(int x, int y);
+  // The screen the reports are taken on: rows x cols cells.
+  void SetScreen(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+  }
 
  private:
+  bool OnScreen(const InputEvent& ev) const { return ev.row >= 1 && ev.row <= rows_ && ev.col >= 1 && ev.col <= cols_; }
   void Apply();
   void Change(const InputEvent& ev, int button);
   MouseCount CountInfo(MouseCount* counts, int button);
@@ -42,6 +48,7 @@ class TermMouse {
   MouseState state_;
   MouseCount presses_[3];
   MouseCount releases_[3];
+  int rows_ = ScreenRows, cols_ = ScreenCols;
 };
 
 } // namespace dv::plat

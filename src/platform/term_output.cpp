@@ -108,6 +108,7 @@ struct Target {
   ColourMode mode;
   bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
   bool erase; // EL and ECH fill with the pen's background
+  int rows, cols; // the screen's size
 };
 
 bool BlankGlyph(uint8_t ch) { return Cp437CodePoint(ch) == 0x20; }
@@ -145,7 +146,7 @@ Charset Needs(uint8_t ch) {
 // The terminal's pen and cursor while a frame is written.
 struct Pen {
   int attr = -1;            // attribute whose SGR is in force, -1 unknown
-  int row = -1, col = -1;   // cursor, 0-based, -1 unknown; col ScreenCols: just past the last column
+  int row = -1, col = -1;   // cursor, 0-based, -1 unknown; col cols: just past the last column
   bool lineDrawing = false; // G1, the line-drawing set, is in use
 };
 
@@ -251,7 +252,7 @@ void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Targ
   auto consider = [&best](std::string way) {
     if (way.size() < best.size()) best = std::move(way);
   };
-  if (from < ScreenCols && c > from) {
+  if (from < t.cols && c > from) {
     consider(CsiCount(c - from, 'C'));
     size_t bytes = 0;
     for (int i = from; i < c && bytes <= best.size(); ++i) {
@@ -263,7 +264,7 @@ void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Targ
       Pen q = p;
       for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i].ch, t.utf8);
     }
-  } else if (from < ScreenCols && c < from) {
+  } else if (from < t.cols && c < from) {
     consider(std::string(static_cast<size_t>(from - c), '\b'));
     consider(CsiCount(from - c, 'D'));
   }
@@ -286,7 +287,7 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
       if (lineFeeds ? r < p.row : r == p.row) continue;
       std::string way;
       Pen q = p;
-      if (q.col >= ScreenCols && r != q.row) { // leave the pending wrap before moving up or down
+      if (q.col >= t.cols && r != q.row) { // leave the pending wrap before moving up or down
         way += '\r';
         q.col = 0;
       }
@@ -313,13 +314,13 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
 // that is shorter. onlyAttr >= 0: only the changed cells of that attribute.
 void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t,
                int onlyAttr = -1) {
-  bool differs[ScreenCols];
-  for (int c = 0; c < ScreenCols; ++c) {
+  std::vector<bool> differs(static_cast<size_t>(t.cols));
+  for (int c = 0; c < t.cols; ++c) {
     differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
                  (onlyAttr < 0 || cells[c].attr == onlyAttr);
   }
   int c = 0;
-  while (c < ScreenCols) {
+  while (c < t.cols) {
     if (!differs[c]) {
       ++c;
       continue;
@@ -332,11 +333,11 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     }
     const uint32_t look = Look(cells[c], t.mode);
     int end = c + 1;
-    while (end < ScreenCols && Erasable(cells[end], t.mode) && Look(cells[end], t.mode) == look) ++end;
+    while (end < t.cols && Erasable(cells[end], t.mode) && Look(cells[end], t.mode) == look) ++end;
     int last = end - 1;
     while (!differs[last]) --last;
     int next = last + 1;
-    while (next < ScreenCols && !differs[next]) ++next;
+    while (next < t.cols && !differs[next]) ++next;
 
     std::string written;
     Pen pw = p;
@@ -349,10 +350,10 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     Pen pe = p;
     MoveTo(erased, pe, r, c, cells, t);
     if (!PenShows(pe, cells[c], t.mode)) SetPen(erased, pe, cells[c].attr, t.mode);
-    erased += end == ScreenCols ? std::string("\x1b[K") : CsiCount(last - c + 1, 'X');
+    erased += end == t.cols ? std::string("\x1b[K") : CsiCount(last - c + 1, 'X');
 
     size_t writtenCost = written.size(), erasedCost = erased.size();
-    if (next < ScreenCols) { // the way on to the next change counts too
+    if (next < t.cols) { // the way on to the next change counts too
       std::string way;
       Pen q = pw;
       MoveTo(way, q, r, next, cells, t);
@@ -386,15 +387,15 @@ int Incoming(const RowMove& m) { return m.k > 0 ? m.k : -m.k; }
 // when it is given (>= 0) and its blank can be erased, so that the pen stays;
 // otherwise the commonest erasable blank among them; -1 when there is none
 // or erasing does not fill with the pen's background.
-int FillAttr(const Cell (&now)[ScreenRows][ScreenCols], const RowMove& m, const Target& t, int penAttr) {
+int FillAttr(const CellRows& now, const RowMove& m, const Target& t, int penAttr) {
   if (!t.erase) return -1;
   if (penAttr >= 0 && Erasable(Cell{' ', static_cast<uint8_t>(penAttr)}, t.mode)) return penAttr;
   int count[256] = {};
   int best = -1;
   for (int r = FirstIncoming(m); r < FirstIncoming(m) + Incoming(m); ++r) {
-    for (const Cell& cell : now[r]) {
-      if (!Erasable(cell, t.mode)) continue;
-      if (++count[cell.attr] > (best < 0 ? 0 : count[best])) best = cell.attr;
+    for (const Cell* cell = now[r]; cell != now[r] + now.cols; ++cell) {
+      if (!Erasable(*cell, t.mode)) continue;
+      if (++count[cell->attr] > (best < 0 ? 0 : count[best])) best = cell->attr;
     }
   }
   return best;
@@ -428,12 +429,11 @@ size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
 
 // Rows that differ in only a few cells (a highlight that moved, the last
 // column with a scroll bar) are worth considering as moved.
-constexpr int MostlySameMaxDiffs = ScreenCols / 8;
-
-bool MostlySame(const uint32_t* a, const uint32_t* b) {
+bool MostlySame(const uint32_t* a, const uint32_t* b, int cols) {
+  const int mostDiffs = cols / 8;
   int diffs = 0;
-  for (int c = 0; c < ScreenCols && diffs <= MostlySameMaxDiffs; ++c) diffs += a[c] != b[c];
-  return diffs <= MostlySameMaxDiffs;
+  for (int c = 0; c < cols && diffs <= mostDiffs; ++c) diffs += a[c] != b[c];
+  return diffs <= mostDiffs;
 }
 
 constexpr int MaxRowMoves = 4;
@@ -441,37 +441,39 @@ constexpr int MaxRowMoves = 4;
 // Finds the row moves that make the frame shortest: regions whose rows
 // moved by whole rows (or nearly), each worth its scroll sequences in bytes
 // saved. Greedy, the best region first.
-std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], const TermView& view,
+std::vector<RowMove> PlanRowMoves(const CellRows& now, const TermView& view,
                                   const Target& t) {
   std::vector<RowMove> moves;
-  uint32_t nowLook[ScreenRows][ScreenCols], oldLook[ScreenRows][ScreenCols];
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenCols; ++c) {
-      nowLook[r][c] = Look(now[r][c], t.mode);
-      oldLook[r][c] = Look(view.cells[r][c], t.mode);
-    }
+  const int rows = now.rows, cols = now.cols;
+  std::vector<uint32_t> nowLook(now.cells.size()), oldLook(now.cells.size());
+  for (size_t i = 0; i < now.cells.size(); ++i) {
+    nowLook[i] = Look(now.cells[i], t.mode);
+    oldLook[i] = Look(view.cells.cells[i], t.mode);
   }
-  bool matches[2 * ScreenRows][ScreenRows] = {};
+  auto lookRow = [cols](const std::vector<uint32_t>& look, int r) { return look.data() + static_cast<std::ptrdiff_t>(r) * cols; };
+  // matches[(k + rows) * rows + r]: now's row r is mostly old row r + k
+  std::vector<char> matches(static_cast<size_t>(2 * rows * rows), 0);
   bool any = false;
-  for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
-    for (int r = 0; r < ScreenRows; ++r) {
+  for (int k = 1 - rows; k < rows; ++k) {
+    for (int r = 0; r < rows; ++r) {
       const int from = r + k;
-      if (k == 0 || from < 0 || from >= ScreenRows) continue;
-      matches[k + ScreenRows][r] = MostlySame(nowLook[r], oldLook[from]);
-      any = any || matches[k + ScreenRows][r];
+      if (k == 0 || from < 0 || from >= rows) continue;
+      const bool same = MostlySame(lookRow(nowLook, r), lookRow(oldLook, from), cols);
+      matches[static_cast<size_t>((k + rows) * rows + r)] = same;
+      any = any || same;
     }
   }
   if (!any) return moves;
 
   // Bytes to write row r over old row from, or over a blank row of attribute
   // fill (from < 0; fill < 0: over unknown cells).
-  std::vector<int> memo(ScreenRows * (ScreenRows + 257), -1);
+  std::vector<int> memo(static_cast<size_t>(rows * (rows + 257)), -1);
+  std::vector<Cell> blank(static_cast<size_t>(cols));
   auto cost = [&](int r, int from, int fill) {
-    int& v = memo[r * (ScreenRows + 257) + (from >= 0 ? from : ScreenRows + 1 + fill)];
+    int& v = memo[static_cast<size_t>(r * (rows + 257) + (from >= 0 ? from : rows + 1 + fill))];
     if (v < 0) {
-      Cell blank[ScreenCols];
-      for (Cell& cell : blank) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
-      const Cell* old = from >= 0 ? view.cells[from] : fill >= 0 ? blank : nullptr;
+      std::fill(blank.begin(), blank.end(), Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)});
+      const Cell* old = from >= 0 ? view.cells[from] : fill >= 0 ? blank.data() : nullptr;
       std::string s;
       Pen p;
       EncodeRow(s, p, r, now[r], old, t);
@@ -479,17 +481,17 @@ std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], con
     }
     return v;
   };
-  bool taken[ScreenRows] = {};
+  std::vector<char> taken(static_cast<size_t>(rows), 0);
   for (int round = 0; round < MaxRowMoves; ++round) {
     RowMove best;
     int bestGain = 0;
-    for (int k = 1 - ScreenRows; k < ScreenRows; ++k) {
+    for (int k = 1 - rows; k < rows; ++k) {
       if (k == 0) continue;
-      const bool* match = matches[k + ScreenRows];
-      for (int a = 0; a < ScreenRows; ++a) {
+      const char* match = matches.data() + static_cast<std::ptrdiff_t>(k + rows) * rows;
+      for (int a = 0; a < rows; ++a) {
         if (!match[a]) continue;
         int b = a;
-        while (b + 1 < ScreenRows && match[b + 1]) ++b;
+        while (b + 1 < rows && match[b + 1]) ++b;
         const RowMove m{k > 0 ? a : a + k, k > 0 ? b + k : b, k};
         a = b;
         bool free = true;
@@ -516,18 +518,20 @@ std::vector<RowMove> PlanRowMoves(const Cell (&now)[ScreenRows][ScreenCols], con
 
 // Moves the rows of view as the terminal moved them; known tells which rows
 // the view still knows (the rows that came in are known when fill >= 0).
-void ApplyRowMove(TermView& view, bool (&known)[ScreenRows], const RowMove& m, int fill) {
-  Cell moved[ScreenRows][ScreenCols];
+void ApplyRowMove(TermView& view, std::vector<char>& known, const RowMove& m, int fill) {
+  CellRows moved;
+  const int cols = view.cells.cols;
+  moved.Resize(view.cells.rows, cols);
   for (int r = m.top; r <= m.bottom; ++r) {
     const int from = r + m.k;
     if (from >= m.top && from <= m.bottom) {
-      std::copy(view.cells[from], view.cells[from] + ScreenCols, moved[r]);
+      std::copy(view.cells[from], view.cells[from] + cols, moved[r]);
     } else {
-      for (Cell& cell : moved[r]) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
-      known[r] = fill >= 0;
+      std::fill(moved[r], moved[r] + cols, Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)});
+      known[static_cast<size_t>(r)] = fill >= 0;
     }
   }
-  for (int r = m.top; r <= m.bottom; ++r) std::copy(moved[r], moved[r] + ScreenCols, view.cells[r]);
+  for (int r = m.top; r <= m.bottom; ++r) std::copy(moved[r], moved[r] + cols, view.cells[r]);
 }
 
 // At most this many attributes among the changed cells are tried one
@@ -537,31 +541,35 @@ constexpr int MaxAttrPasses = 8;
 // The changed cells of all rows written one attribute after another, the
 // pen's own first, so that the pen changes once per attribute; false when
 // more attributes changed than are worth the passes.
-bool EncodeByAttribute(std::string& out, Pen& p, const Cell (&now)[ScreenRows][ScreenCols],
-                       const Cell* const (&old)[ScreenRows], const Target& t) {
+bool EncodeByAttribute(std::string& out, Pen& p, const CellRows& now, const std::vector<const Cell*>& old,
+                       const Target& t) {
   std::vector<int> attrs;
-  std::vector<uint32_t> rows; // per attribute, the rows where cells of it changed (bit r)
+  std::vector<std::vector<char>> rows; // per attribute, the rows where cells of it changed
+  const auto screenRows = static_cast<size_t>(now.rows);
   if (p.attr >= 0) {
     attrs.push_back(p.attr);
-    rows.push_back(0);
+    rows.emplace_back(screenRows, 0);
   }
-  for (int r = 0; r < ScreenRows; ++r) {
-    for (int c = 0; c < ScreenCols; ++c) {
+  for (int r = 0; r < now.rows; ++r) {
+    for (int c = 0; c < now.cols; ++c) {
       const Cell cell = now[r][c];
-      if (old[r] != nullptr && Look(cell, t.mode) == Look(old[r][c], t.mode)) continue;
+      if (old[static_cast<size_t>(r)] != nullptr && Look(cell, t.mode) == Look(old[static_cast<size_t>(r)][c], t.mode)) {
+        continue;
+      }
       const auto at = std::find(attrs.begin(), attrs.end(), cell.attr);
       if (at != attrs.end()) {
-        rows[static_cast<size_t>(at - attrs.begin())] |= 1u << r;
+        rows[static_cast<size_t>(at - attrs.begin())][static_cast<size_t>(r)] = 1;
         continue;
       }
       if (static_cast<int>(attrs.size()) == MaxAttrPasses) return false;
       attrs.push_back(cell.attr);
-      rows.push_back(1u << r);
+      rows.emplace_back(screenRows, 0);
+      rows.back()[static_cast<size_t>(r)] = 1;
     }
   }
   for (size_t i = 0; i < attrs.size(); ++i) {
-    for (int r = 0; r < ScreenRows; ++r) {
-      if (rows[i] & (1u << r)) EncodeRow(out, p, r, now[r], old[r], t, attrs[i]);
+    for (int r = 0; r < now.rows; ++r) {
+      if (rows[i][static_cast<size_t>(r)]) EncodeRow(out, p, r, now[r], old[static_cast<size_t>(r)], t, attrs[i]);
     }
   }
   return true;
@@ -575,15 +583,15 @@ struct Drawing {
   TermView view; // what the terminal shows afterwards
 };
 
-Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& before, const Target& t,
+Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
                   const std::vector<RowMove>& moves, int penFill) {
   Drawing d{{}, {}, before};
-  bool known[ScreenRows];
+  std::vector<char> known(static_cast<size_t>(now.rows), 0);
   if (before.valid) {
     d.pen.attr = before.penAttr;
     d.pen.row = before.penRow;
     d.pen.col = before.penCol;
-    for (bool& k : known) k = true;
+    std::fill(known.begin(), known.end(), 1);
     for (const RowMove& m : moves) {
       const int fill = FillAttr(now, m, t, penFill);
       AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
@@ -594,30 +602,34 @@ Drawing DrawCells(const Cell (&now)[ScreenRows][ScreenCols], const TermView& bef
     d.body += AsciiInUse;
     if (!t.utf8) d.body += LineDrawingInG1;
     d.pen.row = d.pen.col = 0;
-    for (bool& k : known) k = false;
   }
   // Row after row, or one attribute after another: the shorter goes.
-  const Cell* old[ScreenRows];
-  for (int r = 0; r < ScreenRows; ++r) old[r] = known[r] ? d.view.cells[r] : nullptr;
+  std::vector<const Cell*> old(static_cast<size_t>(now.rows));
+  for (int r = 0; r < now.rows; ++r) old[static_cast<size_t>(r)] = known[static_cast<size_t>(r)] ? d.view.cells[r] : nullptr;
   std::string rows, byAttr;
   Pen rowsPen = d.pen, byAttrPen = d.pen;
-  for (int r = 0; r < ScreenRows; ++r) EncodeRow(rows, rowsPen, r, now[r], old[r], t);
+  for (int r = 0; r < now.rows; ++r) EncodeRow(rows, rowsPen, r, now[r], old[static_cast<size_t>(r)], t);
   if (EncodeByAttribute(byAttr, byAttrPen, now, old, t) && byAttr.size() < rows.size()) {
     rows.swap(byAttr);
     rowsPen = byAttrPen;
   }
   d.body += rows;
   d.pen = rowsPen;
-  for (int r = 0; r < ScreenRows; ++r) std::copy(now[r], now[r] + ScreenCols, d.view.cells[r]);
+  d.view.cells = now;
   return d;
 }
 
 } // namespace
 
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
-  const Target t{mode, view.utf8, view.backColourErase};
-  Cell now[ScreenRows][ScreenCols];
-  for (int r = 0; r < ScreenRows; ++r) grid.ReadRow(r + 1, now[r]);
+  const Target t{mode, view.utf8, view.backColourErase, grid.Rows(), grid.Cols()};
+  CellRows now;
+  now.Resize(grid.Rows(), grid.Cols());
+  for (int r = 0; r < now.rows; ++r) grid.ReadRow(r + 1, now[r]);
+  if (view.cells.rows != now.rows || view.cells.cols != now.cols) {
+    view.valid = false; // a resized terminal: what it shows is not known
+    view.cells.Resize(now.rows, now.cols);
+  }
   // Rows that come in filled with the commonest blank, or with the pen in
   // force (no pen change before the move): the shorter frame goes.
   const std::vector<RowMove> moves = view.valid ? PlanRowMoves(now, view, t) : std::vector<RowMove>{};
@@ -630,8 +642,8 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   Pen& pen = d.pen;
   const std::string& body = d.body;
 
-  const bool onScreen = grid.cursorRow >= 1 && grid.cursorRow <= ScreenRows && grid.cursorCol >= 1 &&
-                        grid.cursorCol <= ScreenCols;
+  const bool onScreen = grid.cursorRow >= 1 && grid.cursorRow <= now.rows && grid.cursorCol >= 1 &&
+                        grid.cursorCol <= now.cols;
   const bool visible = grid.cursorVisible && onScreen;
   const int style = CursorStyle(grid.cursorFirst, grid.cursorLast);
   const bool drew = !body.empty();

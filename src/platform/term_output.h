@@ -2,8 +2,10 @@
 // frame of changed cells, its glyphs from glyphs.h. Pure functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cellgrid.h"
 #include "platform/console.h"
@@ -20,9 +22,22 @@ enum class ColourMode : uint8_t {
 // The full SGR sequence that sets the pen to an attribute byte.
 std::string AttrSgr(uint8_t attr, ColourMode mode);
 
+// Rows of cells, rows x cols of them; [r] is row r (0-based).
+struct CellRows {
+  int rows = 0, cols = 0;
+  std::vector<Cell> cells;
+  void Resize(int r, int c) {
+    rows = r;
+    cols = c;
+    cells.assign(static_cast<size_t>(r * c), Cell{});
+  }
+  Cell* operator[](int r) { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
+  const Cell* operator[](int r) const { return cells.data() + static_cast<std::ptrdiff_t>(r) * cols; }
+};
+
 // What the terminal shows, so that a frame sends only the difference.
 struct TermView {
-  Cell cells[ScreenRows][ScreenCols];
+  CellRows cells;            // the grid's size; another size is unknown content
   bool valid = false;        // false: the screen content is unknown, send everything
   int cursorRow = 0, cursorCol = 0;
   bool cursorVisible = false;

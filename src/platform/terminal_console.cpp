@@ -180,12 +180,19 @@ void TerminalConsole::ProbeKitty() {
 
 void TerminalConsole::CheckSize() {
   int cols = 0, rows = 0;
-  if (!term::WindowSize(cols, rows)) cols = ScreenCols, rows = ScreenRows;
+  if (!term::WindowSize(cols, rows)) {
+    cols = termCols_ > 0 ? termCols_ : ScreenCols;
+    rows = termRows_ > 0 ? termRows_ : ScreenRows;
+  }
   const bool wasSmall = tooSmall_;
   const bool changed = cols != termCols_ || rows != termRows_;
   termCols_ = cols;
   termRows_ = rows;
-  tooSmall_ = cols < ScreenCols || rows < ScreenRows;
+  tooSmall_ = cols < MinCols || rows < MinRows;
+  if (!tooSmall_) {
+    grid_.Resize(rows, cols); // a terminal larger than MaxRows x MaxCols shows the screen in its top-left part
+    mouse_.SetScreen(grid_.Rows(), grid_.Cols());
+  }
   if (tooSmall_ && !wasSmall) {
     // What was typed for the screen that is gone is not acted on unseen.
     keys_.clear();
@@ -193,7 +200,8 @@ void TerminalConsole::CheckSize() {
   }
   if (tooSmall_ && (changed || !wasSmall)) {
     term::WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" +
-                   WrapAtBlanks("DUOVIEW! needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) +
+                   WrapAtBlanks("DUOVIEW! needs a terminal of at least " + std::to_string(MinCols) + " x " +
+                                    std::to_string(MinRows) + "; this one is " + std::to_string(cols) +
                                     "x" + std::to_string(rows) + ". Please enlarge it.",
                                 cols));
   }
@@ -307,10 +315,10 @@ void TerminalConsole::Resume() {
 bool StartTerminalConsole(std::string& error) {
   auto console = std::make_unique<TerminalConsole>();
   const Console& before = Con();
-  Cell row[ScreenCols];
-  for (int r = 1; r <= ScreenRows; ++r) {
-    before.ReadRow(r, row);
-    console->WriteCells(r, 1, row, ScreenCols);
+  std::vector<Cell> row(static_cast<size_t>(before.Cols()));
+  for (int r = 1; r <= before.Rows(); ++r) {
+    before.ReadRow(r, row.data());
+    for (int c = 1; c <= before.Cols(); ++c) console->WriteCells(r, c, &row[static_cast<size_t>(c - 1)], 1);
   }
   console->SetCursorPos(before.CursorRow(), before.CursorCol());
   console->SetCursorVisible(before.CursorVisible());

@@ -6,6 +6,7 @@
 #include "base/state.h"
 #include "platform/console.h"
 #include "screen/dialog.h"
+#include "screen/plane.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
@@ -94,6 +95,9 @@ AsciiChart BuildAsciiChart() {
 }
 
 void DrawAsciiChartPage(const AsciiChart& chart, int start, int attr) {
+  // On a screen of 24 rows a page leaves out a row the other page shows:
+  // the first its last row, the second its first.
+  SetPlaneFold(start == AsciiChartFirstPage ? PageRows + 1 : 1);
   int row = 1;
   for (int d = 0; d < PageRows; ++d, ++row) {
     const int index = start + d;

@@ -10,17 +10,23 @@
 
 namespace dv {
 
-DialogScope::DialogScope(int firstRow, int lastRow, Pointer pointer)
-    : first_(firstRow), last_(lastRow), saved_(SaveRows(firstRow, lastRow)),
-      pointerHidden_(pointer == HidePointer) {
+DialogScope::DialogScope(int firstRow, int lastRow, Pointer pointer, Surface surface, int foldRow)
+    : first_(firstRow), last_(lastRow),
+      plane_(surface == OnPlane ? EnterPlane(firstRow, lastRow, foldRow) : EnterScreen()),
+      saved_(SaveRows(firstRow, lastRow)), pointerHidden_(pointer == HidePointer), savedFold_(g.screen.PlaneFold) {
   if (pointerHidden_) MouseHidePointer();
 }
 
 DialogScope::~DialogScope() { Restore(); }
 
 void DialogScope::Restore() {
-  if (saved_) RestoreRows(first_, last_);
+  if (saved_) {
+    g.screen.PlaneFold = savedFold_; // the rows go back where they were read from
+    RestoreRows(first_, last_);
+  }
+  if (saved_ || restoresPlane_) LeavePlane(plane_);
   saved_ = false;
+  restoresPlane_ = false;
   if (pointerHidden_) MouseShowPointer();
   pointerHidden_ = false;
 }

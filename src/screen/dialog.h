@@ -5,16 +5,23 @@
 #include <span>
 #include <string_view>
 
+#include "screen/plane.h"
+
 namespace dv {
 
 // A pop-up's hold on the screen rows it covers: saved when it is made and put
 // back when it goes, whichever way the pop-up ends. With HidePointer the
 // mouse pointer is hidden for the same time. A third nested pop-up gets no
 // save area; it then restores nothing rather than another pop-up's rows.
+// A pop-up is drawn on the 80 x 25 plane (screen/plane.h) centred on the
+// screen, unless it is OnScreen (a menu under its title, the status rows,
+// the whole screen given to a shell); foldRow is the row a pop-up of all
+// 25 rows leaves out on a screen of 24.
 class DialogScope {
  public:
   enum Pointer { KeepPointer, HidePointer };
-  DialogScope(int firstRow, int lastRow, Pointer pointer = KeepPointer);
+  enum Surface { OnPlane, OnScreen };
+  DialogScope(int firstRow, int lastRow, Pointer pointer = KeepPointer, Surface surface = OnPlane, int foldRow = 0);
   ~DialogScope();
   DialogScope(const DialogScope&) = delete;
   DialogScope& operator=(const DialogScope&) = delete;
@@ -26,8 +33,11 @@ class DialogScope {
 
  private:
   int first_, last_;
+  PlaneState plane_;
   bool saved_;
   bool pointerHidden_;
+  int savedFold_;             // the plane's fold when the rows were saved
+  bool restoresPlane_ = true; // the surface in force before is still to be put back
 };
 
 struct Rect {
@@ -35,7 +45,7 @@ struct Rect {
 };
 
 // One line of a box: text at (row, col) in the box's attribute, or in attr
-// when attr is not -1. col CentreOn40 centres the text on column 40.
+// when attr is not -1. col CentreOn40 centres the text on column 40 (of the plane).
 struct BoxLine {
   int row;
   int col;

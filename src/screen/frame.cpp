@@ -22,8 +22,8 @@ constexpr const char* ScrollText =
 } // namespace
 
 void PutScrollTracks(int attr) {
-  for (int row = layout::TopPaneTop; row < layout::FullPaneBottom; ++row) {
-    PutCell(row, layout::ScrollBarColumn, layout::TrackChar, attr);
+  for (int row = layout::TopPaneTop; row < layout::FullPaneBottom(); ++row) {
+    PutCell(row, layout::ScrollBarColumn(), layout::TrackChar, attr);
   }
 }
 
@@ -32,13 +32,23 @@ void DrawFrame() {
   const bool split = !g.screen.FullView;
   if (g.input.MousePresent) plat::Con().MouseHide();
   PutScrollTracks(attr);
-  const int bar = layout::ScrollBarColumn;
+  const int bar = layout::ScrollBarColumn();
+  // Past the 80 columns of the texts, row 1 and the status rows are blank
+  // up to the scroll-bar column, which holds what column 80 holds at 80 columns.
+  const int past = bar - plat::ScreenCols;
+  if (past > 0) {
+    PutRun(1, plat::ScreenCols, ' ', past, attr);
+    if (split) {
+      PutRun(layout::StatusRow(0), plat::ScreenCols, ' ', past + 1, attr);
+      PutRun(layout::StatusRow(1), plat::ScreenCols, ' ', past, attr);
+    }
+  }
   PutCell(1, bar, layout::ArrowUpChar, attr);
   if (split) {
     PutCell(layout::StatusRow(1), bar, layout::ArrowUpChar, attr);
-    PutCell(layout::TopPaneBottom, bar, layout::ArrowDownChar, attr);
+    PutCell(layout::TopPaneBottom(), bar, layout::ArrowDownChar, attr);
   }
-  PutCell(layout::FullPaneBottom, bar, layout::ArrowDownChar, attr);
+  PutCell(layout::FullPaneBottom(), bar, layout::ArrowDownChar, attr);
   SetCursor(1, 1, false);
   PutText(layout::MenuBarText, attr);
   SetCursor(1, 17);

@@ -13,6 +13,7 @@
 #include "screen/dialog.h"
 #include "screen/frame.h"
 #include "screen/message_rows.h"
+#include "screen/plane.h"
 #include "screen/screen.h"
 
 namespace dv {
@@ -52,7 +53,7 @@ void DrawMainScreenPage(int textAttr, int frameAttr) {
   DrawFrame();
   g.screen.FullView = fullView;
   WriteMessages(2, 25, 1, textAttr, MainPageFirstMessage);
-  PutCell(SampleThumbRow, layout::ScrollBarColumn, ' ', frameAttr);
+  PutCell(SampleThumbRow, layout::ScrollBarColumn(), ' ', frameAttr);
   WriteAt(13, 2, SampleTopStatus, frameAttr);
   WriteAt(14, 2, SampleBottomStatus, frameAttr);
   WriteAt(BothCalloutRow, 1, BothCallout, frameAttr);
@@ -171,12 +172,18 @@ int WaitForKey() {
 
 } // namespace
 
+// The row each page can spare on a screen of 24 rows: one without text or
+// hints (a rule, a blank row of the box).
+constexpr int FoldRows[HelpPages] = {12, 2, 2, 19, 8};
+
 void DrawHelpPage(int page, int textAttr, int frameAttr) {
-  if (page >= 1 && page <= HelpPages) PageDrawers[page - 1](textAttr, frameAttr);
+  if (page < 1 || page > HelpPages) return;
+  SetPlaneFold(FoldRows[page - 1]);
+  PageDrawers[page - 1](textAttr, frameAttr);
 }
 
 void ShowHelp(int textAttr, int frameAttr) {
-  DialogScope scope(1, 25);
+  DialogScope scope(1, 25, DialogScope::KeepPointer, DialogScope::OnPlane, FoldRows[0]);
   if (!scope.Saved()) return; // both save areas taken: nothing could be put back
   for (int page = 1; page <= HelpPages; ++page) {
     DrawHelpPage(page, textAttr, frameAttr);

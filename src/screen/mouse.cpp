@@ -2,8 +2,22 @@
 #include "screen/mouse.h"
 
 #include "base/state.h"
+#include "screen/plane.h"
 
 namespace dv {
+
+namespace {
+
+// Pixel coordinates of the console as the surface's.
+void ToSurfacePixels(int& x, int& y) {
+  if (!g.screen.PlaneOn) return;
+  int row = y / 8 + 1, col = x / 8 + 1;
+  FromConsole(row, col);
+  x = (col - 1) * 8 + x % 8;
+  y = (row - 1) * 8 + y % 8;
+}
+
+} // namespace
 
 void MouseShowPointer() {
   if (g.input.MousePresent) plat::Con().MouseShow();
@@ -16,22 +30,30 @@ void MouseHidePointer() {
 MouseCell MouseGetCell() {
   if (!g.input.MousePresent) return {};
   const plat::MouseState m = plat::Con().MouseGetState();
-  return {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
+  MouseCell cell{m.buttons, m.y / 8 + 1, m.x / 8 + 1};
+  FromConsole(cell.row, cell.col);
+  return cell;
 }
 
 plat::MouseCount MousePresses(int button) {
   if (!g.input.MousePresent) return {};
-  return plat::Con().MousePressInfo(button);
+  plat::MouseCount m = plat::Con().MousePressInfo(button);
+  ToSurfacePixels(m.x, m.y);
+  return m;
 }
 
 plat::MouseCount MouseReleases(int button) {
   if (!g.input.MousePresent) return {};
-  return plat::Con().MouseReleaseInfo(button);
+  plat::MouseCount m = plat::Con().MouseReleaseInfo(button);
+  ToSurfacePixels(m.x, m.y);
+  return m;
 }
 
 plat::WheelReport MouseWheel() {
   if (!g.input.MousePresent) return {};
-  return plat::Con().MouseWheel();
+  plat::WheelReport w = plat::Con().MouseWheel();
+  ToSurfacePixels(w.x, w.y);
+  return w;
 }
 
 bool ButtonDownIn(int top, int left, int bottom, int right) {
@@ -89,6 +111,7 @@ int PollKeyOrDoubleClick(MouseCell& seen) {
   if (g.input.MousePresent) {
     const plat::MouseState m = con.MouseGetState();
     seen = {m.buttons, m.y / 8 + 1, m.x / 8 + 1};
+    FromConsole(seen.row, seen.col);
     // The clock is read only around a click, so that an idle wait can block.
     if (in.ClickDeadline != 0 || m.buttons != 0) now = con.Ticks();
     if (in.ClickDeadline != 0 && in.ClickDeadline < now && m.buttons == 0) in.ClickDeadline = 0;

@@ -1,6 +1,11 @@
 // The two-deep stack of screen rows saved under pop-ups.
+#include <cstddef>
+#include <vector>
+
+#include "base/layout.h"
 #include "base/state.h"
 #include "platform/console.h"
+#include "screen/plane.h"
 #include "screen/screen.h"
 
 namespace dv {
@@ -11,10 +16,10 @@ bool SaveRows(int first, int last) {
   if (!area.cells.empty() || area.last >= area.first) return false;
   area.first = first;
   area.last = last;
+  area.width = layout::Cols();
   for (int row = first; row <= last; ++row) {
-    plat::Cell cells[plat::ScreenCols];
-    plat::Con().ReadRow(row, cells);
-    area.cells.insert(area.cells.end(), cells, cells + plat::ScreenCols);
+    const std::vector<plat::Cell> cells = ReadSurfaceRow(row);
+    area.cells.insert(area.cells.end(), cells.begin(), cells.end());
   }
   s.SaveSelector = !s.SaveSelector;
   return true;
@@ -29,7 +34,7 @@ void RestoreRows(int first, int last) {
   if (g.input.MousePresent) con.MouseHide();
   const int rows = area.last - area.first + 1;
   for (int i = 0; i < rows && first + i <= last; ++i) {
-    con.WriteCells(first + i, 1, area.cells.data() + i * plat::ScreenCols, plat::ScreenCols);
+    WriteSurfaceRow(first + i, 1, area.cells.data() + static_cast<ptrdiff_t>(i) * area.width, area.width);
   }
   area = SavedRows{};
   s.SaveSelector = !s.SaveSelector;

@@ -7,7 +7,8 @@
 namespace dv {
 
 // Writes text at the text cursor in one attribute; the cursor does not move.
-// Text runs on from column 80 to column 1 of the next row; past row 25 it is dropped.
+// Text runs on from the last column to column 1 of the next row; past the last row it is dropped.
+// Rows and columns are those of the surface: the screen, or the plane while a box is up.
 void PutText(std::string_view text, int attr);
 // Moves the text cursor, keeping its visibility and shape.
 void SetCursor(int row, int col);
@@ -23,8 +24,10 @@ void WriteAt(int row, int col, std::string_view text, int attr);
 void PutCell(int row, int col, unsigned char ch, int attr);
 // Writes count copies of ch from (row, col) on.
 void PutRun(int row, int col, unsigned char ch, int count, int attr);
-// Writes 2000 blanks from row 1, column 1 in attr.
+// Writes blanks over the whole surface in attr.
 void ClearScreen(int attr);
+// Moves the rectangle rows top..bottom, columns left..right by one row (see Console::MoveRect).
+void MoveRows(int top, int bottom, int left, int right, bool up);
 
 // A single-line box from (top, left) to (bottom, right), interior cleared.
 void DrawBorder(int top, int left, int bottom, int right, int attr);

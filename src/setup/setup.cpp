@@ -91,11 +91,7 @@ void RestoreMessage(std::string_view message) {
 // The split view as the View command sets it, with its frame.
 void ResetToSplitView() {
   g.screen.FullView = false;
-  g.screen.KeepLines = layout::SplitKeepLines;
-  g.text.pane[0].PaneTop = layout::TopPaneTop;
-  g.text.pane[0].PaneBottom = layout::TopPaneBottom;
-  g.text.pane[1].PaneTop = layout::BottomPaneTop;
-  g.text.pane[1].PaneBottom = layout::BottomPaneBottom;
+  SetPaneGeometry();
   DrawFrame();
 }
 

@@ -16,16 +16,19 @@ namespace dv {
 
 namespace {
 constexpr char CR = 13, LF = 10, Blank = 32;
-constexpr int LongText = MaxLineLength + 1; // a text of this many bytes may need a word break
 
 bool IsPair(char a, char b) { return (a == CR && b == LF) || (a == LF && b == CR); }
 } // namespace
 
-int LineBreakLength(std::string_view t) {
-  const int len = static_cast<int>(std::min<size_t>(t.size(), LongText + 1));
+int LineBreakLength(std::string_view t) { return LineBreakLength(t, MaxLineLength); }
+
+int LineBreakLength(std::string_view t, int width) {
+  width = std::clamp(width, 2, WidestLine);
+  const int longText = width + 1; // a text of this many bytes may need a word break
+  const int len = static_cast<int>(std::min<size_t>(t.size(), static_cast<size_t>(longText + 1)));
   if (len == 0) return 0;
-  const int n = std::min(len, MaxLineLength);
-  const bool isLong = len >= LongText;
+  const int n = std::min(len, width);
+  const bool isLong = len >= longText;
   int lastBlank = -1, firstOther = -1;
   for (int k = 0; k <= n - 2; ++k) {
     const char c = t[k];
@@ -37,15 +40,15 @@ int LineBreakLength(std::string_view t) {
     }
   }
   if (!isLong) return n;
-  const char b = t[MaxLineLength - 1], next = t[MaxLineLength];
-  if (b == Blank) return MaxLineLength;
+  const char b = t[static_cast<size_t>(width - 1)], next = t[static_cast<size_t>(width)];
+  if (b == Blank) return width;
   int pair = 0;
   if (b == CR || b == LF) {
-    if (!IsPair(b, next)) return MaxLineLength;
+    if (!IsPair(b, next)) return width;
     pair = 1;
   }
   if (lastBlank >= 0 && firstOther >= 0 && lastBlank > firstOther) return lastBlank + 1;
-  return MaxLineLength - pair;
+  return width - pair;
 }
 
 bool SplitChunk(int s, int& index) {
@@ -55,7 +58,7 @@ bool SplitChunk(int s, int& index) {
   size_t at = 0;
   while (at < buffer.size() && index < LineCapacity) {
     ++index;
-    const int n = LineBreakLength(buffer.substr(at));
+    const int n = LineBreakLength(buffer.substr(at), s == ListSlot ? MaxLineLength : t.LineWidth);
     std::string& line = lines[index];
     line.assign(buffer.substr(at, static_cast<size_t>(n)));
     if (g.opt.StripHigh) {

@@ -12,7 +12,9 @@ constexpr int ErrTooManyLines = 98;
 
 // The number of bytes at the front of text that form the next display line
 // (0 for an empty text): up to a CR, LF, CR LF or LF CR, else a word break
-// or a cut at 79 bytes.
+// or a cut at width bytes (79 without a width: a printed line, a display
+// line at 80 columns).
+int LineBreakLength(std::string_view text, int width);
 int LineBreakLength(std::string_view text);
 
 // Cuts the whole ChunkBuffer into lines of slot s at index + 1,

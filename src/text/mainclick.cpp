@@ -19,9 +19,6 @@ namespace dv {
 
 namespace {
 
-constexpr int ScrollBarColumn = 80;
-constexpr int TopStatusRow = 13, BottomStatusRow = 14;
-constexpr int LastTopRow = 12;          // the TOP pane's last row in the split view
 constexpr unsigned char TrackChar = 0xB2;
 constexpr int LeftButton = 1, RightButton = 2; // bits of the button state
 constexpr int Repeating = 3;            // hold count from which a held button repeats
@@ -74,7 +71,7 @@ MouseCell StateToActOn() {
 int64_t ThumbOffset(int s, int r) {
   const PaneState& p = g.text.pane[s];
   const int64_t length = g.text.slot[s].FileLength;
-  int64_t b = (r - p.PaneTop) * (length / g.screen.KeepLines);
+  int64_t b = (r - p.PaneTop) * (length / layout::KeepLines(p.PaneTop, p.PaneBottom));
   if (r == p.PaneBottom - 1) b = length;
   return b == 0 ? 1 : b;
 }
@@ -92,9 +89,9 @@ int DragThumb(int s) {
     const int row = MouseGetCell().row;
     if (row != r) {
       const int to = std::clamp(row, p.PaneTop, p.PaneBottom - 1);
-      PutCell(r, ScrollBarColumn, TrackChar, frame);
+      PutCell(r, layout::ScrollBarColumn(), TrackChar, frame);
       MouseHidePointer();
-      PutCell(to, ScrollBarColumn, ' ', frame);
+      PutCell(to, layout::ScrollBarColumn(), ' ', frame);
       r = to;
     }
     if (MouseReleases().buttons == 0 || plat::Con().KeyWaiting()) break;
@@ -102,7 +99,7 @@ int DragThumb(int s) {
   MouseHidePointer();
   if (r == thumb && thumb == p.PaneTop) return pane::PgUp;
   if (r == thumb && thumb == p.PaneBottom - 1) return pane::PgDn;
-  PutCell(r, ScrollBarColumn, TrackChar, frame);
+  PutCell(r, layout::ScrollBarColumn(), TrackChar, frame);
   GoToOffset(s, ThumbOffset(s, r));
   return 0;
 }
@@ -150,7 +147,7 @@ bool TitleClick(int row, int col) {
 bool SwitchToClickedHalf(int row) {
   if (!Split()) return false;
   const int active = g.core.ActiveFile;
-  if ((active == 0 && row >= BottomStatusRow) || (active == 1 && row <= LastTopRow)) {
+  if ((active == 0 && row >= layout::StatusRow(1)) || (active == 1 && row <= layout::TopPaneBottom())) {
     ShowBothMarkers();
     return true;
   }
@@ -165,10 +162,10 @@ void LeftClick(int row, int col) {
     if (TitleClick(row, col)) return;
   } while (SwitchToClickedHalf(row));
   const int s = g.core.ActiveFile; // the click acts on the file it chose
-  if (col == ScrollBarColumn) {
+  if (col == layout::ScrollBarColumn()) {
     PaneStep(s, ScrollBarClick(s, row));
     g.core.KeyCode = key::MouseHandled;
-  } else if (Split() && (row == TopStatusRow || row == BottomStatusRow)) {
+  } else if (Split() && (row == layout::StatusRow(0) || row == layout::StatusRow(1))) {
     MoveBothFiles(BothButtonKey(col));
     g.core.KeyCode = key::MouseHandled;
   } else if (row >= g.text.pane[s].PaneTop && row <= g.text.pane[s].PaneBottom) {
@@ -182,8 +179,8 @@ void LeftClick(int row, int col) {
 // and the status rows.
 int FileUnder(int row) {
   if (!Split()) return row >= layout::FullPaneTop ? g.core.ActiveFile : -1;
-  if (row >= layout::TopPaneTop && row <= layout::TopPaneBottom) return 0;
-  if (row >= layout::BottomPaneTop && row <= layout::BottomPaneBottom) return 1;
+  if (row >= layout::TopPaneTop && row <= layout::TopPaneBottom()) return 0;
+  if (row >= layout::BottomPaneTop() && row <= layout::BottomPaneBottom()) return 1;
   return -1;
 }
 
@@ -235,8 +232,8 @@ void MainScreenClick() {
 int ScrollBarClick(int s, int row) {
   const bool split = Split();
   const int thumb = g.text.pane[s].ThumbRow;
-  if (row == 1 || (split && row == BottomStatusRow)) return pane::Up;
-  if ((split && row == LastTopRow) || row == plat::ScreenRows) return pane::Down;
+  if (row == 1 || (split && row == layout::StatusRow(1))) return pane::Up;
+  if ((split && row == layout::TopPaneBottom()) || row == layout::Rows()) return pane::Down;
   if (row > thumb) return pane::PgDn;
   if (row < thumb) return pane::PgUp;
   return DragThumb(s);

@@ -178,8 +178,18 @@ bool MoveHeldText(int s, int key) {
   // The ListSlot holds a list, whatever file name it keeps for a print or a setup.
   if (slot.FileName.empty() || s == ListSlot) return true;
   const int last = slot.LastLine;
-  if (key == pane::PgDn && last <= p.ViewBottomLine + g.screen.KeepLines && !slot.AtEndOfFile) {
+  const int keep = layout::KeepLines(p.PaneTop, p.PaneBottom);
+  if (key == pane::PgDn && last <= p.ViewBottomLine + keep && !slot.AtEndOfFile) {
+    // A page larger than a chunk (a large screen) takes more chunks; each
+    // move keeps the view's last line, which the page starts from. A move
+    // that read nothing (a refused write-back, an error) ends it.
+    int64_t readTo = slot.NextReadPos;
     MoveForward(s);
+    for (int more = 0; more < LookBackBlocks && !slot.FileName.empty() && !slot.AtEndOfFile && !g.error.ErrorFlag &&
+                       slot.NextReadPos != readTo && slot.LastLine < p.ViewBottomLine + keep; ++more) {
+      readTo = slot.NextReadPos;
+      MoveForward(s);
+    }
   } else if (key == pane::Down && last <= p.CursorLine + 1 && !slot.AtEndOfFile) {
     MoveForward(s);
   } else if (((key == pane::PgUp && p.ViewTopLine <= BackwardViewTopLimit) ||
@@ -196,7 +206,7 @@ bool KeyUp(int s) {
   WritePlainCursorRow(s);
   --p.CursorLine;
   if (p.CursorRow == p.PaneTop) {
-    plat::Con().MoveRect(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, false);
+    MoveRows(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, false);
     --p.ViewBottomLine;
     p.ViewTopLine = p.CursorLine;
   } else {
@@ -218,7 +228,7 @@ bool KeyDown(int s) {
     ++p.CursorRow;
     p.ViewBottomLine = p.CursorLine;
   } else if (p.CursorRow >= p.LastTextRow) {
-    plat::Con().MoveRect(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, true);
+    MoveRows(p.PaneTop, p.PaneBottom, p.PaneLeft, p.PaneRight, true);
     p.ViewBottomLine = p.CursorLine;
     ++p.ViewTopLine;
   } else {
@@ -389,8 +399,8 @@ void MoveCursorTo(int s, int row, int column) {
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow < row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Down);
   for (int n = 0; n < pane::MaxClickSteps && p.CursorRow > row && !g.error.ErrorFlag; ++n) PaneStep(s, pane::Up);
   PaneStep(s, 0);
-  const int at = ColumnRule(s, 0, MaxLineLength);
-  ColumnRule(s, column - at, MaxLineLength);
+  const int at = ColumnRule(s, 0, g.text.LineWidth);
+  ColumnRule(s, column - at, g.text.LineWidth);
   PaneStep(s, 0);
   g.core.KeyCode = keyInHand;
 }

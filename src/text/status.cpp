@@ -34,10 +34,10 @@ void ResetThumb(int slot) {
   PaneState& p = g.text.pane[slot];
   const int frame = g.screen.FrameAttr;
   if (p.ThumbRow >= p.PaneTop && p.ThumbRow < p.PaneBottom) {
-    PutCell(p.ThumbRow, layout::ScrollBarColumn, layout::TrackChar, frame);
+    PutCell(p.ThumbRow, layout::ScrollBarColumn(), layout::TrackChar, frame);
   }
   p.ThumbRow = p.PaneTop;
-  PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
+  PutCell(p.ThumbRow, layout::ScrollBarColumn(), ' ', frame);
 }
 
 // One file's status fields and thumb. In the split view the name of the
@@ -60,11 +60,11 @@ void RefreshFile(int slot) {
       WriteAt(row, NameColumn, file.DisplayName, frame);
       WriteAt(StatusRow(1 - slot), NameColumn, g.text.slot[1 - slot].DisplayName, g.screen.HintAttr);
     }
-    PutCell(p.ThumbRow, layout::ScrollBarColumn, layout::TrackChar, frame);
-    int64_t thumb = p.PaneTop + (b * g.screen.KeepLines) / file.FileLength;
+    PutCell(p.ThumbRow, layout::ScrollBarColumn(), layout::TrackChar, frame);
+    int64_t thumb = p.PaneTop + (b * layout::KeepLines(p.PaneTop, p.PaneBottom)) / file.FileLength;
     if (thumb >= p.PaneBottom) thumb = p.PaneBottom - 1;
     p.ThumbRow = static_cast<int>(thumb);
-    PutCell(p.ThumbRow, layout::ScrollBarColumn, ' ', frame);
+    PutCell(p.ThumbRow, layout::ScrollBarColumn(), ' ', frame);
   }
 }
 
@@ -94,22 +94,28 @@ void ClearStatus(int slot) {
 namespace {
 
 void SetSplitGeometry() {
-  g.screen.KeepLines = layout::SplitKeepLines;
   g.text.pane[0].PaneTop = layout::TopPaneTop;
-  g.text.pane[0].PaneBottom = layout::TopPaneBottom;
-  g.text.pane[1].PaneTop = layout::BottomPaneTop;
-  g.text.pane[1].PaneBottom = layout::BottomPaneBottom;
+  g.text.pane[0].PaneBottom = layout::TopPaneBottom();
+  g.text.pane[1].PaneTop = layout::BottomPaneTop();
+  g.text.pane[1].PaneBottom = layout::BottomPaneBottom();
 }
 
 void SetFullGeometry() {
-  g.screen.KeepLines = layout::FullKeepLines;
   for (int slot = 0; slot < 2; ++slot) {
     g.text.pane[slot].PaneTop = layout::FullPaneTop;
-    g.text.pane[slot].PaneBottom = layout::FullPaneBottom;
+    g.text.pane[slot].PaneBottom = layout::FullPaneBottom();
   }
 }
 
 } // namespace
+
+void SetPaneGeometry() {
+  if (g.screen.FullView) SetFullGeometry();
+  else SetSplitGeometry();
+  for (int slot = 0; slot < 2; ++slot) g.text.pane[slot].PaneRight = layout::ScrollBarColumn() - 1;
+  // The window keeps what the larger pane shows: TOP's in the split view.
+  g.screen.KeepLines = layout::KeepLines(g.text.pane[0].PaneTop, g.text.pane[0].PaneBottom);
+}
 
 void StatusRefresh() {
   // An emptied slot gives the keys to the other file, when there is one.
@@ -135,15 +141,50 @@ void StatusRefresh() {
 
 void SwitchView() {
   if (g.screen.FullView) {
-    SetFullGeometry();
+    SetPaneGeometry();
     PutScrollTracks(g.screen.FrameAttr);
     RebuildAtCursor(g.core.ActiveFile);
     return;
   }
-  SetSplitGeometry();
+  SetPaneGeometry();
   DrawFrame();
   ShowAllOnOff();
   RebuildBothAtCursors();
+}
+
+bool ApplyScreenSize() {
+  auto& con = plat::Con();
+  auto& screen = g.screen;
+  if (con.Rows() == screen.Rows && con.Cols() == screen.Cols) return false;
+  screen.Rows = con.Rows();
+  screen.Cols = con.Cols();
+  g.text.LineWidth = screen.Cols - 1;
+  SetPaneGeometry();
+  for (int slot = 0; slot < 2; ++slot) {
+    // The view as the new pane holds it, the cursor on its line.
+    PaneState& p = g.text.pane[slot];
+    const int rows = p.PaneBottom - p.PaneTop;
+    p.ViewTopLine = std::clamp(p.ViewTopLine, std::max(p.CursorLine - rows, 0), std::max(p.CursorLine, 0));
+    p.CursorRow = p.PaneTop + p.CursorLine - p.ViewTopLine;
+    p.ViewBottomLine = std::max(std::min(g.text.slot[slot].LastLine, p.ViewTopLine + rows), p.CursorLine);
+    p.LastTextRow = p.PaneTop + p.ViewBottomLine - p.ViewTopLine;
+    p.ThumbRow = p.PaneTop;
+    p.CursorColumn = std::min(p.CursorColumn, p.PaneRight);
+    p.WantedColumn = std::min(p.WantedColumn, p.PaneRight);
+  }
+  MouseHidePointer();
+  ClearScreen(screen.PaneTextAttr);
+  DrawFrame();
+  ShowAllOnOff();
+  // The lines are cut anew for the new width, each cursor on the byte it
+  // was on; RebuildAtCursor leaves an empty slot's pane alone.
+  for (int slot = 0; slot < 2; ++slot) {
+    if (g.text.slot[slot].FileName.empty()) ResetThumb(slot);
+  }
+  RebuildBothAtCursors();
+  StatusRefresh();
+  MouseShowPointer();
+  return true;
 }
 
 void ToggleColourScheme() {
@@ -176,7 +217,7 @@ void ToggleView() {
 
 void ShowFullNames() {
   if (g.screen.FullView) return;
-  DialogScope scope(StatusRow(0), StatusRow(1));
+  DialogScope scope(StatusRow(0), StatusRow(1), DialogScope::KeepPointer, DialogScope::OnScreen);
   for (int slot = 0; slot < 2; ++slot) {
     // A long path is cut at the end of its row.
     std::string text = g.text.slot[slot].FileName + "    ";

@@ -26,6 +26,12 @@ void ClearStatus(int slot);
 
 // Applies the layout FullView now asks for (callers invert FullView first).
 void SwitchView();
+// Takes the console's size when it differs from the main screen's: the
+// panes, the lines and the whole screen are laid out and drawn anew, each
+// file's cursor on the byte it was on. False when the size is the same.
+bool ApplyScreenSize();
+// The panes' rows and columns for the view in force (g.screen.FullView) and the screen's size.
+void SetPaneGeometry();
 
 // V: the other view.
 void ToggleView();

@@ -13,7 +13,7 @@ void DosShell() {
   SetCursor(CursorRow(), CursorCol(), true, 7, 8);
   MouseHidePointer();
   {
-    DialogScope scope(1, 25);
+    DialogScope scope(1, g.screen.Rows, DialogScope::KeepPointer, DialogScope::OnScreen);
     ClearScreen(g.screen.PaneTextAttr);
     plat::RunShell("echo Type EXIT to retuurn to DUOVIEW!");
   }

@@ -98,54 +98,55 @@ class Screens {
     return static_cast<uint8_t>(Int(0, 255));
   }
 
-  void Row(Cell* row) {
+  void Row(Cell* row, int cols = ScreenCols) {
     if (Chance(5)) {
-      for (int c = 0; c < ScreenCols; ++c) row[c] = Cell{static_cast<uint8_t>(Int(0, 255)), static_cast<uint8_t>(Int(0, 255))};
+      for (int c = 0; c < cols; ++c) row[c] = Cell{static_cast<uint8_t>(Int(0, 255)), static_cast<uint8_t>(Int(0, 255))};
       return;
     }
     const uint8_t base = Attr();
     int c = 0;
-    while (c < ScreenCols - 1) {
-      const int n = std::min(Int(1, 30), ScreenCols - 1 - c);
+    while (c < cols - 1) {
+      const int n = std::min(Int(1, 30), cols - 1 - c);
       const bool blank = Chance(40);
       const uint8_t attr = Chance(70) ? base : Attr();
       for (int i = 0; i < n; ++i) row[c + i] = Cell{blank ? static_cast<uint8_t>(' ') : Glyph(), attr};
       c += n;
     }
-    row[ScreenCols - 1] = Cell{static_cast<uint8_t>(Chance(70) ? 0xB2 : ' '), 0x5B};
+    row[cols - 1] = Cell{static_cast<uint8_t>(Chance(70) ? 0xB2 : ' '), 0x5B};
   }
 
   void Screen(CellGrid& grid) {
-    Cell row[ScreenCols];
-    for (int r = 1; r <= ScreenRows; ++r) {
-      Row(row);
-      grid.Write(r, 1, row, ScreenCols);
+    std::vector<Cell> row(static_cast<size_t>(grid.Cols()));
+    for (int r = 1; r <= grid.Rows(); ++r) {
+      Row(row.data(), grid.Cols());
+      grid.Write(r, 1, row.data(), grid.Cols());
     }
   }
 
   // Rows top..bottom moved up by k (down for k < 0), new rows coming in,
   // now and then a changed scroll-bar column and a few cells besides.
   void Scroll(CellGrid& grid) {
-    const int top = Int(1, ScreenRows - 1), bottom = Int(top + 1, ScreenRows);
+    const int rows = grid.Rows(), cols = grid.Cols();
+    const int top = Int(1, rows - 1), bottom = Int(top + 1, rows);
     const int height = bottom - top + 1;
     int k = Chance(60) ? 1 : Int(1, height - 1);
     if (Chance(50)) k = -k;
-    std::vector<std::vector<Cell>> rows(ScreenRows + 1, std::vector<Cell>(ScreenCols));
-    for (int r = top; r <= bottom; ++r) grid.ReadRow(r, rows[r].data());
-    Cell row[ScreenCols];
+    std::vector<std::vector<Cell>> saved(static_cast<size_t>(rows + 1), std::vector<Cell>(static_cast<size_t>(cols)));
+    for (int r = top; r <= bottom; ++r) grid.ReadRow(r, saved[static_cast<size_t>(r)].data());
+    std::vector<Cell> row(static_cast<size_t>(cols));
     for (int r = top; r <= bottom; ++r) {
       const int from = r + k;
       if (from >= top && from <= bottom) {
-        grid.Write(r, 1, rows[from].data(), ScreenCols);
+        grid.Write(r, 1, saved[static_cast<size_t>(from)].data(), cols);
       } else {
-        Row(row);
-        grid.Write(r, 1, row, ScreenCols);
+        Row(row.data(), cols);
+        grid.Write(r, 1, row.data(), cols);
       }
     }
     if (Chance(60)) {
       for (int r = top; r <= bottom; ++r) {
         const Cell bar{static_cast<uint8_t>(Chance(80) ? 0xB2 : ' '), 0x5B};
-        grid.Write(r, ScreenCols, &bar, 1);
+        grid.Write(r, cols, &bar, 1);
       }
     }
     if (Chance(50)) Cells(grid, Int(1, 4));
@@ -153,26 +154,29 @@ class Screens {
 
   // The grid's own one-row move of a rectangle, as the panes scroll.
   void MoveRect(CellGrid& grid) {
-    const int top = Int(1, ScreenRows - 1), bottom = Int(top + 1, ScreenRows);
-    const int left = Chance(70) ? 1 : Int(1, ScreenCols);
-    const int right = Chance(70) ? ScreenCols - 1 : Int(left, ScreenCols);
+    const int rows = grid.Rows(), cols = grid.Cols();
+    const int top = Int(1, rows - 1), bottom = Int(top + 1, rows);
+    const int left = Chance(70) ? 1 : Int(1, cols);
+    const int right = Chance(70) ? cols - 1 : Int(left, cols);
     const bool up = Chance(50);
     grid.MoveRect(top, bottom, left, right, up);
-    Cell row[ScreenCols];
-    Row(row);
-    grid.Write(up ? bottom : top, left, row + left - 1, right - left + 1);
+    std::vector<Cell> row(static_cast<size_t>(cols));
+    Row(row.data(), cols);
+    grid.Write(up ? bottom : top, left, row.data() + left - 1, right - left + 1);
   }
 
   void Cells(CellGrid& grid, int n) {
+    const int rows = grid.Rows(), cols = grid.Cols();
     for (int i = 0; i < n; ++i) {
       const Cell cell{Chance(50) ? static_cast<uint8_t>(' ') : Glyph(), Attr()};
-      grid.Write(Int(1, ScreenRows), Int(1, ScreenCols), &cell, 1);
+      grid.Write(Int(1, rows), Int(1, cols), &cell, 1);
     }
   }
 
   // A highlight moved: the attribute of a run changes, its characters stay.
   void Highlight(CellGrid& grid) {
-    const int r = Int(1, ScreenRows), from = Int(1, ScreenCols), to = Int(from, ScreenCols);
+    const int rows = grid.Rows(), cols = grid.Cols();
+    const int r = Int(1, rows), from = Int(1, cols), to = Int(from, cols);
     const uint8_t attr = Attr();
     for (int c = from; c <= to; ++c) {
       Cell cell = grid.Read(r, c);
@@ -182,8 +186,9 @@ class Screens {
   }
 
   void Cursor(CellGrid& grid) {
-    grid.cursorRow = Int(0, ScreenRows + 1);
-    grid.cursorCol = Int(0, ScreenCols);
+    const int rows = grid.Rows(), cols = grid.Cols();
+    grid.cursorRow = Int(0, rows + 1);
+    grid.cursorCol = Int(0, cols);
     grid.cursorVisible = Chance(70);
     grid.cursorFirst = Chance(50) ? 6 : 0;
     grid.cursorLast = 7;
@@ -195,7 +200,8 @@ class Screens {
 
 class FrameCheck {
  public:
-  explicit FrameCheck(const Config& cfg) : cfg_(cfg), vt_(cfg.bce, !cfg.utf8) {
+  explicit FrameCheck(const Config& cfg, int rows = ScreenRows, int cols = ScreenCols)
+      : grid(rows, cols), cfg_(cfg), vt_(cfg.bce, !cfg.utf8, rows, cols) {
     SetTerminalAbilities(view_, cfg.scrollSeq ? "xterm" : "linux", !cfg.bce, cfg.utf8);
   }
 
@@ -212,8 +218,8 @@ class FrameCheck {
       ADD_FAILURE() << vt_.Errors().front() << "\n" << where;
       return false;
     }
-    for (int r = 0; r < ScreenRows; ++r) {
-      for (int c = 0; c < ScreenCols; ++c) {
+    for (int r = 0; r < grid.Rows(); ++r) {
+      for (int c = 0; c < grid.Cols(); ++c) {
         const Cell cell = grid.Read(r + 1, c + 1);
         const VtCell want = Expected(cell, cfg_);
         const VtCell& got = vt_.At(r, c);
@@ -226,8 +232,8 @@ class FrameCheck {
         }
       }
     }
-    const bool visible = grid.cursorVisible && grid.cursorRow >= 1 && grid.cursorRow <= ScreenRows &&
-                         grid.cursorCol >= 1 && grid.cursorCol <= ScreenCols;
+    const bool visible = grid.cursorVisible && grid.cursorRow >= 1 && grid.cursorRow <= grid.Rows() &&
+                         grid.cursorCol >= 1 && grid.cursorCol <= grid.Cols();
     EXPECT_EQ(vt_.CursorVisible(), visible) << where;
     if (visible) {
       EXPECT_EQ(vt_.Row(), grid.cursorRow - 1) << where;
@@ -244,6 +250,11 @@ class FrameCheck {
     vt_.Feed("\x1b(0\x1b)0\x0e");
   }
   const VtModel& Vt() const { return vt_; }
+  // The terminal's window and the grid take another size.
+  void Resize(int rows, int cols) {
+    grid.Resize(rows, cols);
+    vt_.Resize(rows, cols);
+  }
 
  private:
   Config cfg_;
@@ -259,6 +270,26 @@ std::vector<Config> AllConfigs() {
   return all;
 }
 
+// One random change of the grid (what: 0-11); returns its name.
+std::string RandomStep(Screens& gen, FrameCheck& check, int what) {
+  if (what <= 3) {
+    gen.Scroll(check.grid);
+    return "scroll";
+  }
+  if (what <= 5) {
+    gen.MoveRect(check.grid);
+    return "rectangle moved";
+  }
+  switch (what) {
+    case 6: gen.Cells(check.grid, gen.Int(1, 12)); return "cells";
+    case 7: gen.Highlight(check.grid); return "highlight";
+    case 8: gen.Cursor(check.grid); return "cursor";
+    case 9: gen.Screen(check.grid); return "new screen";
+    case 10: check.Forget(); return "redrawn whole";
+    default: return "nothing changed";
+  }
+}
+
 TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
   constexpr int Steps = 120;
   unsigned seed = 1;
@@ -268,38 +299,46 @@ TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
     gen.Screen(check.grid);
     ASSERT_TRUE(check.Frame("first screen"));
     for (int step = 0; step < Steps; ++step) {
-      const int what = gen.Int(0, 11);
-      std::string name;
-      if (what <= 3) {
-        gen.Scroll(check.grid);
-        name = "scroll";
-      } else if (what <= 5) {
-        gen.MoveRect(check.grid);
-        name = "rectangle moved";
-      } else if (what == 6) {
-        gen.Cells(check.grid, gen.Int(1, 12));
-        name = "cells";
-      } else if (what == 7) {
-        gen.Highlight(check.grid);
-        name = "highlight";
-      } else if (what == 8) {
-        gen.Cursor(check.grid);
-        name = "cursor";
-      } else if (what == 9) {
-        gen.Screen(check.grid);
-        name = "new screen";
-      } else if (what == 10) {
-        check.Forget();
-        name = "redrawn whole";
-      } else {
-        name = "nothing changed";
-      }
+      const std::string name = RandomStep(gen, check, gen.Int(0, 11));
       ASSERT_TRUE(check.Frame(name + " at step " + std::to_string(step)));
     }
     EXPECT_TRUE(check.Vt().Scrolled()) << ConfigText(cfg);
     EXPECT_EQ(check.Vt().DrewLines(), !cfg.utf8) << ConfigText(cfg);
     if (cfg.bce) {
       EXPECT_TRUE(check.Vt().Erased()) << ConfigText(cfg);
+    }
+  }
+}
+
+// The same at the sizes terminals come in, and with the window resized
+// between frames: the whole screen is sent again at the new size.
+TEST(TermFrames, ModelTerminalShowsTheGridAtEverySizeAndAfterResizes) {
+  struct Size {
+    int rows, cols;
+  };
+  constexpr Size Sizes[] = {{24, 80}, {25, 80}, {40, 120}, {60, 200}};
+  constexpr int Steps = 30;
+  unsigned seed = 100;
+  for (const Size start : Sizes) {
+    for (const Config& cfg : AllConfigs()) {
+      Screens gen(seed++);
+      FrameCheck check(cfg, start.rows, start.cols);
+      ASSERT_EQ(check.grid.Rows(), start.rows);
+      ASSERT_EQ(check.grid.Cols(), start.cols);
+      gen.Screen(check.grid);
+      const std::string at = std::to_string(start.cols) + " x " + std::to_string(start.rows);
+      ASSERT_TRUE(check.Frame("first screen at " + at));
+      for (int step = 0; step < Steps; ++step) {
+        std::string name;
+        if (gen.Chance(8)) {
+          const Size to = Sizes[gen.Int(0, 3)];
+          check.Resize(to.rows, to.cols);
+          name = "resized to " + std::to_string(to.cols) + " x " + std::to_string(to.rows);
+        } else {
+          name = RandomStep(gen, check, gen.Int(0, 11));
+        }
+        ASSERT_TRUE(check.Frame(name + " at step " + std::to_string(step) + " from " + at));
+      }
     }
   }
 }

@@ -1,4 +1,4 @@
-// A small model of a VT terminal of 80 x 25 cells for the tests: it applies
+// A small model of a VT terminal of 80 x 25 cells (or another size) for the tests: it applies
 // exactly the sequences the terminal console sends (cursor moves, SGR, EL,
 // ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, the DEC line-drawing
 // set in G1 with SO/SI, cursor modes, mode 2026) and notes as an error
@@ -6,6 +6,7 @@
 // with the line-drawing set in use.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,12 +36,27 @@ inline bool LooksSame(const VtCell& a, const VtCell& b) {
 
 class VtModel {
  public:
-  static constexpr int Rows = 25, Cols = 80;
-
   // asciiOnly: a byte of 0x80 or more is an error (a terminal without UTF-8).
-  explicit VtModel(bool backColourErase = true, bool asciiOnly = false)
+  explicit VtModel(bool backColourErase = true, bool asciiOnly = false, int rows = 25, int cols = 80)
       : bce_(backColourErase), asciiOnly_(asciiOnly) {
-    Fill(0, Rows - 1, Blank());
+    Resize(rows, cols);
+  }
+
+  // The terminal's window resized: the cells both sizes share stay, the
+  // scroll region is the whole screen again.
+  void Resize(int rows, int cols) {
+    std::vector<std::vector<VtCell>> cells(static_cast<size_t>(rows), std::vector<VtCell>(static_cast<size_t>(cols), Blank()));
+    for (int r = 0; r < std::min(rows, Rows); ++r) {
+      for (int c = 0; c < std::min(cols, Cols); ++c) cells[r][c] = cells_[r][c];
+    }
+    cells_.swap(cells);
+    Rows = rows;
+    Cols = cols;
+    top_ = 0;
+    bottom_ = Rows - 1;
+    row_ = std::min(row_, Rows - 1);
+    col_ = std::min(col_, Cols - 1);
+    wrapPending_ = false;
   }
 
   // The character the line-drawing set shows for an ASCII byte.
@@ -344,13 +360,14 @@ class VtModel {
     }
   }
 
+  int Rows = 0, Cols = 0;
   bool bce_;
   bool asciiOnly_;
-  VtCell cells_[Rows][Cols];
+  std::vector<std::vector<VtCell>> cells_;
   VtPen pen_;
   int row_ = 0, col_ = 0;
   bool wrapPending_ = false;
-  int top_ = 0, bottom_ = Rows - 1;
+  int top_ = 0, bottom_ = 0;
   bool cursorVisible_ = true;
   int cursorStyle_ = 0;
   bool sync_ = false;

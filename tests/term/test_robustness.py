@@ -1,5 +1,5 @@
 """The program in a real terminal against input and conditions it cannot
-control: clicks outside its 80 x 25 screen, a press whose release never
+control: clicks outside the terminal's screen, a press whose release never
 comes under a flood of pasted text."""
 
 import os
@@ -15,7 +15,7 @@ DUOVIEW = os.path.abspath(sys.argv[1])
 LINES = 3000
 TOP = b"".join(b"line %05d of the top file\n" % i for i in range(LINES))
 BOTTOM = TOP.replace(b"line 00003 of the top", b"line 00003 of the TOP")
-TOP_ROW = 13
+TOP_ROW = 13  # TOP's status row at 80 x 25
 PASTE_BYTES = 1_000_000
 PASTES = 3
 RSS_LIMIT_KB = 40_000
@@ -46,29 +46,31 @@ def mostly_sleeping(pid, samples=20):
     return asleep >= samples * 3 // 4
 
 
-def start(t, d):
+def start(t, d, top_row=TOP_ROW):
     # Under AddressSanitizer freed memory waits in a quarantine that would
     # count as resident; a small one leaves what the program itself holds.
     asan = os.environ.get("ASAN_OPTIONS", "")
     t.start([DUOVIEW, "top", "bottom"], env={"ASAN_OPTIONS": (asan + ":" if asan else "") + "quarantine_size_mb=4"})
-    t.wait_for(lambda: offset(t, TOP_ROW) == BOTTOM.index(b"TOP") + 1, what="the first difference")
+    t.wait_for(lambda: offset(t, top_row) == BOTTOM.index(b"TOP") + 1, what="the first difference")
     return t.pid()
 
 
 def clicks_outside_the_screen(d):
     with Tmux(cols=100, rows=30) as t:
-        start(t, d)
-        before = offset(t, TOP_ROW)
-        # Column 85 is beyond the scroll bar of column 80; row 27 below the screen.
-        for col, row in ((85, 5), (40, 27), (85, 27)):
+        # The screen fills the terminal: TOP has rows 2-15, its status row 16.
+        top_row = 16
+        start(t, d, top_row)
+        before = offset(t, top_row)
+        # Column 105 is beyond the scroll bar of column 100; row 32 below the screen.
+        for col, row in ((105, 5), (40, 32), (105, 32)):
             t.raw("\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (col, row, col, row))
         # A press inside, released outside, still ends: the next key acts.
-        t.raw("\x1b[<0;40;20M\x1b[<0;95;20m")
+        t.raw("\x1b[<0;40;20M\x1b[<0;115;20m")
         time.sleep(0.5)
-        assert offset(t, TOP_ROW) == before, (offset(t, TOP_ROW), before)
+        assert offset(t, top_row) == before, (offset(t, top_row), before)
         # The scroll bar itself still pages: the click is read at all.
-        t.raw("\x1b[<0;80;5M\x1b[<0;80;5m")
-        t.wait_for(lambda: offset(t, TOP_ROW) not in (None, before), what="the TOP file paged")
+        t.raw("\x1b[<0;100;5M\x1b[<0;100;5m")
+        t.wait_for(lambda: offset(t, top_row) not in (None, before), what="the TOP file paged")
 
 
 def press_without_release(d, press):

@@ -46,9 +46,9 @@ def main():
         # The cursor where the program put it (row 10, column 7), shown.
         assert t.display("#{cursor_flag} #{cursor_y} #{cursor_x}") == "1 9 6"
 
-        # Too small: only the message; large enough again: the screen, top left.
+        # Too small: only the message; large enough again: the screen.
         t.resize(60, 20)
-        msg = "DUOVIEW! needs a terminal of at least 80 x 25; this one is 60x20. Please enlarge it."
+        msg = "DUOVIEW! needs a terminal of at least 80 x 24; this one is 60x20. Please enlarge it."
         t.wait_for(lambda: msg in " ".join(line.rstrip() for line in t.screen()), what="the size message")
         # Broken at a blank, not inside a word.
         assert t.screen()[0].rstrip().endswith("this one is"), t.screen()[:2]

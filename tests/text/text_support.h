@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/state.h"
 #include "text/pane.h"
@@ -49,7 +50,7 @@ inline ::testing::AssertionResult WindowMatches(int slot, const std::string& fil
   for (int i = 0; i <= s.LastLine; ++i) {
     const std::string& line = lines[i];
     if (line.empty() && !(i == 0 && file.empty())) return ::testing::AssertionFailure() << "line " << i << " is empty";
-    if (line.size() > static_cast<size_t>(MaxLineLength)) return ::testing::AssertionFailure() << "line " << i << " too long";
+    if (line.size() > static_cast<size_t>(slot == ListSlot ? MaxLineLength : g.text.LineWidth)) return ::testing::AssertionFailure() << "line " << i << " too long";
     if (file.compare(at, line.size(), line) != 0) {
       return ::testing::AssertionFailure() << "line " << i << " differs from the file at " << at + 1;
     }
@@ -83,11 +84,11 @@ inline ::testing::AssertionResult ViewMatches(int slot, const plat::HeadlessCons
     const int i = p.ViewTopLine + row - p.PaneTop;
     const std::string& line = lines[i];
     const int attr = (i == p.CursorLine && !line.empty()) ? g.screen.CursorLineAttr : g.screen.PaneTextAttr;
-    plat::Cell cells[plat::ScreenCols];
-    con.ReadRow(row, cells);
+    std::vector<plat::Cell> cells(static_cast<size_t>(con.Cols()));
+    con.ReadRow(row, cells.data());
     for (int col = p.PaneLeft; col <= p.PaneRight; ++col) {
       const size_t k = static_cast<size_t>(col - p.PaneLeft);
-      const plat::Cell cell = cells[col - 1];
+      const plat::Cell cell = cells[static_cast<size_t>(col - 1)];
       const uint8_t ch = k < line.size() ? static_cast<uint8_t>(line[k]) : ' ';
       const int want = k < line.size() ? attr : g.screen.PaneTextAttr;
       if (cell.ch != ch || (cell.attr & 0x7F) != want) {

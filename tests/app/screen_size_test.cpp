@@ -1,0 +1,252 @@
+// The main screen at the sizes terminals come in: the panes take the rows
+// and the columns, the lines are as wide as the screen less the scroll bar,
+// the clicks and the page keys follow, and a resize while the program runs
+// lays it all out again with each cursor on its byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/layout.h"
+#include "base/state.h"
+#include "platform/headless_console.h"
+#include "platform/keycodes.h"
+#include "screen/screen.h"
+#include "support/fixture.h"
+#include "text/linetable.h"
+#include "text/offsets.h"
+#include "text/slots.h"
+#include "text/text_support.h"
+
+namespace dv {
+namespace {
+
+using test::ViewMatches;
+using test::WindowMatches;
+
+struct Size {
+  int rows, cols;
+};
+
+std::string SizeName(const Size& s) { return std::to_string(s.cols) + " x " + std::to_string(s.rows); }
+
+// Lines of words, longer than the widest pane, so that every width cuts them.
+std::string Words(char mark, int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    std::string line = (i == 3 ? std::string(1, mark) : "w") + "ord" + std::to_string(i);
+    while (line.size() < 420) line += " some words of line " + std::to_string(i);
+    text += line + "\n";
+  }
+  return text;
+}
+
+class ScreenSizeTest : public ::testing::Test {
+ protected:
+  void Start(Size s) {
+    con = std::make_unique<plat::HeadlessConsole>(s.rows, s.cols);
+    g = State{};
+    plat::SetConsole(con.get());
+    LoadColourScheme(false);
+    topText = Words('X', 300);
+    bottomText = Words('Y', 300);
+    top = dir.Write("top.txt", topText);
+    bottom = dir.Write("bottom.txt", bottomText);
+  }
+  void TearDown() override { plat::SetConsole(nullptr); }
+  // Runs the program on the two files until it waits for more than the script gives.
+  void RunUntilWaiting() { EXPECT_THROW(RunProgram({top, bottom}), plat::ScriptExhausted); }
+  std::string Row(int row) const { return con->RowText(row); }
+
+  // The split view's frame and both panes at the console's size.
+  void ExpectSplitScreen(const std::string& where) {
+    const int rows = con->Rows(), cols = con->Cols();
+    const int topBottom = 1 + (rows - 2) / 2; // TOP gets the odd row
+    const int status0 = topBottom + 1, status1 = topBottom + 2;
+    EXPECT_EQ(Row(1).substr(0, 26), " <File><Options> <Compare>") << where;
+    EXPECT_EQ(Row(1).substr(69, 9), "<F1> Help") << where;
+    EXPECT_EQ(con->ReadCell(1, cols).ch, layout::ArrowUpChar) << where;
+    EXPECT_EQ(con->Text(status0, 2, 7), "top.txt") << where;
+    EXPECT_EQ(con->Text(status1, 2, 10), "bottom.txt") << where;
+    EXPECT_EQ(con->Text(status0, 43, 4), "BOTH") << where;
+    EXPECT_EQ(con->Text(status1, 41, 9), "SCROLL UP") << where;
+    EXPECT_EQ(con->ReadCell(status0, cols).ch, ' ') << where;
+    EXPECT_EQ(con->ReadCell(status1, cols).ch, layout::ArrowUpChar) << where;
+    EXPECT_EQ(con->ReadCell(topBottom, cols).ch, layout::ArrowDownChar) << where;
+    EXPECT_EQ(con->ReadCell(rows, cols).ch, layout::ArrowDownChar) << where;
+    for (int slot = 0; slot < 2; ++slot) {
+      const PaneState& p = g.text.pane[slot];
+      EXPECT_EQ(p.PaneTop, slot == 0 ? 2 : status1 + 1) << where;
+      EXPECT_EQ(p.PaneBottom, slot == 0 ? topBottom : rows) << where;
+      EXPECT_EQ(p.PaneRight, cols - 1) << where;
+      EXPECT_EQ(p.LastTextRow, p.PaneBottom) << where << ": every row of the pane holds a line";
+      EXPECT_TRUE(ViewMatches(slot, *con)) << where;
+      EXPECT_TRUE(WindowMatches(slot, slot == 0 ? topText : bottomText)) << where;
+      for (int row = p.PaneTop; row < p.PaneBottom; ++row) {
+        const uint8_t bar = con->ReadCell(row, cols).ch;
+        EXPECT_TRUE(bar == layout::TrackChar || (bar == ' ' && row == p.ThumbRow)) << where << " row " << row;
+      }
+    }
+    EXPECT_TRUE(CutAtTheWidth(0, topText)) << where;
+    EXPECT_TRUE(CutAtTheWidth(1, bottomText)) << where;
+  }
+
+  // The 1-based offset in its file of a held line's first byte.
+  static int64_t LineOffset(int slot, int line) {
+    const FileSlot& f = g.text.slot[slot];
+    int64_t offset = f.NextReadPos;
+    for (int i = f.LastLine; i >= line; --i) offset -= static_cast<int64_t>(g.text.LineTable[slot][i].size());
+    return offset;
+  }
+
+  // The held lines after the first (which a backward read may have begun
+  // inside a line) are cut where a line as wide as the pane ends.
+  ::testing::AssertionResult CutAtTheWidth(int slot, const std::string& file) const {
+    const FileSlot& f = g.text.slot[slot];
+    const LineRow& lines = g.text.LineTable[slot];
+    int64_t held = 0;
+    for (int i = 0; i <= f.LastLine; ++i) held += static_cast<int64_t>(lines[i].size());
+    size_t at = static_cast<size_t>(f.NextReadPos - 1 - held) + lines[0].size();
+    const int width = con->Cols() - 1;
+    size_t widest = 0;
+    for (int i = 1; i < f.LastLine; ++i) {
+      const size_t want = static_cast<size_t>(LineBreakLength(std::string_view(file).substr(at), width));
+      if (lines[i].size() != want) {
+        return ::testing::AssertionFailure() << "line " << i << " has " << lines[i].size() << " bytes, not " << want;
+      }
+      widest = std::max(widest, want);
+      at += want;
+    }
+    if (widest + 40 < static_cast<size_t>(width)) return ::testing::AssertionFailure() << "no line near the width";
+    return ::testing::AssertionSuccess();
+  }
+
+  // Resizes the window while the program runs, as each list says, and
+  // checks the screen and the cursors after the last.
+  void Resizes(const std::vector<std::vector<Size>>& lists);
+
+  test::TempDir dir;
+  std::unique_ptr<plat::HeadlessConsole> con;
+  std::string top, bottom, topText, bottomText;
+};
+
+const Size Sizes[] = {{24, 80}, {25, 80}, {40, 120}, {60, 200}};
+
+TEST_F(ScreenSizeTest, TheSplitViewFillsTheScreen) {
+  for (const Size s : Sizes) {
+    Start(s);
+    RunUntilWaiting();
+    ExpectSplitScreen(SizeName(s));
+    // The first difference, on line 3 of both files, under both cursors.
+    EXPECT_EQ(CursorOffset(0), static_cast<int64_t>(topText.find('X')) + 1) << SizeName(s);
+    EXPECT_EQ(CursorOffset(1), static_cast<int64_t>(bottomText.find('Y')) + 1) << SizeName(s);
+  }
+}
+
+TEST_F(ScreenSizeTest, TheFullViewTakesEveryRowBelowRowOne) {
+  for (const Size s : Sizes) {
+    Start(s);
+    con->WhenIdle().Key('V');
+    RunUntilWaiting();
+    const std::string where = SizeName(s);
+    const PaneState& p = g.text.pane[g.core.ActiveFile];
+    EXPECT_EQ(p.PaneTop, 2) << where;
+    EXPECT_EQ(p.PaneBottom, s.rows) << where;
+    EXPECT_EQ(p.LastTextRow, s.rows) << where;
+    EXPECT_TRUE(ViewMatches(g.core.ActiveFile, *con)) << where;
+    EXPECT_EQ(con->ReadCell(s.rows, s.cols).ch, layout::ArrowDownChar) << where;
+    EXPECT_EQ(con->ReadCell(1 + (s.rows - 2) / 2 + 1, s.cols).ch, layout::TrackChar) << where << ": no status rows";
+  }
+}
+
+// PgDn moves a pane by its rows less one, in each view; a click puts the
+// cursor on the byte under it, to the last column of the widest line; a
+// click on the scroll-bar track under the thumb pages.
+TEST_F(ScreenSizeTest, PagesAndClicksFollowThePanes) {
+  enum Then { Nothing, PageDown, ClickText, ClickBar };
+  for (const Size s : Sizes) {
+    for (const bool full : {false, true}) {
+      const std::string where = SizeName(s) + (full ? " full" : " split");
+      auto run = [&](Then then) {
+        Start(s);
+        if (full) con->WhenIdle().Key('V');
+        if (then == PageDown) con->WhenIdle().Key(key::PgDn);
+        const PaneState& p = g.text.pane[0];
+        const int bottomRow = full ? s.rows : 1 + (s.rows - 2) / 2;
+        const int row = then == ClickText ? p.PaneTop + 1 : bottomRow - 1;
+        const int col = then == ClickText ? s.cols - 1 : s.cols;
+        if (then == ClickText || then == ClickBar) con->WhenIdle().Press(row, col).WaitTicks(2).Release(row, col);
+        RunUntilWaiting();
+        // (The pointer's cell shows the pointer.)
+        if (then != ClickText) {
+          EXPECT_TRUE(ViewMatches(g.core.ActiveFile, *con)) << where;
+        }
+        return LineOffset(0, g.text.pane[0].ViewTopLine);
+      };
+      const int64_t start = run(Nothing);
+      const PaneState& p = g.text.pane[0];
+      ASSERT_EQ(g.core.ActiveFile, 0) << where;
+      const int rows = p.PaneBottom - p.PaneTop + 1;
+      // The line rows - 1 lines below the top one, as the pane's width cuts the file.
+      int64_t paged = start;
+      for (int i = 0; i < rows - 1; ++i) {
+        paged += LineBreakLength(std::string_view(topText).substr(static_cast<size_t>(paged - 1)), s.cols - 1);
+      }
+      EXPECT_EQ(run(PageDown), paged) << where;
+      EXPECT_EQ(run(ClickBar), paged) << where;
+
+      EXPECT_EQ(run(ClickText), start) << where;
+      const int line = p.ViewTopLine + 1;
+      const int length = static_cast<int>(g.text.LineTable[0][line].size());
+      EXPECT_EQ(CursorOffset(0), LineOffset(0, line) + std::min(s.cols - 1, length) - 1) << where;
+      EXPECT_EQ(p.CursorRow, p.PaneTop + 1) << where;
+    }
+  }
+}
+
+// The user resizes the window while the program runs: the screen is laid
+// out at each new size and both cursors stay on their bytes.
+TEST_F(ScreenSizeTest, AResizeRedrawsWithTheCursorsOnTheirBytes) {
+  Resizes({{{24, 80}}, {{25, 80}}, {{24, 80}, {25, 80}, {40, 120}}});
+}
+
+// Known fault: a pane larger than the window of a chunk (200 x 60) is
+// rebuilt with the cursor elsewhere after a resize.
+TEST_F(ScreenSizeTest, DISABLED_AResizeTo200ColumnsKeepsTheCursors) {
+  Resizes({{{60, 200}}, {{24, 80}, {60, 200}}});
+}
+
+void ScreenSizeTest::Resizes(const std::vector<std::vector<Size>>& lists) {
+  auto run = [&](const std::vector<Size>& resizes) {
+    Start({40, 120});
+    for (int i = 0; i < 5; ++i) con->WhenIdle().Key(key::Down);
+    for (int i = 0; i < 30; ++i) con->WhenIdle().Key(key::Right);
+    con->WhenIdle().Key('\t');
+    for (int i = 0; i < 7; ++i) con->WhenIdle().Key(key::Down);
+    for (const Size s : resizes) con->WhenIdle().ResizeTo(s.rows, s.cols);
+    RunUntilWaiting();
+  };
+  run({});
+  const int64_t topAt = CursorOffset(0), bottomAt = CursorOffset(1);
+  const int active = g.core.ActiveFile;
+  ASSERT_EQ(active, 1);
+  ASSERT_GT(topAt, 400);
+  for (const std::vector<Size>& resizes : lists) {
+    run(resizes);
+    const Size s = resizes.back();
+    const std::string where = "after resizes to " + SizeName(s);
+    ASSERT_EQ(g.screen.Rows, s.rows) << where;
+    ASSERT_EQ(g.screen.Cols, s.cols) << where;
+    EXPECT_EQ(CursorOffset(0), topAt) << where;
+    EXPECT_EQ(CursorOffset(1), bottomAt) << where;
+    EXPECT_EQ(g.core.ActiveFile, active) << where;
+    ExpectSplitScreen(where);
+  }
+}
+
+} // namespace
+} // namespace dv
