@@ -82,7 +82,11 @@ void GoToOffset(int s, int64_t target) {
   t.PositioningActive = true;
   PaneStep(s, 0);
   ColumnRule(s, pane::ColumnHome, CursorLineLength(s));
-  const int64_t step = g.screen.FullView ? NearStepFull : NearStep;
+  // A page never moves further than near counts, so the page keys cannot
+  // overshoot the target back and forth on a wide or tall screen.
+  const int64_t page = static_cast<int64_t>(g.screen.KeepLines) * t.LineWidth;
+  const int64_t near = g.screen.FullView ? NearStepFull : NearStep;
+  const int64_t step = page <= ChunkSize ? std::max(near, page) : near;
   target = std::max<int64_t>(target, 1);
   int64_t cur = CursorOffset(s);
   int idle = 0; // passes that moved nothing; a guard against a window that cannot reach the target

@@ -220,6 +220,23 @@ TEST_F(ScreenSizeTest, DISABLED_AResizeTo200ColumnsKeepsTheCursors) {
   Resizes({{{60, 200}}, {{24, 80}, {60, 200}}});
 }
 
+// Pages of long lines on a wide screen move further than the nearness
+// Goto works with: the page keys never overshoot back and forth (the start
+// at 160 x 50 used to spin on its first positioning).
+TEST_F(ScreenSizeTest, GotoOnWideScreensOfLongLinesLandsOnItsByte) {
+  for (const auto& [s, full] : {std::pair{Size{50, 160}, false}, std::pair{Size{40, 120}, false},
+                                std::pair{Size{40, 120}, true}, std::pair{Size{30, 100}, true}}) {
+    Start(s);
+    if (full) con->WhenIdle().Key('V');
+    for (int i = 0; i < 3; ++i) con->WhenIdle().Key(key::PgDn);
+    con->WhenIdle().Key(key::F8);
+    for (char c : std::string("90000")) con->WhenIdle().Key(c);
+    con->WhenIdle().Key(key::Enter);
+    RunUntilWaiting();
+    EXPECT_EQ(CursorOffset(g.core.ActiveFile), 90000) << SizeName(s) << (full ? " full" : "");
+  }
+}
+
 void ScreenSizeTest::Resizes(const std::vector<std::vector<Size>>& lists) {
   auto run = [&](const std::vector<Size>& resizes) {
     Start({40, 120});
