@@ -1,7 +1,9 @@
 // The frame encoder against the model terminal: screens changed by the
 // fuzzer's bytes (cells, runs, rectangle moves, scrolled rows, the cursor, a
-// lost screen) and sent as frames must show on the model terminal exactly as
-// the grid holds them, with no sequence the model does not know. The first
+// lost screen, the UTF-8 view's characters of one and two cells, which the
+// other changes may break apart) and sent as frames must show on the model
+// terminal exactly as the grid holds them, with no sequence the model does
+// not know. The first
 // byte picks the terminal: colour mode, erase in the pen's colour, SU/SD,
 // UTF-8.
 #include <algorithm>
@@ -21,9 +23,26 @@ constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-VtCell Expected(Cell c, ColourMode mode, bool utf8) {
+// A half of a wide character shows it only beside its other half, with the
+// same character and attribute; a cell of one character always with UTF-8.
+bool ShowsCharacter(const Cell* row, int c) {
+  const Cell& cell = row[c];
+  if (cell.cp == 0) return false;
+  auto pair = [](const Cell& l, const Cell& r) {
+    return l.half == Half::Left && r.half == Half::Right && l.cp == r.cp && l.attr == r.attr;
+  };
+  if (cell.half == Half::Left) return c + 1 < ScreenCols && pair(cell, row[c + 1]);
+  if (cell.half == Half::Right) return c > 0 && pair(row[c - 1], cell);
+  return true;
+}
+
+VtCell Expected(const Cell* row, int col, ColourMode mode, bool utf8) {
+  const Cell c = row[col];
   VtCell v;
-  if (utf8) {
+  if (utf8 && ShowsCharacter(row, col)) {
+    v.cp = c.cp;
+    v.half = c.half == Half::Left ? 1 : c.half == Half::Right ? 2 : 0;
+  } else if (utf8) {
     v.cp = Cp437CodePoint(c.ch);
   } else {
     const FallbackGlyph f = Cp437Fallback(c.ch);
@@ -68,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int frame = 0; frame < 12 && !in.Empty(); ++frame) {
     const int changes = in.Int(0, 7);
     for (int k = 0; k < changes; ++k) {
-      switch (in.Int(0, 6)) {
+      switch (in.Int(0, 7)) {
         case 0: { // one cell
           const int r = in.Int(1, ScreenRows), c = in.Int(1, ScreenCols);
           const Cell cell = AnyCell(in);
@@ -121,6 +140,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           view.valid = false;
           vt.Feed("\x1b(0\x1b)0\x0e");
           break;
+        case 7: { // a character of the UTF-8 view: one cell and a placeholder, or a wide one
+          static constexpr uint32_t Narrow[] = {0xFC, 0x20AC, 0x10348, 0x02D1};
+          static constexpr uint32_t Wide[] = {0x4E2D, 0xAC00, 0x20000};
+          const int r = in.Int(1, ScreenRows), c = in.Int(1, ScreenCols - 1);
+          const uint8_t attr = in.Byte();
+          Cell two[2] = {Cell{0xC3, attr, Half::None, Narrow[in.Int(0, 3)]}, Cell{0xBC, attr, Half::None, 0x02D1}};
+          if (in.Byte() & 1) {
+            const uint32_t cp = Wide[in.Int(0, 2)];
+            two[0] = Cell{0xE4, attr, Half::Left, cp};
+            two[1] = Cell{0xB8, attr, Half::Right, cp};
+          }
+          grid.Write(r, c, two, 2);
+          break;
+        }
       }
     }
     out.clear();
@@ -128,9 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vt.Feed(out);
     FUZZ_CHECK_MSG(vt.Errors().empty(), vt.Errors().empty() ? "" : vt.Errors().front() + " in " + dv::fuzz::Hex(out));
     for (int r = 0; r < ScreenRows; ++r) {
+      Cell row[ScreenCols];
+      grid.ReadRow(r + 1, row);
       for (int c = 0; c < ScreenCols; ++c) {
-        const Cell cell = grid.Read(r + 1, c + 1);
-        FUZZ_CHECK_MSG(dv::test::LooksSame(vt.At(r, c), Expected(cell, mode, utf8)),
+        FUZZ_CHECK_MSG(dv::test::LooksSame(vt.At(r, c), Expected(row, c, mode, utf8)),
                    "row " + std::to_string(r + 1) + " col " + std::to_string(c + 1) + " shows another cell");
       }
     }

@@ -1,9 +1,11 @@
 // The command-line stage: arguments, usage, batch comparison and its report.
 #include "app/cmdline.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "compare/batchwalk.h"
 #include "compare/compare.h"
 #include "screen/errorbox.h"
 #include "base/state.h"
@@ -33,6 +35,9 @@ constexpr std::string_view UsageLines[] = {
     "/NP Turns off printing.",
     "/D1 Deletes the FIRST file if both files are the same.",
     "/D2 Deletes the SECOND file if both files are the same.",
+    "/L Lists every difference: both offsets (from 1) and both bytes in octal.",
+    "/W Whitespace, /I Ignore case, /H strip High: the comparison's options.",
+    "DUOVIEW! @setupfile [/E][/C][/L] compares with the setup's files and options.",
 };
 
 bool IsUsageArgument(const std::string& arg) {
@@ -55,7 +60,8 @@ bool ApplySwitches(const std::string& arg, CommandLine& cl) {
   // Longer texts first, so "/NP" is not read as "/N" + "P".
   static constexpr Switch Switches[] = {
       {"NP", &CommandLine::noReport}, {"D1", &CommandLine::deleteTop}, {"D2", &CommandLine::deleteBottom},
-      {"E", &CommandLine::exitAlways}, {"C", &CommandLine::exitIfSame},
+      {"E", &CommandLine::exitAlways}, {"C", &CommandLine::exitIfSame}, {"L", &CommandLine::list},
+      {"W", &CommandLine::whitespace}, {"I", &CommandLine::ignoreCase}, {"H", &CommandLine::stripHigh},
   };
   const std::string up = Upper(arg);
   std::vector<bool CommandLine::*> found;
@@ -92,6 +98,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (!args.empty() && !args[0].empty() && args[0][0] == '@') {
     cl.setupStart = true;
     cl.setupFile = args[0].substr(1);
+    // Only switches follow; a name ends them, and it and the rest are not used.
+    for (size_t i = 1; i < args.size(); ++i) {
+      const std::string& arg = args[i];
+      if (ApplySwitches(arg, cl)) continue;
+      if (!arg.empty() && (arg[0] == '/' || arg[0] == '-')) cl.badSwitch = arg;
+      break;
+    }
+    return cl;
   }
   for (size_t i = 0; i < args.size() && i < 2; ++i) cl.names[i] = args[i];
   for (size_t i = 2; i < args.size(); ++i) {
@@ -160,10 +174,14 @@ class Stage {
   bool Run(int& exitCode);
 
  private:
-  bool Batch() const { return cl_.exitAlways || cl_.exitIfSame; }
+  bool Batch() const { return cl_.exitAlways || cl_.exitIfSame || cl_.list; }
+  // The comparison must walk: a list, or an option that may excuse a difference.
+  bool Walks() const;
+  bool LoadSetup();
   Outcome CheckFile(int slot);
   Outcome OpenAndMeasure(int slot);
   Outcome CompareBoth();
+  bool WalkBoth(Outcome& outcome);
   Outcome Report();
   bool GoInteractive();
 
@@ -241,6 +259,34 @@ Outcome Stage::CheckFile(int slot) {
   return Outcome::Interactive;
 }
 
+bool Stage::Walks() const {
+  const auto used = [](const SkipRule& r) { return !r.text[0].empty() || !r.text[1].empty(); };
+  const bool rules = g.opt.SkipOn && std::any_of(g.compare.SkipList.begin() + 1, g.compare.SkipList.end(), used);
+  return cl_.list || g.opt.Whitespace || g.opt.IgnoreCase || g.opt.StripHigh || rules;
+}
+
+// The batch walk with the options; true when the stage goes no further
+// (outcome then says how it ends), false when the interactive program opens
+// at the first difference (/C and the files differ).
+bool Stage::WalkBoth(Outcome& outcome) {
+  const BatchWalkResult r = BatchWalk(cl_.list, [](std::string_view piece) { return plat::WriteStdout(piece); });
+  int& code = g.outcome.ExitCode;
+  if (r.writeFailed) {
+    code = 99;
+  } else if (r.error != 0) {
+    code = r.error;
+    g.core.ActiveFile = r.errorFile;
+  } else if (r.interrupted) {
+    code = 99; // Esc (Ctrl-C): code 3
+  } else {
+    code = r.different ? 1 : 0;
+  }
+  if (cl_.exitIfSame && !cl_.exitAlways && !cl_.list && code == 1) return false;
+  plat::CloseAllFiles();
+  outcome = Report();
+  return true;
+}
+
 // Both files measured: the block comparison from their starts, then the
 // report or the interactive program at the first difference.
 Outcome Stage::CompareBoth() {
@@ -248,6 +294,10 @@ Outcome Stage::CompareBoth() {
   if (!Batch() && !GoInteractive()) return Outcome::End;
   checked_ = 0;
   c.KeyCode = 0;
+  if (Batch() && Walks()) {
+    Outcome o = Outcome::End;
+    if (WalkBoth(o)) return o;
+  }
   const FastCompareOutcome fast = FastCompare();
   const int error = g.error.ErrorNumber;
   if (plat::Failed(error) && error != plat::ErrPastEnd) g.outcome.ExitCode = error;
@@ -283,6 +333,8 @@ Outcome Stage::Report() {
   int& code = g.outcome.ExitCode;
   std::string message;
   std::string out;
+  // The list is the whole output of a walk that ran to its end.
+  const bool listed = cl_.list && (code == 0 || code == 1);
   if (code == 0) {
     message = "Files are the same.";
     // Two names of one file: deleting either would lose the only copy.
@@ -305,7 +357,7 @@ Outcome Stage::Report() {
     code = 3;
     message = "Other DOS error/Esc Key pressed";
   }
-  if (!cl_.noReport) {
+  if (!cl_.noReport && !listed) {
     out += top + "  - " + bottom + "\n";
     out += std::to_string(code) + "  - " + message + "\n";
   }
@@ -314,9 +366,33 @@ Outcome Stage::Report() {
   return Outcome::End;
 }
 
+// A setup start in batch mode: the names, options and skip rules from the
+// setup file; false (with exit code 2 or 3, told on standard error) when it
+// cannot be read, is no setup file or does not name both files.
+bool Stage::LoadSetup() {
+  bool isSetup = false;
+  const int e = LoadSetupForBatch(cl_.setupFile, isSetup);
+  const std::string name = ReportName(cl_.setupFile, plat::StderrIsTerminal());
+  std::string problem;
+  if (plat::Failed(e)) {
+    exit_ = IsNotFound(e) ? 2 : 3;
+    problem = exit_ == 2 ? "cannot find the setup file " : "cannot read the setup file ";
+  } else if (!isSetup) {
+    exit_ = 3;
+    problem = "not a DUOVIEW! setup file: ";
+  } else if (g.text.slot[0].FileName.empty() || g.text.slot[1].FileName.empty()) {
+    exit_ = 2;
+    problem = "the setup file names no TOP and BOTTOM file to compare: ";
+  } else {
+    return true;
+  }
+  plat::WriteStderr("DUOVIEW!: " + problem + name + "\n");
+  return false;
+}
+
 bool Stage::Run(int& exitCode) {
-  // A setup start uses neither the second name nor the switches.
-  if (cl_.setupStart) {
+  // An interactive setup start uses no switches.
+  if (cl_.setupStart && !Batch()) {
     if (!GoInteractive()) {
       exitCode = exit_;
       return true;
@@ -326,11 +402,21 @@ bool Stage::Run(int& exitCode) {
     RestoreSetupAtStart(cl_.setupFile);
     return false;
   }
-  g.outcome.BatchExitAlways = cl_.exitAlways;
+  g.outcome.BatchExitAlways = cl_.exitAlways || cl_.list;
   g.outcome.BatchExitIfSame = cl_.exitIfSame;
   if (Batch()) plat::CatchBatchSignals();
-  for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
-  if (cl_.names[0].empty() || cl_.names[1].empty()) return false;
+  if (cl_.setupStart) {
+    if (!LoadSetup()) {
+      exitCode = exit_;
+      return true;
+    }
+  } else {
+    for (int slot : {0, 1}) g.text.slot[slot].FileName = cl_.names[slot];
+    if (cl_.names[0].empty() || cl_.names[1].empty()) return false;
+  }
+  g.opt.Whitespace = g.opt.Whitespace || cl_.whitespace;
+  g.opt.IgnoreCase = g.opt.IgnoreCase || cl_.ignoreCase;
+  g.opt.StripHigh = g.opt.StripHigh || cl_.stripHigh;
   Outcome o = CheckFile(0);
   if (o == Outcome::GoOn) o = CheckFile(1);
   if (o == Outcome::GoOn) o = CompareBoth();

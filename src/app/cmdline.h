@@ -18,13 +18,19 @@ struct CommandLine {
   bool noReport = false;       // /NP
   bool deleteTop = false;      // /D1
   bool deleteBottom = false;   // /D2
+  bool list = false;           // /L: every stop of the walk, one line each
+  bool whitespace = false;     // /W: Whitespace on
+  bool ignoreCase = false;     // /I: Ignore Case on
+  bool stripHigh = false;      // /H: Strip High on
   std::string badSwitch;       // the first argument after the names that begins with "/" or "-" but is no switch run
   std::string extraName;       // the first argument after the names that is neither switches nor led by "/" or "-"
 };
 
 // Reads the arguments: the first two are the names; a later argument counts
 // as switches only when it is made entirely of switch texts, each led by "/"
-// or "-", in any letter case ("/E/NP", "-e").
+// or "-", in any letter case ("/E/NP", "-e"). After a first argument "@name"
+// come switches only: the first argument that is not made of them, and all
+// after it, is ignored.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // "duoview " and the program's version, with its line end.

@@ -9,6 +9,7 @@
 #include "compare/align.h"
 #include "compare/backinstep.h"
 #include "compare/compare.h"
+#include "compare/difflist.h"
 #include "compare/history.h"
 #include "compare/options.h"
 #include "edit/quickedit.h"
@@ -26,6 +27,7 @@
 #include "text/offsets.h"
 #include "text/pane.h"
 #include "text/status.h"
+#include "text/utf8view.h"
 #include "tools/shell.h"
 #include "tools/find.h"
 #include "tools/goto.h"
@@ -87,6 +89,8 @@ constexpr Command Table[] = {
     {.name = "Compare", .keys = {'C', 'c', key::Space}, .run = CompareCommand, .when = NotInEdit},
     {.name = "Difference marks", .keys = {'D', 'd'}, .run = ToggleDifferenceMarks, .when = NotInEdit},
     {.name = "Back in step", .keys = {'R', 'r'}, .run = BackInStep, .when = NotInEdit},
+    {.name = "Difference list", .keys = {'L', 'l'}, .run = DifferenceList, .when = NotInEdit},
+    {.name = "UTF-8 view", .keys = {'U', 'u'}, .run = ToggleUtf8View, .when = NotInEdit},
     {.name = "Hex view", .keys = {'X', 'x'}, .run = ToggleHexView, .when = NotInEdit},
     {.name = "Quit", .keys = {key::Esc}, .when = Leaves | NotInEdit},
 };

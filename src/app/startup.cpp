@@ -125,6 +125,8 @@ int ProgramMain(int argc, char** argv) {
   // The program starts with the difference marks shown; a fresh State{}
   // (every test of the screens) starts without them.
   g.marks.On = true;
+  // The panes show UTF-8 text as its characters where the user's locale is UTF-8.
+  g.screen.Utf8View = plat::LocaleIsUtf8();
   return RunProgram(args);
 }
 

@@ -73,6 +73,7 @@ struct ScreenState {
   SavedRows SaveArea[2];    // the two-deep save stack: A, then B
   bool SaveSelector = false; // clear: the next save uses A
   bool FullView = false;    // one pane fills the screen
+  bool Utf8View = false;    // U: pane text shows its UTF-8 characters; the program sets it at start
   int KeepLines = 10;       // lines kept when the window moves forward: the larger pane's page step
   int Rows = 25, Cols = 80; // the main screen's size, the console's at the last ApplyScreenSize
   bool PlaneOn = false;     // a box or window is drawn on the 80 x 25 plane

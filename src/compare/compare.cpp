@@ -120,10 +120,9 @@ void EndRun(const std::array<int64_t, 2>& at) {
   EndCheck();
 }
 
-// Records the difference both cursors stand on, rings, and shows the ends
-// of the last lines when either file's text ends there. Both markers show
-// and TOP is ACTIVE afterwards.
-void RecordStop(const std::array<int64_t, 2>& at) {
+} // namespace
+
+void StopAtDifference(const std::array<int64_t, 2>& at) {
   MoveCursor(Bottom, at[Bottom]);
   MoveCursor(Top, at[Top]);
   g.core.ActiveFile = Top;
@@ -143,6 +142,8 @@ void RecordStop(const std::array<int64_t, 2>& at) {
   ShowMarker(Top);
   EndCheck();
 }
+
+namespace {
 
 bool ExitsAfterBlocks() {
   return g.outcome.BatchExitAlways || (g.outcome.BatchExitIfSame && g.outcome.ExitCode != 1);
@@ -258,7 +259,9 @@ bool OpenFiles(const SlotReaders& readers) {
   return false;
 }
 
-WalkOptions CurrentOptions(bool fromCursors) {
+} // namespace
+
+WalkOptions ComparisonOptions(bool fromCursors) {
   WalkOptions o;
   o.whitespace = g.opt.Whitespace;
   o.ignoreCase = g.opt.IgnoreCase;
@@ -270,8 +273,6 @@ WalkOptions CurrentOptions(bool fromCursors) {
   o.blockBack = FastBackStep;
   return o;
 }
-
-} // namespace
 
 FastCompareOutcome FastCompare() {
   FastCompareOutcome out;
@@ -317,7 +318,7 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
     ByteReader (&files)[2] = readers->file;
     const std::array<int64_t, 2> start = {CursorOffset(Top), CursorOffset(Bottom)};
     CheckingBox box(true, false);
-    const WalkStop stop = Walk(files[Top], files[Bottom], start[Top], start[Bottom], CurrentOptions(fromCursors), box.Hooks());
+    const WalkStop stop = Walk(files[Top], files[Bottom], start[Top], start[Bottom], ComparisonOptions(fromCursors), box.Hooks());
     const int failedFile = files[Top].Error() != 0 ? Top : Bottom;
     readers.reset(); // the panes read their files again from here on
     // A file that got shorter since it was measured simply ends early.
@@ -328,7 +329,7 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors) {
     }
     if (!Broken()) {
       switch (stop.kind) {
-        case WalkEnd::Difference: RecordStop(stop.at); break;
+        case WalkEnd::Difference: StopAtDifference(stop.at); break;
         case WalkEnd::TextEnd: EndRun(stop.at); break;
         case WalkEnd::Stopped:
           if (!box.ran || box.repositioned) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "compare/history.h"
+#include "compare/walker.h"
 
 namespace dv {
 
@@ -25,6 +26,17 @@ void RunComparison(int& topLine, int& bottomLine, bool fromCursors = false);
 // both files it only says that both are needed; the full view gives way to
 // the split view first.
 void CompareCommand();
+
+// The walk's options as C uses them: Whitespace, Ignore Case and Skip as
+// set, the block comparison's hand-over of the screen. fromCursors: the
+// bytes at the start offsets are compared too.
+WalkOptions ComparisonOptions(bool fromCursors);
+
+// Both cursors onto a difference at TOP at[0] and BOTTOM at[1], as C stops
+// there: recorded in the history, ExitCode 1 and a beep, the ends of the last
+// lines shown when a file's text ends there; both markers show and TOP is
+// ACTIVE afterwards. Needs the split view.
+void StopAtDifference(const std::array<int64_t, 2>& at);
 
 struct FastCompareOutcome {
   bool Repositioned = false;      // the cursors were moved to the last block found equal

@@ -26,6 +26,15 @@ size_t EqualPrefix(const char* a, const char* b, size_t n) {
   constexpr size_t Step = 4096;
   size_t k = 0;
   while (k + Step <= n && std::memcmp(a + k, b + k, Step) == 0) k += Step;
+  // Eight bytes at a time up to the word that differs.
+  constexpr size_t Word = sizeof(uint64_t);
+  while (k + Word <= n) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + k, Word);
+    std::memcpy(&y, b + k, Word);
+    if (x != y) break;
+    k += Word;
+  }
   while (k < n && a[k] == b[k]) ++k;
   return k;
 }

@@ -15,9 +15,16 @@ constexpr int ScreenCols = 80;
 constexpr int MinRows = 24, MinCols = 80;
 constexpr int MaxRows = 100, MaxCols = 300;
 
+// Which half of a wide character a cell shows: a wide character takes its
+// cell (Left) and the next one (Right), both with its code point and one
+// attribute; a cell of a broken pair shows the glyph of its byte.
+enum class Half : uint8_t { None, Left, Right };
+
 struct Cell {
   uint8_t ch = ' ';    // code page 437 byte
   uint8_t attr = 0x07; // bits 0-3 foreground, 4-6 background, 7 blink
+  Half half = Half::None;
+  uint32_t cp = 0;     // the Unicode character shown instead of ch's glyph; 0: ch's glyph
   bool operator==(const Cell&) const = default;
 };
 

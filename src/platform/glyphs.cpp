@@ -74,19 +74,27 @@ FallbackGlyph Cp437Fallback(uint8_t ch) {
   return {c, lineDrawing};
 }
 
-std::string Cp437Utf8(uint8_t ch) {
-  const uint32_t cp = Glyphs[ch];
-  std::string s;
+void AppendUtf8(std::string& s, uint32_t cp) {
   if (cp < 0x80) {
     s += static_cast<char>(cp);
   } else if (cp < 0x800) {
     s += static_cast<char>(0xC0 | (cp >> 6));
     s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     s += static_cast<char>(0xE0 | (cp >> 12));
     s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+std::string Cp437Utf8(uint8_t ch) {
+  std::string s;
+  AppendUtf8(s, Glyphs[ch]);
   return s;
 }
 

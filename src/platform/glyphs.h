@@ -11,6 +11,8 @@ namespace dv::plat {
 uint32_t Cp437CodePoint(uint8_t ch);
 // The same as UTF-8, one to three bytes.
 std::string Cp437Utf8(uint8_t ch);
+// Any Unicode character as UTF-8, one to four bytes.
+void AppendUtf8(std::string& s, uint32_t codePoint);
 // How a byte is shown where the terminal takes no UTF-8: one ASCII
 // character, meant for the DEC line-drawing set when lineDrawing.
 struct FallbackGlyph {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/glyphs.h"
+
 namespace dv::plat {
 
 namespace {
@@ -95,6 +97,21 @@ std::string HeadlessConsole::Text(int row, int col, int n) const {
 }
 
 uint8_t HeadlessConsole::AttrAt(int row, int col) const { return ReadCell(row, col).attr; }
+
+uint32_t HeadlessConsole::CodePointAt(int row, int col) const {
+  const Cell c = ReadCell(row, col);
+  return c.cp != 0 ? c.cp : Cp437CodePoint(c.ch);
+}
+
+std::string HeadlessConsole::ShownText(int row, int col, int n) const {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    const Cell c = ReadCell(row, col + i);
+    if (c.half == Half::Right && i > 0 && ReadCell(row, col + i - 1).half == Half::Left) continue;
+    AppendUtf8(s, CodePointAt(row, col + i));
+  }
+  return s;
+}
 
 // One input poll: the clock moves on a tick and at most one script item due
 // by now takes effect.

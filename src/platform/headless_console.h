@@ -64,6 +64,12 @@ class HeadlessConsole final : public GridConsole {
   std::string RowText(int row) const;            // the Cols() character bytes
   std::string Text(int row, int col, int n) const;
   uint8_t AttrAt(int row, int col) const;
+  // The character a cell shows: its Unicode character (both halves of a
+  // wide one give it), else its byte's code page 437 glyph.
+  uint32_t CodePointAt(int row, int col) const;
+  // n cells from (row, col) as the terminal shows them, in UTF-8: a wide
+  // character once, for its two cells.
+  std::string ShownText(int row, int col, int n) const;
   int CursorFirstLine() const { return grid_.cursorFirst; }
   int CursorLastLine() const { return grid_.cursorLast; }
   int MouseShowLevel() const { return mouseLevel_; }

@@ -18,6 +18,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/term_sys.h"
 
 extern char** environ;
 
@@ -203,6 +204,8 @@ bool BatchInterrupted() {
   interrupted = 0;
   return was;
 }
+
+bool LocaleIsUtf8() { return term::LocaleIsUtf8(); }
 
 std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);

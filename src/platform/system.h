@@ -25,6 +25,8 @@ bool StderrIsTerminal();
 void CatchBatchSignals();
 bool BatchInterrupted();
 std::string GetEnv(const char* name); // "" when not set
+// True when the user's locale (LC_ALL, LC_CTYPE, LANG) has UTF-8 as its character set.
+bool LocaleIsUtf8();
 
 // --- threads, for work inside one operation ---
 // The processors this process may run on (its CPU affinity), at least 1.

@@ -114,7 +114,13 @@ struct Target {
   int rows, cols; // the screen's size
 };
 
-bool BlankGlyph(uint8_t ch) { return Cp437CodePoint(ch) == 0x20; }
+// The character a cell shows where the terminal takes UTF-8.
+uint32_t Shown(Cell c) { return c.cp != 0 ? c.cp : Cp437CodePoint(c.ch); }
+
+bool BlankGlyph(Cell c) { return Shown(c) == 0x20; }
+
+// Look's bits for the halves of a wide character, above its code point.
+constexpr uint32_t LeftHalfLook = 1u << 29, RightHalfLook = 1u << 30;
 
 // In monochrome a coloured background is shown in reverse video.
 bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
@@ -124,17 +130,46 @@ bool MonoReverse(uint8_t attr) { return (attr & 0x70) != 0; }
 // blink is not, where a terminal shows it as a colour, and a marker that
 // leaves a blank must not leave its blink behind).
 uint32_t Look(Cell c, ColourMode mode) {
-  const uint32_t glyph = static_cast<uint32_t>(Cp437CodePoint(c.ch)) << 8;
+  const uint32_t glyph = (Shown(c) << 8) | (c.half == Half::Left ? LeftHalfLook : 0) |
+                         (c.half == Half::Right ? RightHalfLook : 0);
   if (mode == ColourMode::Mono) {
     const uint32_t bits = (MonoReverse(c.attr) ? 1u : 0u) | (c.attr & 0x08 ? 2u : 0u) | (c.attr & 0x80 ? 4u : 0u);
-    return BlankGlyph(c.ch) && !(bits & 1u) ? glyph | (bits & 4u) : glyph | bits;
+    return BlankGlyph(c) && !(bits & 1u) ? glyph | (bits & 4u) : glyph | bits;
   }
-  return BlankGlyph(c.ch) ? glyph | (c.attr & 0xF0u) : glyph | c.attr;
+  return BlankGlyph(c) ? glyph | (c.attr & 0xF0u) : glyph | c.attr;
 }
 
 // A blank that erasing can produce: the pen's background and nothing else.
 bool Erasable(Cell c, ColourMode mode) {
-  return BlankGlyph(c.ch) && !(c.attr & 0x80) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+  return BlankGlyph(c) && !(c.attr & 0x80) && !(mode == ColourMode::Mono && MonoReverse(c.attr));
+}
+
+// Makes a row what the terminal can show: without UTF-8 every cell shows
+// its byte's glyph; a wide character needs both its halves, side by side,
+// with one code point and one attribute, else each cell shows its byte's glyph.
+void SettleRow(Cell* row, int cols, bool utf8) {
+  auto plain = [](Cell& c) {
+    c.cp = 0;
+    c.half = Half::None;
+  };
+  for (int c = 0; c < cols; ++c) {
+    Cell& cell = row[c];
+    if (!utf8) {
+      plain(cell);
+      continue;
+    }
+    if (cell.half != Half::Left) {
+      if (cell.half == Half::Right) plain(cell); // a right half without its left one
+      continue;
+    }
+    Cell* right = c + 1 < cols ? &row[c + 1] : nullptr;
+    if (right != nullptr && right->half == Half::Right && right->cp == cell.cp && cell.cp != 0 &&
+        right->attr == cell.attr) {
+      ++c;
+      continue;
+    }
+    plain(cell);
+  }
 }
 
 enum class Charset : uint8_t { Either, Ascii, LineDrawing };
@@ -153,21 +188,24 @@ struct Pen {
   bool lineDrawing = false; // G1, the line-drawing set, is in use
 };
 
-// Bytes that write ch in the character set in use; 0 when it needs the other set.
-size_t BytesAsIs(const Pen& p, uint8_t ch, bool utf8) {
+// Bytes that write c in the character set in use and move on one cell; 0
+// when it needs the other set or is half of a wide character.
+size_t BytesAsIs(const Pen& p, Cell c, bool utf8) {
+  if (c.half != Half::None) return 0;
   if (utf8) {
-    const uint32_t cp = Cp437CodePoint(ch);
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+    const uint32_t cp = Shown(c);
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
   }
-  const Charset need = Needs(ch);
+  const Charset need = Needs(c.ch);
   return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
 }
 
-void AppendGlyph(std::string& s, Pen& p, uint8_t ch, bool utf8) {
+void AppendGlyph(std::string& s, Pen& p, Cell c, bool utf8) {
   if (utf8) {
-    s += Cp437Utf8(ch);
+    AppendUtf8(s, Shown(c));
     return;
   }
+  const uint8_t ch = c.ch;
   const Charset need = Needs(ch);
   if (need == Charset::LineDrawing && !p.lineDrawing) {
     s += ShiftOut;
@@ -180,7 +218,9 @@ void AppendGlyph(std::string& s, Pen& p, uint8_t ch, bool utf8) {
 }
 
 bool PenShows(const Pen& p, Cell c, ColourMode mode) {
-  return p.attr >= 0 && Look(Cell{c.ch, static_cast<uint8_t>(p.attr)}, mode) == Look(c, mode);
+  Cell inPen = c;
+  inPen.attr = static_cast<uint8_t>(p.attr);
+  return p.attr >= 0 && Look(inPen, mode) == Look(c, mode);
 }
 
 // The SGR parameters for one attribute byte in the colour modes.
@@ -239,8 +279,8 @@ void SetPen(std::string& out, Pen& p, uint8_t attr, ColourMode mode) {
 
 void Put(std::string& out, Pen& p, Cell c, const Target& t) {
   if (!PenShows(p, c, t.mode)) SetPen(out, p, c.attr, t.mode);
-  AppendGlyph(out, p, c.ch, t.utf8);
-  ++p.col;
+  AppendGlyph(out, p, c, t.utf8);
+  p.col += c.half == Half::Left ? 2 : 1;
 }
 
 std::string CsiCount(int n, char final) { return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final; }
@@ -259,13 +299,13 @@ void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Targ
     consider(CsiCount(c - from, 'C'));
     size_t bytes = 0;
     for (int i = from; i < c && bytes <= best.size(); ++i) {
-      const size_t n = PenShows(p, row[i], t.mode) ? BytesAsIs(p, row[i].ch, t.utf8) : 0;
+      const size_t n = PenShows(p, row[i], t.mode) ? BytesAsIs(p, row[i], t.utf8) : 0;
       bytes = n == 0 ? best.size() + 1 : bytes + n;
     }
     if (bytes <= best.size()) {
       best.clear();
       Pen q = p;
-      for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i].ch, t.utf8);
+      for (int i = from; i < c; ++i) AppendGlyph(best, q, row[i], t.utf8);
     }
   } else if (from < t.cols && c < from) {
     consider(std::string(static_cast<size_t>(from - c), '\b'));
@@ -322,6 +362,12 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
                  (onlyAttr < 0 || cells[c].attr == onlyAttr);
   }
+  // The right half of a wide character is written with its left half.
+  for (int c = 1; c < t.cols; ++c) {
+    if (cells[c].half != Half::Right) continue;
+    differs[c - 1] = differs[c - 1] || differs[c];
+    differs[c] = false;
+  }
   int c = 0;
   while (c < t.cols) {
     if (!differs[c]) {
@@ -331,7 +377,7 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     if (!t.erase || !Erasable(cells[c], t.mode)) {
       MoveTo(out, p, r, c, cells, t);
       Put(out, p, cells[c], t);
-      ++c;
+      c += cells[c].half == Half::Left ? 2 : 1;
       continue;
     }
     const uint32_t look = Look(cells[c], t.mode);
@@ -568,6 +614,7 @@ bool EncodeByAttribute(std::string& out, Pen& p, const CellRows& now, const std:
   for (int r = 0; r < now.rows; ++r) {
     for (int c = 0; c < now.cols; ++c) {
       const Cell cell = now[r][c];
+      if (cell.half == Half::Right) continue; // written with its left half, in its attribute
       if (old[static_cast<size_t>(r)] != nullptr && Look(cell, t.mode) == Look(old[static_cast<size_t>(r)][c], t.mode)) {
         continue;
       }
@@ -651,7 +698,10 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   const Target t{mode, view.utf8, view.backColourErase, grid.Rows(), grid.Cols()};
   CellRows now;
   now.Resize(grid.Rows(), grid.Cols());
-  for (int r = 0; r < now.rows; ++r) grid.ReadRow(r + 1, now[r]);
+  for (int r = 0; r < now.rows; ++r) {
+    grid.ReadRow(r + 1, now[r]);
+    SettleRow(now[r], now.cols, t.utf8);
+  }
   if (view.cells.rows != now.rows || view.cells.cols != now.cols) {
     view.valid = false; // a resized terminal: what it shows is not known
     view.cells.Resize(now.rows, now.cols);

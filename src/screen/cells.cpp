@@ -61,6 +61,10 @@ void PutCell(int row, int col, unsigned char ch, int attr) {
   WriteRun(row, col, &cell, 1);
 }
 
+void PutCells(int row, int col, const plat::Cell* cells, int n) {
+  WriteRun(row, col, cells, n);
+}
+
 void PutRun(int row, int col, unsigned char ch, int count, int attr) {
   if (count <= 0) return;
   std::vector<plat::Cell> cells(static_cast<size_t>(count), plat::Cell{ch, static_cast<uint8_t>(attr)});

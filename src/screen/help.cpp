@@ -121,12 +121,19 @@ const KeySection OwnKeys[] = {
       {"Ctrl-F11, Ctrl-F12", "as Shift-Home / Shift-End"},
       {"F11, F12", "first / last byte, as Ctrl-Shift-Home/End"},
       {"Ctrl + mouse wheel", "as Shift + mouse wheel"}}},
-    {"Views of our own:",
-     {{"X", "hex view on/off: 16 bytes a row in hex"}}},
     {"Terminals keep some Shift keys for themselves:",
      {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
       {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
       {"", "tmux passes on what its own terminal sends"}}},
+    {"Our own commands on the main screen, in either letter case:",
+     {{"", "L   The difference list: the next differences after the cursors, as C"},
+      {"", "    finds them; Up, Down, PgUp, PgDn move, Enter or a click goes there."},
+      {"", "D   Difference marks on/off (on at start): bytes that differ from the"},
+      {"", "    other file's byte at the same distance from its cursor, in colour."},
+      {"", "R   Back in step: both cursors to the nearest place within 64 KiB after"},
+      {"", "    them where 32 bytes agree in both files; C then goes on from there."},
+      {"", "U   The UTF-8 view on/off: UTF-8 text shown as its characters."},
+      {"", "X   The hex view on/off: 16 bytes a row, in hex and as glyphs."}}},
 };
 
 // A line with keys: the keys dotted out to the text; without: the text alone.
@@ -168,7 +175,7 @@ int WaitForKey() {
 
 // The row each page can spare on a screen of 24 rows: one without text or
 // hints (a rule, a blank row of the box).
-constexpr int FoldRows[HelpPages] = {12, 2, 2, 19, 8};
+constexpr int FoldRows[HelpPages] = {12, 2, 2, 19, 8, 2};
 
 void DrawHelpPage(int page, int textAttr, int frameAttr) {
   if (page < 1 || page > HelpPages) return;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace dv {
 
 // Writes text at the text cursor in one attribute; the cursor does not move.
@@ -22,6 +24,8 @@ void HideTextCursor();
 void WriteAt(int row, int col, std::string_view text, int attr);
 // Writes one cell at (row, col).
 void PutCell(int row, int col, unsigned char ch, int attr);
+// Writes n cells from (row, col) on, as they are (a Unicode character kept).
+void PutCells(int row, int col, const plat::Cell* cells, int n);
 // Writes count copies of ch from (row, col) on.
 void PutRun(int row, int col, unsigned char ch, int count, int attr);
 // Writes blanks over the whole surface in attr.

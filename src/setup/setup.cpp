@@ -259,6 +259,20 @@ RestoreOutcome RestoreSetupFile(const std::string& path, bool commandLine) {
   return RestoreOutcome::Restored;
 }
 
+int LoadSetupForBatch(const std::string& path, bool& isSetup) {
+  isSetup = false;
+  std::string bytes;
+  const int err = ReadSetupBytes(path, bytes);
+  if (plat::Failed(err)) return err;
+  SetupRecord record;
+  if (!ParseSetup(bytes, record)) return plat::ErrNone;
+  isSetup = true;
+  ApplyRecord(record);
+  // The interactive start toggles the scheme once, into the one saved.
+  g.screen.BlackAndWhite = !record.BlackAndWhite;
+  return plat::ErrNone;
+}
+
 void RestoreSetupAtStart(const std::string& name) {
   const int active = g.core.ActiveFile; // as in RestoreSetup
   RestoreSetupFile(name, true);

@@ -16,6 +16,13 @@ void RestoreSetup();
 // restore after its message with nothing restored.
 void RestoreSetupAtStart(const std::string& name);
 
+// Batch mode's restore ("@name /E"): reads path and brings the two names, the
+// options, the skip list, the history and the colour choice into force,
+// with no screen and no box. Returns the error number of the read (0 when
+// read); isSetup is false, and nothing changed, when the file is not a setup
+// file.
+int LoadSetupForBatch(const std::string& path, bool& isSetup);
+
 // The two halves of the commands, once a file is chosen.
 //
 // Writes the working state to path, which is created or replaced whole (a

@@ -130,13 +130,18 @@ void PaintPane(int s, bool marking) {
     const int i = first + row - p.PaneTop;
     const std::string_view text = i <= last ? std::string_view(lines[i]) : std::string_view();
     const int drawn = row == p.CursorRow ? scr.CursorLineAttr : scr.PaneTextAttr;
+    auto differsAt = [&](size_t at) {
+      return marking && at < text.size() && other[k + at] != static_cast<unsigned char>(text[at]);
+    };
     for (int col = p.PaneLeft; col <= p.PaneRight; ++col) {
       const int at = ByteAt(hex, text, col - p.PaneLeft);
-      const plat::Cell cell = con.ReadCell(row, col);
+      plat::Cell cell = con.ReadCell(row, col);
       int want = scr.PaneTextAttr;
       if (at >= 0) {
         const auto b = static_cast<size_t>(at);
-        const bool differs = marking && other[k + b] != static_cast<unsigned char>(text[b]);
+        // The two cells of a wide character show one mark, for either of their bytes.
+        const bool differs = differsAt(b) || (cell.half == plat::Half::Left && differsAt(b + 1)) ||
+                             (cell.half == plat::Half::Right && b > 0 && differsAt(b - 1));
         want = differs ? scr.DiffAttr : drawn;
         if (hex != nullptr && row == p.CursorRow && at == p.CursorColumn - p.PaneLeft) {
           want = differs ? scr.HexCursorDiffAttr : scr.HexCursorAttr;
@@ -145,7 +150,9 @@ void PaintPane(int s, bool marking) {
         continue;
       }
       want |= cell.attr & Blink;
-      if (cell.attr != want) PutCell(row, col, cell.ch, want);
+      if (cell.attr == want) continue;
+      cell.attr = static_cast<uint8_t>(want);
+      PutCells(row, col, &cell, 1);
     }
     k += text.size();
   }

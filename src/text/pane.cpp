@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "text/hexview.h"
 #include "text/slots.h"
+#include "text/utf8view.h"
 
 namespace dv {
 
@@ -50,7 +51,7 @@ void WriteRow(int s, int row, int i, int attr) {
   const std::string_view text = LineAt(s, i);
   if (text.empty()) return;
   SetCursor(row, p.PaneLeft);
-  PutText(text, attr);
+  PutPaneText(text, attr);
 }
 
 void WriteCursorRow(int s) { WriteRow(s, P(s).CursorRow, P(s).CursorLine, g.screen.CursorLineAttr); }
@@ -336,7 +337,7 @@ void DrawMarker(int s, int mode, int c) {
       if (ch == ' ' || ch == 0x00 || ch == 0xFF) ch = pane::MarkerBlock;
       attr |= MarkerBlink;
     }
-    PutCell(p.CursorRow, c, ch, attr);
+    PutPaneCell(p.CursorRow, p.PaneLeft, line, static_cast<size_t>(c - p.PaneLeft), ch, attr);
   }
   SetCursor(p.CursorRow, c);
 }

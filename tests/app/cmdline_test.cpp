@@ -60,6 +60,11 @@ TEST(CommandLine, SetupStart) {
   EXPECT_TRUE(cl.setupStart);
   EXPECT_EQ(cl.setupFile, "work.set");
   EXPECT_FALSE(ParseCommandLine({"a@b", "c"}).setupStart);
+  // Switches follow "@name" at once; a name ends them.
+  const CommandLine batch = ParseCommandLine({"@work.set", "/E", "-l/W"});
+  EXPECT_TRUE(batch.exitAlways && batch.list && batch.whitespace);
+  EXPECT_FALSE(cl.exitAlways);
+  EXPECT_EQ(ParseCommandLine({"@work.set", "/Q"}).badSwitch, "/Q");
 }
 
 TEST(CommandLine, AnArgumentThatLooksLikeSwitchesButIsNotIsNamed) {
@@ -115,7 +120,10 @@ TEST(CommandLine, UsageText) {
   const std::string text = UsageText();
   EXPECT_EQ(text.substr(0, 2), "\nD");
   EXPECT_NE(text.find("\n/D2 Deletes the SECOND file if both files are the same.\n"), std::string::npos);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+  // The classic twelve lines, then ours for /L, /W /I /H and a setup in batch.
+  EXPECT_NE(text.find("\n/L Lists every difference"), std::string::npos);
+  EXPECT_NE(text.find("\n/W Whitespace, /I Ignore case, /H strip High"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 16);
   EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 

@@ -47,10 +47,28 @@ constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-// What the terminal must show for a grid cell.
-VtCell Expected(Cell c, const Config& cfg) {
+// Whether cell c of a row shows a Unicode character: always with UTF-8 for
+// a cell of one cell's width; for a half of a wide character only when its
+// other half is beside it with the same character and attribute.
+bool ShowsCharacter(const Cell* row, int cols, int c) {
+  const Cell& cell = row[c];
+  if (cell.cp == 0) return false;
+  auto pair = [](const Cell& l, const Cell& r) {
+    return l.half == Half::Left && r.half == Half::Right && l.cp == r.cp && l.attr == r.attr;
+  };
+  if (cell.half == Half::Left) return c + 1 < cols && pair(cell, row[c + 1]);
+  if (cell.half == Half::Right) return c > 0 && pair(row[c - 1], cell);
+  return true;
+}
+
+// What the terminal must show for cell c of a grid row.
+VtCell Expected(const Cell* row, int cols, int col, const Config& cfg) {
+  const Cell c = row[col];
   VtCell v;
-  if (cfg.utf8) {
+  if (cfg.utf8 && ShowsCharacter(row, cols, col)) {
+    v.cp = c.cp;
+    v.half = c.half == Half::Left ? 1 : c.half == Half::Right ? 2 : 0;
+  } else if (cfg.utf8) {
     v.cp = Cp437CodePoint(c.ch);
   } else {
     const FallbackGlyph g = Cp437Fallback(c.ch);
@@ -79,7 +97,7 @@ VtCell Expected(Cell c, const Config& cfg) {
 // few attributes, with a scroll-bar column; now and then pure noise.
 class Screens {
  public:
-  explicit Screens(unsigned seed) : rng_(seed) {}
+  explicit Screens(unsigned seed, bool unicode = false) : rng_(seed), unicode_(unicode) {}
 
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(int percent) { return Int(1, 100) <= percent; }
@@ -110,9 +128,29 @@ class Screens {
       const bool blank = Chance(40);
       const uint8_t attr = Chance(70) ? base : Attr();
       for (int i = 0; i < n; ++i) row[c + i] = Cell{blank ? static_cast<uint8_t>(' ') : Glyph(), attr};
+      if (unicode_ && !blank && Chance(50)) Characters(row + c, n, attr);
       c += n;
     }
     row[cols - 1] = Cell{static_cast<uint8_t>(Chance(70) ? 0xB2 : ' '), 0x5B};
+  }
+
+  // Cells of the UTF-8 view: characters of one cell and of two, each with
+  // the placeholders of its other bytes.
+  void Characters(Cell* cells, int n, uint8_t attr) {
+    static constexpr uint32_t Narrow[] = {0xFC, 0xDF, 0x20AC, 0x3B1, 0x10348};
+    static constexpr uint32_t Wide[] = {0x4E2D, 0x6587, 0xAC00, 0x20000};
+    static constexpr uint32_t Placeholder = 0x02D1;
+    int i = 0;
+    while (i < n) {
+      const bool wide = Chance(50) && i + 2 < n;
+      const uint32_t cp = wide ? Wide[Int(0, 3)] : Narrow[Int(0, 4)];
+      const int bytes = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+      if (i + bytes > n) break;
+      cells[i] = Cell{0xE4, attr, wide ? Half::Left : Half::None, cp};
+      for (int k = 1; k < bytes; ++k) cells[i + k] = Cell{0x80, attr, Half::None, Placeholder};
+      if (wide) cells[i + 1] = Cell{0xB8, attr, Half::Right, cp};
+      i += bytes;
+    }
   }
 
   void Screen(CellGrid& grid) {
@@ -196,6 +234,7 @@ class Screens {
 
  private:
   std::mt19937 rng_;
+  bool unicode_;
 };
 
 class FrameCheck {
@@ -219,9 +258,11 @@ class FrameCheck {
       return false;
     }
     for (int r = 0; r < grid.Rows(); ++r) {
+      std::vector<Cell> row(static_cast<size_t>(grid.Cols()));
+      grid.ReadRow(r + 1, row.data());
       for (int c = 0; c < grid.Cols(); ++c) {
-        const Cell cell = grid.Read(r + 1, c + 1);
-        const VtCell want = Expected(cell, cfg_);
+        const Cell cell = row[static_cast<size_t>(c)];
+        const VtCell want = Expected(row.data(), grid.Cols(), c, cfg_);
         const VtCell& got = vt_.At(r, c);
         if (!test::LooksSame(got, want)) {
           ADD_FAILURE() << "row " << r + 1 << " col " << c + 1 << ": byte " << int(cell.ch) << " attr " << int(cell.attr)
@@ -290,11 +331,14 @@ std::string RandomStep(Screens& gen, FrameCheck& check, int what) {
   }
 }
 
-TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
+// Random screens, scrolls, cells and highlights, with the UTF-8 view's
+// characters of one and two cells among them when unicode; the cells and
+// highlights written over them break some wide characters apart.
+void RandomScreens(bool unicode) {
   constexpr int Steps = 120;
   unsigned seed = 1;
   for (const Config& cfg : AllConfigs()) {
-    Screens gen(seed++);
+    Screens gen(seed++, unicode);
     FrameCheck check(cfg);
     gen.Screen(check.grid);
     ASSERT_TRUE(check.Frame("first screen"));
@@ -307,8 +351,15 @@ TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) {
     if (cfg.bce) {
       EXPECT_TRUE(check.Vt().Erased()) << ConfigText(cfg);
     }
+    if (unicode && cfg.utf8) {
+      EXPECT_TRUE(check.Vt().DrewWide()) << ConfigText(cfg);
+    }
   }
 }
+
+TEST(TermFrames, ModelTerminalShowsTheGridAcrossRandomScreensAndScrolls) { RandomScreens(false); }
+
+TEST(TermFrames, ModelTerminalShowsWideAndNarrowCharactersAcrossRandomScreens) { RandomScreens(true); }
 
 // The same at the sizes terminals come in, and with the window resized
 // between frames: the whole screen is sent again at the new size.
@@ -321,7 +372,8 @@ TEST(TermFrames, ModelTerminalShowsTheGridAtEverySizeAndAfterResizes) {
   unsigned seed = 100;
   for (const Size start : Sizes) {
     for (const Config& cfg : AllConfigs()) {
-      Screens gen(seed++);
+      const unsigned run = seed++;
+      Screens gen(run, run % 2 == 0); // every other run with the UTF-8 view's characters
       FrameCheck check(cfg, start.rows, start.cols);
       ASSERT_EQ(check.grid.Rows(), start.rows);
       ASSERT_EQ(check.grid.Cols(), start.cols);
@@ -420,8 +472,10 @@ TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
       vt.Feed(out);
       ASSERT_TRUE(vt.Errors().empty()) << c.term << ": " << vt.Errors().front();
       for (int r = 0; r < ScreenRows; ++r) {
+        Cell row[ScreenCols];
+        grid.ReadRow(r + 1, row);
         for (int col = 0; col < ScreenCols; ++col) {
-          const VtCell want = Expected(grid.Read(r + 1, col + 1), cfg);
+          const VtCell want = Expected(row, ScreenCols, col, cfg);
           ASSERT_TRUE(test::LooksSame(vt.At(r, col), want))
               << c.term << ", moved " << k << ": row " << r + 1 << " col " << col + 1 << " bg " << vt.At(r, col).pen.bg;
         }
@@ -454,8 +508,10 @@ TEST(TermFrames, AFullRedrawClearsToTheCommonestBlankWhereErasingMay) {
     vt.Feed(out);
     ASSERT_TRUE(vt.Errors().empty()) << c.term << ": " << vt.Errors().front();
     for (int r = 0; r < ScreenRows; ++r) {
+      Cell row[ScreenCols];
+      grid.ReadRow(r + 1, row);
       for (int col = 0; col < ScreenCols; ++col) {
-        const VtCell want = Expected(grid.Read(r + 1, col + 1), Config{ColourMode::Ansi16, c.erasesWithPen, true, true});
+        const VtCell want = Expected(row, ScreenCols, col, Config{ColourMode::Ansi16, c.erasesWithPen, true, true});
         ASSERT_TRUE(test::LooksSame(vt.At(r, col), want)) << c.term << ": row " << r + 1 << " col " << col + 1;
       }
     }

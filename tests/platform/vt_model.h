@@ -1,10 +1,12 @@
 // A small model of a VT terminal of 80 x 25 cells (or another size) for the tests: it applies
 // exactly the sequences the terminal console sends (cursor moves, SGR, EL,
-// ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, the DEC line-drawing
-// set in G1 with SO/SI, cursor modes, mode 2026) and notes as an error
-// anything else, a change made outside mode 2026 by a write longer than
-// the terminal takes in one piece, and a frame that ends with the
-// line-drawing set in use.
+// ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, wide characters of
+// two cells as the program's width table has them, the DEC line-drawing set
+// in G1 with SO/SI, cursor modes, mode 2026) and notes as an error anything
+// else, a change made outside mode 2026 by a write longer than the terminal
+// takes in one piece, and a frame that ends with the line-drawing set in
+// use. Writing or erasing either half of a wide character blanks its other
+// half, as terminals do.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/charwidth.h"
 
 namespace dv::test {
 
@@ -24,13 +28,14 @@ struct VtPen {
 struct VtCell {
   uint32_t cp = ' ';
   VtPen pen;
+  int half = 0; // 1: the left half of a wide character, 2: its right half (cp the same)
   bool operator==(const VtCell&) const = default;
 };
 
 // Equal to the eye: a blank that is not in reverse video shows only its
 // background and blink (which some terminals show as a colour).
 inline bool LooksSame(const VtCell& a, const VtCell& b) {
-  if (a.cp != b.cp) return false;
+  if (a.cp != b.cp || a.half != b.half) return false;
   if (a.cp == ' ' && !a.pen.reverse && !b.pen.reverse) return a.pen.bg == b.pen.bg && a.pen.blink == b.pen.blink;
   return a.pen == b.pen;
 }
@@ -92,6 +97,7 @@ class VtModel {
   bool Scrolled() const { return scrolls_ > 0; }    // the terminal moved lines
   bool Erased() const { return erases_ > 0; }       // EL, ECH or ED was used
   bool DrewLines() const { return lineDrawn_ > 0; } // glyphs came from the line-drawing set
+  bool DrewWide() const { return wideDrawn_ > 0; }  // wide characters were written
   const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
@@ -156,9 +162,28 @@ class VtModel {
       col_ = 0;
       LineFeed();
     }
-    cells_[row_][col_] = VtCell{cp, pen_};
-    if (col_ == Cols - 1) wrapPending_ = true;
-    else ++col_;
+    const bool wide = CharCells(cp) == 2;
+    if (wide && col_ == Cols - 1) return Error("a wide glyph at the last column");
+    BreakWide(row_, col_, col_ + (wide ? 1 : 0));
+    cells_[row_][col_] = VtCell{cp, pen_, wide ? 1 : 0};
+    if (wide) {
+      cells_[row_][col_ + 1] = VtCell{cp, pen_, 2};
+      ++wideDrawn_;
+    }
+    const int last = col_ + (wide ? 1 : 0);
+    if (last == Cols - 1) {
+      col_ = last;
+      wrapPending_ = true;
+    } else {
+      col_ = last + 1;
+    }
+  }
+
+  // Cells from..to of a row are about to change: a wide character that
+  // only partly lies among them leaves a blank in its other half.
+  void BreakWide(int row, int from, int to) {
+    if (cells_[row][from].half == 2 && from > 0) cells_[row][from - 1] = Blank();
+    if (cells_[row][to].half == 1 && to + 1 < Cols) cells_[row][to + 1] = Blank();
   }
 
   void Byte(uint8_t b) {
@@ -204,6 +229,8 @@ class VtModel {
       utf8_ = b & 0x1F, utf8Left_ = 1;
     } else if ((b & 0xF0) == 0xE0) {
       utf8_ = b & 0x0F, utf8Left_ = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      utf8_ = b & 0x07, utf8Left_ = 3;
     } else {
       Error("unknown byte " + std::to_string(b));
     }
@@ -315,6 +342,7 @@ class VtModel {
         Changed();
         ++erases_;
         const int end = std::min(col_ + Param(p, 0, 1), Cols);
+        BreakWide(row_, col_, end - 1);
         for (int c = col_; c < end; ++c) cells_[row_][c] = Blank();
         wrapPending_ = false;
         return;
@@ -323,6 +351,7 @@ class VtModel {
         if (p.size() != 1 || p[0] > 0) return Error("unknown " + seq);
         Changed();
         ++erases_;
+        BreakWide(row_, col_, Cols - 1);
         for (int c = col_; c < Cols; ++c) cells_[row_][c] = Blank();
         wrapPending_ = false;
         return;
@@ -384,7 +413,7 @@ class VtModel {
   bool cursorVisible_ = true;
   int cursorStyle_ = 0;
   bool sync_ = false;
-  int scrolls_ = 0, erases_ = 0, lineDrawn_ = 0;
+  int scrolls_ = 0, erases_ = 0, lineDrawn_ = 0, wideDrawn_ = 0;
   bool g0Lines_ = false, g1Lines_ = false; // G0 / G1 hold the line-drawing set
   bool shifted_ = false;                   // SO: G1 in use
   bool designateG1_ = false;

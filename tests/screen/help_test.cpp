@@ -172,6 +172,13 @@ TEST_F(HelpTest, TheSixthPageListsTheKeysThisVersionAdds) {
   EXPECT_EQ(page.text[3], "│ Both files move with these keys too:                                         │");
   EXPECT_EQ(page.text[4], "│   Ctrl-Up, Ctrl-Down ....... one line, as Shift-Up / Shift-Down              │");
   EXPECT_EQ(page.text[8], "│   F11, F12 ................. first / last byte, as Ctrl-Shift-Home/End       │");
+  // Our own commands, the last line on row 24: nothing reaches the frame.
+  EXPECT_EQ(page.text[16].find("Our own commands on the main screen, in either letter case:"), 3u + 1);
+  EXPECT_EQ(page.text[17].find("L   The difference list"), 3u + 3);
+  EXPECT_EQ(page.text[19].find("D   Difference marks on/off"), 3u + 3);
+  EXPECT_EQ(page.text[22].find("    them where 32 bytes agree in both files; C then goes on from there.    │"), 3u + 3);
+  EXPECT_EQ(page.text[23].find("U   The UTF-8 view on/off"), 3u + 3);
+  EXPECT_EQ(page.text[24], "│   X   The hex view on/off: 16 bytes a row, in hex and as glyphs.             │");
   EXPECT_EQ(page.text[25], "└────────────────────          Any Key to Exit          ───────────────────────┘");
   EXPECT_EQ(AttrMap(page, 25), std::string(21, 'T') + std::string(35, 'F') + std::string(24, 'T'));
 }
