@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t terminal = in.Byte();
   const ColourMode mode = terminal % 3 == 0 ? ColourMode::Ansi16 : terminal % 3 == 1 ? ColourMode::TrueColour : ColourMode::Mono;
   const bool bce = (terminal & 4) != 0, scrollSeq = (terminal & 8) != 0, utf8 = (terminal & 16) != 0;
-  VtModel vt(bce, !utf8);
+  VtModel vt(bce, !utf8, 25, 80, dv::plat::OnePieceBytes);
   TermView view;
   SetTerminalAbilities(view, scrollSeq ? "xterm" : "linux", !bce, utf8);
   CellGrid grid;
