@@ -8,7 +8,7 @@ import shutil
 import sys
 import tempfile
 
-from tmuxharness import Tmux
+from tmuxharness import Tmux, status_offset, wait_offsets
 
 DUOVIEW = os.path.abspath(sys.argv[1])
 
@@ -18,19 +18,6 @@ STEP = len(b"line 000 of the file\n")
 FIRST = len(b"line 000 ") + 1  # the first difference in both files
 TOP_ROW, BOTTOM_ROW = 13, 14
 
-
-def status_offset(line):
-    return int(line[16:27].split()[0])
-
-
-def wait_offsets(t, top, bottom, what):
-    def shown():
-        s = t.screen()
-        try:
-            return (status_offset(s[TOP_ROW - 1]), status_offset(s[BOTTOM_ROW - 1])) == (top, bottom)
-        except (IndexError, ValueError):
-            return False
-    t.wait_for(shown, what="%s: offsets %d and %d" % (what, top, bottom))
 
 
 def row_offsets(t, row):

@@ -9,7 +9,7 @@ import shutil
 import sys
 import tempfile
 
-from tmuxharness import Tmux, visible_cells
+from tmuxharness import Tmux, visible_cells, status_offset, wait_offsets
 
 DUOVIEW = os.path.abspath(sys.argv[1])
 TOP_ROW, BOTTOM_ROW = 13, 14
@@ -26,19 +26,6 @@ def make_files():
         bottom[at] ^= 0x55
     return bytes(top), bytes(bottom)
 
-
-def status_offset(line):
-    return int(line[16:27].split()[0])
-
-
-def wait_offsets(t, top, bottom, what):
-    def shown():
-        s = t.screen()
-        try:
-            return (status_offset(s[TOP_ROW - 1]), status_offset(s[BOTTOM_ROW - 1])) == (top, bottom)
-        except (IndexError, ValueError):
-            return False
-    t.wait_for(shown, what="%s: offsets %d and %d" % (what, top, bottom))
 
 
 def row_text(offset, data):

@@ -9,7 +9,7 @@ import shutil
 import sys
 import tempfile
 
-from tmuxharness import Tmux, visible_cells
+from tmuxharness import Tmux, visible_cells, status_offset, wait_offsets
 
 DUOVIEW = os.path.abspath(sys.argv[1])
 
@@ -22,19 +22,6 @@ BOTTOM = HEAD + TAIL + b"later Y here\n" + END
 TOP_ROW, BOTTOM_ROW = 13, 14
 RED, BLUE, WHITE = ("i", 1), ("i", 4), ("i", 15)
 
-
-def status_offset(line):
-    return int(line[16:27].split()[0])
-
-
-def wait_offsets(t, top, bottom, what):
-    def shown():
-        s = t.screen()
-        try:
-            return (status_offset(s[TOP_ROW - 1]), status_offset(s[BOTTOM_ROW - 1])) == (top, bottom)
-        except (IndexError, ValueError):
-            return False
-    t.wait_for(shown, what="%s: offsets %d and %d" % (what, top, bottom))
 
 
 def cell(t, row, col):

@@ -9,7 +9,7 @@ import shutil
 import sys
 import tempfile
 
-from tmuxharness import Tmux
+from tmuxharness import Tmux, status_offset, wait_offsets
 
 DUOVIEW = os.path.abspath(sys.argv[1])
 
@@ -34,19 +34,6 @@ def offset(data, marker, start=0):
     """The 1-based offset of the byte after marker, searched from start."""
     return data.index(marker, start) + len(marker) + 1
 
-
-def status_offset(line):
-    return int(line[16:27].split()[0])
-
-
-def wait_offsets(t, top, bottom, what):
-    def shown():
-        s = t.screen()
-        try:
-            return (status_offset(s[TOP_ROW - 1]), status_offset(s[BOTTOM_ROW - 1])) == (top, bottom)
-        except (IndexError, ValueError):
-            return False
-    t.wait_for(shown, what="%s: offsets %d and %d" % (what, top, bottom))
 
 
 def main():

@@ -208,3 +208,19 @@ def log_lines(tmux):
         if m:
             found[int(m.group(1))] = m.group(2)
     return found
+
+
+def status_offset(line):
+    """The byte offset a status row shows from its column 17."""
+    return int(line[16:27].split()[0])
+
+
+def wait_offsets(t, top, bottom, what, rows=(13, 14)):
+    """Waits until the two status rows show the offsets top and bottom."""
+    def shown():
+        s = t.screen()
+        try:
+            return (status_offset(s[rows[0] - 1]), status_offset(s[rows[1] - 1])) == (top, bottom)
+        except (IndexError, ValueError):
+            return False
+    t.wait_for(shown, what="%s: offsets %d and %d" % (what, top, bottom))
