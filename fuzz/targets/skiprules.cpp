@@ -10,6 +10,7 @@
 // texts of skip entries 1, 2, ...
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -76,13 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view top = in.Piece('\t'), bottom = in.Piece('\t');
   if (top.empty() || bottom.empty() || top.size() > MaxFileBytes || bottom.size() > MaxFileBytes) return -1;
 
-  static dv::plat::HeadlessConsole con;
-  static StepCounter counter(con);
+  // A fresh console for every input: the polls one input leaves behind must
+  // not count against the next.
+  static std::optional<dv::plat::HeadlessConsole> con;
+  static std::optional<StepCounter> counter;
+  counter.reset();
+  con.emplace();
+  counter.emplace(*con);
   static const bool installed = (dv::InstallSlotAccess(), true);
   (void)installed;
   dv::g = dv::State{};
-  con.ResumeDrawing();
-  dv::plat::SetConsole(&counter);
+  con->ResumeDrawing();
+  dv::plat::SetConsole(&*counter);
   dv::LoadColourScheme(false);
 
   std::string rules;
@@ -107,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::g.opt.Whitespace = (options & 2) != 0;
 
   const long total = static_cast<long>(top.size() + bottom.size());
-  counter.what = "files " + dv::fuzz::Hex(top) + " " + dv::fuzz::Hex(bottom) + ", rules " + rules;
+  counter->what = "files " + dv::fuzz::Hex(top) + " " + dv::fuzz::Hex(bottom) + ", rules " + rules;
   std::pair<int64_t, int64_t> last{-1, -1};
   for (long run = 0; run <= total + 2; ++run) {
-    counter.steps = 0;
-    counter.limit = 8 * (total + 8) * tryCost;
+    counter->steps = 0;
+    counter->limit = 8 * (total + 8) * tryCost;
     dv::g.core.KeyCode = 'C';
     dv::CompareCommand();
     const std::pair<int64_t, int64_t> now{dv::CursorOffset(0), dv::CursorOffset(1)};

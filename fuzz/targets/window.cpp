@@ -8,6 +8,7 @@
 // moves (bytes up to a tab), then the text the file is made of.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -63,10 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < repeats; ++i) file += unit;
   std::ofstream(FilePath(), std::ios::binary | std::ios::trunc).write(file.data(), static_cast<std::streamsize>(file.size()));
 
-  static dv::plat::HeadlessConsole con;
+  // A fresh console for every input: the polls one input leaves behind must
+  // not count against the next.
+  static std::optional<dv::plat::HeadlessConsole> con;
+  con.emplace();
   dv::g = dv::State{};
-  con.ResumeDrawing();
-  dv::plat::SetConsole(&con);
+  con->ResumeDrawing();
+  dv::plat::SetConsole(&*con);
   dv::LoadColourScheme(false);
   dv::g.opt.StripHigh = strip;
   dv::FileSlot& s = dv::g.text.slot[0];
