@@ -1,7 +1,8 @@
 """Ctrl-C during a batch comparison counts as Esc: the report says so and
 the exit code is 3. No terminal is involved.
 
-The program starts with SIGINT blocked and the signal already sent, so it
+The program starts with SIGINT blocked and the signal already pending (sent
+by the child to itself before the exec, which keeps it pending), so it
 arrives the moment the program catches it, before the comparison's first
 poll, however fast the comparison is."""
 
@@ -13,6 +14,11 @@ import tempfile
 
 DUOVIEW = sys.argv[1]
 SIZE = 64 * 1024 ** 3
+
+
+def pending_interrupt():
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
+    os.kill(os.getpid(), signal.SIGINT)
 
 
 def main():
@@ -27,8 +33,7 @@ def main():
         p = subprocess.Popen(
             [DUOVIEW, a, b, "/E"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
             stderr=subprocess.STDOUT,
-            preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT}))
-        p.send_signal(signal.SIGINT)
+            preexec_fn=pending_interrupt)
         out, _ = p.communicate(timeout=20)
         assert p.returncode == 3, (p.returncode, out)
         lines = out.decode().split("\n")
