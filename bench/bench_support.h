@@ -1,5 +1,6 @@
 // What the benchmarks share: the clock, milliseconds between two of its
-// readings, and a directory of many small files.
+// readings, the median of a run's figures, a directory of many small files
+// and (from the tests' support) random file contents.
 #pragma once
 
 #include <algorithm>
@@ -10,12 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "support/random_text.h"
+
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
 inline double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 // count files of a few bytes, every tenth with a ".txt" name, created in a

@@ -23,17 +23,13 @@
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::Median;
 using bench::Ms;
 
 namespace {
 
 constexpr int Runs = 31;
 constexpr int Pages = 20;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void Load(int slot, const fs::path& p) {
   auto& s = dv::g.text.slot[slot];

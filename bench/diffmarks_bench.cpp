@@ -25,16 +25,12 @@
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::Median;
 using bench::Ms;
 
 namespace {
 
 constexpr int Keys = 400;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void Load(int slot, const fs::path& p) {
   dv::g.core.ActiveFile = slot;

@@ -25,6 +25,7 @@
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::Median;
 using bench::Ms;
 
 namespace {
@@ -33,11 +34,6 @@ constexpr int64_t GiB = int64_t{1} << 30;
 constexpr int Runs = 5;
 const std::string Needle = "Duoview-Needle-7f3a";
 
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Starts the peak resident memory count afresh (Linux 4.0 and later).
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -21,8 +21,10 @@
 #include "platform/headless_console.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
+#include "bench_support.h"
 
 using Clock = std::chrono::steady_clock;
+using bench::Median;
 
 namespace {
 
@@ -50,11 +52,6 @@ double Once(const std::vector<std::string>& args, int& code) {
   close(out);
   dv::plat::SetConsole(nullptr);
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 } // namespace

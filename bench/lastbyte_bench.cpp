@@ -22,9 +22,11 @@
 #include "platform/keycodes.h"
 #include "screen/screen.h"
 #include "text/offsets.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::Median;
 
 namespace {
 
@@ -48,11 +50,6 @@ double Once(const std::vector<std::string>& args, const std::vector<Key>& keys) 
   const auto t1 = Clock::now();
   dv::plat::SetConsole(nullptr);
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void MakeSparse(const fs::path& p, int64_t length, char first) {

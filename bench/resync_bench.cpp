@@ -23,32 +23,15 @@
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::Median;
 using bench::Ms;
 
 namespace {
 
 constexpr int Runs = 51;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string Binary(std::mt19937& rng, size_t n) {
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
-  return s;
-}
-
-std::string Text(std::mt19937& rng, size_t n) {
-  std::string s;
-  while (s.size() < n) {
-    for (size_t k = 2 + rng() % 8; k > 0; --k) s += static_cast<char>('a' + rng() % 26);
-    s += rng() % 8 == 0 ? '\n' : ' ';
-  }
-  s.resize(n);
-  return s;
-}
+using dv::test::RandomBinary;
+using dv::test::RandomText;
 
 void Search(const char* what, const std::string& top, const std::string& bottom) {
   std::vector<double> times;
@@ -108,13 +91,13 @@ void Write(const fs::path& p, const std::string& bytes) {
 int main() {
   std::mt19937 rng(1);
   const size_t full = dv::ResyncWindow + dv::ResyncRun;
-  Search("random bytes, none (the whole window):", Binary(rng, full), Binary(rng, full));
-  Search("random text, none (the whole window):", Text(rng, full), Text(rng, full));
+  Search("random bytes, none (the whole window):", RandomBinary(rng, full), RandomBinary(rng, full));
+  Search("random text, none (the whole window):", RandomText(rng, full), RandomText(rng, full));
   Search("zeros against zeros after one stray byte:", "X" + std::string(full, '\0'), std::string(full, '\0'));
-  const std::string after = Binary(rng, full);
-  Search("a block of 65 000 bytes:", after, Binary(rng, 65000) + after);
-  const std::string text = Text(rng, full);
-  Search("text, a block of 4096 bytes:", Text(rng, 4096) + text, text);
+  const std::string after = RandomBinary(rng, full);
+  Search("a block of 65 000 bytes:", after, RandomBinary(rng, 65000) + after);
+  const std::string text = RandomText(rng, full);
+  Search("text, a block of 4096 bytes:", RandomText(rng, 4096) + text, text);
 
   dv::plat::HeadlessConsole con;
   con.idleLimit = 1 << 30;
@@ -122,10 +105,10 @@ int main() {
   const char* tmp = std::getenv("TMPDIR");
   const fs::path dir = fs::path(tmp != nullptr ? tmp : "/tmp") / "duoview-resync-bench";
   fs::create_directories(dir);
-  const std::string before = Text(rng, 200000), tail = Text(rng, 200000);
+  const std::string before = RandomText(rng, 200000), tail = RandomText(rng, 200000);
   Write(dir / "top", before + tail);
-  Write(dir / "far", before + "A" + Text(rng, 70000) + tail);
-  Write(dir / "near", before + "A" + Text(rng, 65000) + tail);
+  Write(dir / "far", before + "A" + RandomText(rng, 70000) + tail);
+  Write(dir / "near", before + "A" + RandomText(rng, 65000) + tail);
   const auto at = static_cast<int64_t>(before.size()) + 1;
   Command("a block of 65 000 bytes, 200 KB in:", dir / "top", dir / "near", at, false);
   Command("none within 64 KiB (the box, answered):", dir / "top", dir / "far", at, true);

@@ -12,27 +12,14 @@
 #include "app/startup.h"
 #include "compare/compare_files.h"
 #include "compare/resync.h"
+#include "support/random_text.h"
 #include "text/status.h"
 
 namespace dv::test {
 namespace {
 
-std::string Binary(std::mt19937& rng, size_t n) {
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
-  return s;
-}
-
-// Lines of words of random letters.
-std::string Text(std::mt19937& rng, size_t n) {
-  std::string s;
-  while (s.size() < n) {
-    for (size_t k = 2 + rng() % 8; k > 0; --k) s += static_cast<char>('a' + rng() % 26);
-    s += rng() % 8 == 0 ? '\n' : ' ';
-  }
-  s.resize(n);
-  return s;
-}
+std::string Binary(std::mt19937& rng, size_t n) { return RandomBinary(rng, n); }
+std::string Text(std::mt19937& rng, size_t n) { return RandomText(rng, n); }
 
 std::vector<plat::Cell> Screen(const plat::HeadlessConsole& con) {
   std::vector<plat::Cell> cells;

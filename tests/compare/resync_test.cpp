@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "compare/resync_brute.h"
+#include "support/random_text.h"
 
 namespace dv {
 namespace {
@@ -25,11 +26,7 @@ std::string Random(std::mt19937& rng, size_t n, std::string_view alphabet) {
   return s;
 }
 
-std::string Binary(std::mt19937& rng, size_t n) {
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
-  return s;
-}
+std::string Binary(std::mt19937& rng, size_t n) { return test::RandomBinary(rng, n); }
 
 // Lines of words of random letters: text in which a run of 32 bytes is met
 // twice only by chance.
