@@ -118,10 +118,7 @@ def interactive(d, first, second):
         t.keys("Tab")
         wait_active(t, BOTTOM_ROW)
 
-        t.keys("Escape")
-        t.wait_text("Are you sure you want to quit?")
-        t.keys("q")
-        assert t.wait_exit_status() == 99
+        assert t.quit() == 99
         s = [line for line in t.screen() if line.strip()]
         assert s == ["[exit status 99]"], s
         assert t.display(FLAGS) == RESTORED, t.display(FLAGS)

@@ -46,10 +46,7 @@ def run(d, env):
         t.keys("Home")
         t.keys("F7")
         wait_offsets(t, FIRST + STEP + 1, FIRST + STEP + 1, "F7: back to it")
-        t.keys("Escape")
-        t.wait_text("Are you sure you want to quit?")
-        t.keys("q")
-        assert t.wait_exit_status() == 99
+        assert t.quit() == 99
 
 
 def main():

@@ -69,10 +69,7 @@ def compare_and_check(t, first):
 
 
 def quit(t):
-    t.keys("Escape")
-    t.wait_text("Are you sure you want to quit?")
-    t.keys("q")
-    assert t.wait_exit_status() == 99
+    assert t.quit() == 99
 
 
 def by_keys(d, first):

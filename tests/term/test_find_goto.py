@@ -78,10 +78,7 @@ def main():
             t.keys("Enter")
             wait_offset(t, TOP.index("caf\u00e9".encode()) + 1)
 
-            t.keys("Escape")
-            t.wait_text("Are you sure you want to quit?")
-            t.keys("q")
-            assert t.wait_exit_status() == 99
+            assert t.quit() == 99
     finally:
         shutil.rmtree(d, ignore_errors=True)
     print("ok")

@@ -114,10 +114,7 @@ def main():
             t.wait_for(lambda: not full_rows(t.screen()[:12]), what="the text view again")
             wait_offsets(t, first + 4, 701, "X keeps the cursors")
 
-            t.keys("Escape")
-            t.wait_text("Are you sure you want to quit?")
-            t.keys("q")
-            assert t.wait_exit_status() == 99
+            assert t.quit() == 99
     finally:
         shutil.rmtree(d, ignore_errors=True)
     print("ok")

@@ -64,10 +64,7 @@ def main():
             later = len(HEAD + TAIL) + len(b"later ") + 1
             wait_offsets(t, later + len(BLOCK), later, "c: the next real difference")
 
-            t.keys("Escape")
-            t.wait_text("Are you sure you want to quit?")
-            t.keys("q")
-            assert t.wait_exit_status() == 99
+            assert t.quit() == 99
     finally:
         shutil.rmtree(d, ignore_errors=True)
     print("ok")

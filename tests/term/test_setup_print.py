@@ -79,10 +79,7 @@ def first_session(d, setup):
         t.keys("C")
         wait_offsets(t, (SECOND, SECOND))  # the second: "f" of "fourth"
         save_setup(t, setup)
-        t.keys("Escape")
-        t.wait_text("Are you sure you want to quit?")
-        t.keys("q")
-        assert t.wait_exit_status() == 99
+        assert t.quit() == 99
 
 
 def second_session(d, setup, again, block):
@@ -121,10 +118,7 @@ def second_session(d, setup, again, block):
             wait_offsets(t, (SECOND, SECOND))
         else:
             print("Goto last is not built here: the history is checked by saving again")
-        t.keys("Escape")
-        t.wait_text("Are you sure you want to quit?")
-        t.keys("q")
-        assert t.wait_exit_status() == 99
+        assert t.quit() == 99
 
 
 def main():

@@ -74,10 +74,7 @@ def main():
             t.keys("F7")
             wait_offsets(t, real_top, real_bottom, "F7: the last difference")
 
-            t.keys("Escape")
-            t.wait_text("Are you sure you want to quit?")
-            t.keys("q")
-            assert t.wait_exit_status() == 99
+            assert t.quit() == 99
     finally:
         shutil.rmtree(d, ignore_errors=True)
     print("ok")

@@ -109,6 +109,14 @@ class Tmux:
             return None
         return int(self.wait_for(shown, timeout, "the program to end"))
 
+    def quit(self):
+        """Esc, q in the quit box; the exit status of a program started with
+        start_reporting (99, the quit box's own)."""
+        self.keys("Escape")
+        self.wait_text("Are you sure you want to quit?")
+        self.keys("q")
+        return self.wait_exit_status()
+
     def close(self):
         subprocess.run(self.base + ["kill-server"], env=self.env, capture_output=True, timeout=20)
         shutil.rmtree(self.dir, ignore_errors=True)
