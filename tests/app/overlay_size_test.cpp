@@ -1,0 +1,387 @@
+// Every menu, box and window of the running program at 80 x 24 and 120 x 40
+// against 80 x 25: each page shows all the texts and hints it shows at
+// 80 x 25 (the plane centred, at most a row without text left out on 24
+// rows; menus under their titles), a click on a hint does what its key
+// does, a model terminal fed the frames shows the same, and closing the
+// overlay gives back every cell under it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/state.h"
+#include "platform/faults.h"
+#include "platform/glyphs.h"
+#include "platform/headless_console.h"
+#include "platform/keycodes.h"
+#include "platform/term_output.h"
+#include "platform/vt_model.h"
+#include "screen/screen.h"
+#include "support/fixture.h"
+#include "support/forwarding_console.h"
+#include "text/offsets.h"
+
+namespace dv {
+namespace {
+
+struct Size {
+  int rows, cols;
+};
+
+std::string SizeName(Size s) { return std::to_string(s.cols) + " x " + std::to_string(s.rows); }
+
+// Every cell of the screen at one moment.
+struct Page {
+  int rows = 0, cols = 0;
+  std::vector<plat::Cell> cells;
+  const plat::Cell& At(int row, int col) const { return cells[static_cast<size_t>((row - 1) * cols + col - 1)]; }
+  std::string Row(int row) const {
+    std::string s;
+    for (int c = 1; c <= cols; ++c) s += static_cast<char>(At(row, c).ch);
+    return s;
+  }
+  bool operator==(const Page&) const = default;
+};
+
+Page Take(const plat::HeadlessConsole& con) {
+  Page p{con.Rows(), con.Cols(), {}};
+  for (int r = 1; r <= p.rows; ++r) {
+    for (int c = 1; c <= p.cols; ++c) p.cells.push_back(con.ReadCell(r, c));
+  }
+  return p;
+}
+
+// The screen each time the program takes a key or a button press; each
+// page is also sent as a frame to a model terminal, which must then show it.
+class Recorder final : public test::ForwardingConsole {
+ public:
+  explicit Recorder(plat::HeadlessConsole& inner)
+      : ForwardingConsole(inner), vt_(true, false, inner.Rows(), inner.Cols(), plat::OnePieceBytes) {
+    plat::SetTerminalAbilities(view_, "xterm", false, true);
+  }
+  int ReadKey() override {
+    const int k = in_.ReadKey();
+    if (k != 0) Note();
+    return k;
+  }
+  bool TakeEsc() override {
+    const bool taken = in_.TakeEsc();
+    if (taken) Note();
+    return taken;
+  }
+  plat::MouseState MouseGetState() override {
+    const plat::MouseState m = in_.MouseGetState();
+    if (m.buttons != 0 && lastButtons_ == 0) Note();
+    lastButtons_ = m.buttons;
+    return m;
+  }
+  std::vector<Page> pages;
+  std::function<void()> arm; // done when the first key is taken
+  std::string vtFault;       // the first cell the model terminal showed otherwise
+
+ private:
+  void Note() {
+    if (arm) {
+      arm();
+      arm = nullptr;
+    }
+    pages.push_back(Take(in_));
+    std::string out;
+    plat::BuildFrame(in_.Grid(), view_, plat::ColourMode::Ansi16, out);
+    vt_.Feed(out);
+    if (!vtFault.empty()) return;
+    if (!vt_.Errors().empty()) vtFault = vt_.Errors().front();
+    const Page& p = pages.back();
+    for (int r = 1; r <= p.rows && vtFault.empty(); ++r) {
+      for (int c = 1; c <= p.cols && vtFault.empty(); ++c) {
+        const plat::Cell& cell = p.At(r, c);
+        const uint32_t want = cell.cp != 0 ? cell.cp : plat::Cp437CodePoint(cell.ch);
+        if (vt_.At(r - 1, c - 1).cp != want) {
+          vtFault = "page " + std::to_string(pages.size()) + " row " + std::to_string(r) + " col " +
+                    std::to_string(c) + " shows U+" + std::to_string(vt_.At(r - 1, c - 1).cp);
+        }
+      }
+    }
+  }
+  test::VtModel vt_;
+  plat::TermView view_;
+  int lastButtons_ = 0;
+};
+
+// One input of a script: a key, or (in the click run) a click on the text
+// of the hint that stands for the key.
+struct Input {
+  int key = 0;
+  std::string hint;
+  int shift = 0;
+};
+Input K(int key) { return {key, {}}; }
+Input H(std::string hint, int key) { return {key, std::move(hint)}; }
+Input Alt(int key) { return {key, {}, plat::ShiftAlt}; }
+std::vector<Input> Typed(const std::string& text) {
+  std::vector<Input> in;
+  for (char ch : text) in.push_back(K(static_cast<unsigned char>(ch)));
+  return in;
+}
+
+// Lines of words longer than the widest pane; line 3 differs.
+std::string Words(char mark) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) {
+    std::string line = (i == 3 ? std::string(1, mark) : "w") + "ord" + std::to_string(i);
+    while (line.size() < 420) line += " some words of line " + std::to_string(i);
+    text += line + "\n";
+  }
+  return text;
+}
+
+struct Files {
+  std::string top = Words('X'), bottom = Words('Y');
+};
+
+struct Case {
+  const char* name;
+  std::function<std::vector<Input>(const std::string& dir)> script; // dir: a directory to write to
+  bool restores = true; // the screen after the script is the screen before it
+  Files files{};
+  std::function<void()> arm{};                  // done when the first key is taken
+  std::function<void(const std::string& dir, const std::string& where)> check{}; // after each run
+};
+
+std::vector<Input> Join(std::vector<std::vector<Input>> parts) {
+  std::vector<Input> all;
+  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The file dialog's name typed in its text area and chosen.
+std::vector<Input> ChooseInDialog(const std::string& path) {
+  std::vector<Input> in{K(key::Tab), K(key::Tab), K(key::Home)};
+  for (int i = 0; i < 120; ++i) in.push_back(K(key::Del));
+  return Join({in, Typed(path), {K(key::Enter)}});
+}
+
+// Where the 80 x 25 page's cells show on a screen: moved by (dr, dc), the
+// row fold (0: none) left out.
+struct Placement {
+  int dr = 0, dc = 0, fold = 0;
+  bool Map(int& row, int& col, Size s) const {
+    if (row == fold) return false;
+    if (fold != 0 && row > fold) --row;
+    row += dr;
+    col += dc;
+    return row >= 1 && row <= s.rows && col >= 1 && col <= s.cols;
+  }
+};
+
+// The first cell where two pages differ, for a failure's message.
+std::string FirstDifference(const Page& a, const Page& b) {
+  if (a.rows != b.rows || a.cols != b.cols) return "another size";
+  for (int r = 1; r <= a.rows; ++r) {
+    for (int c = 1; c <= a.cols; ++c) {
+      if (!(a.At(r, c) == b.At(r, c))) {
+        return "row " + std::to_string(r) + " col " + std::to_string(c) + " (attr " + std::to_string(a.At(r, c).attr) +
+               " / " + std::to_string(b.At(r, c).attr) + "):\n" + a.Row(r) + "\n" + b.Row(r);
+      }
+    }
+  }
+  return "none";
+}
+
+std::string Shown(const Page& p) {
+  std::string s;
+  for (int r = 1; r <= p.rows; ++r) s += p.Row(r) + "\n";
+  return s;
+}
+
+bool IsText(uint8_t ch) { return std::isalnum(ch) || ch == '<' || ch == '>'; }
+
+// The cells of a page of the design run that its overlay drew: those that
+// differ from the screen before the first key.
+bool Drawn(const Page& design, const Page& before, int r, int c) { return !(design.At(r, c) == before.At(r, c)); }
+
+// Where the design page's overlay shows on page: under the titles, or on
+// the centred plane with at most a row without text left out on a screen
+// of 24 rows. Empty when it shows nowhere whole; why in why.
+std::vector<Placement> Places(Size s) {
+  std::vector<Placement> all{{}};
+  const int dr = s.rows > 25 ? (s.rows - 25) / 2 : 0, dc = (s.cols - 80) / 2;
+  if (s.rows >= 25) {
+    all.push_back({dr, dc, 0});
+  } else {
+    for (int fold = 1; fold <= 25; ++fold) all.push_back({dr, dc, fold});
+  }
+  return all;
+}
+
+bool Shows(const Page& design, const Page& before, const Page& page, Size s, const Placement& at,
+           std::string& why) {
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      if (!Drawn(design, before, r, c)) continue;
+      // The menu bar's row changes where it is, under a box that follows a menu.
+      if (r == 1 && page.At(1, c) == design.At(1, c)) continue;
+      int row = r, col = c;
+      if (!at.Map(row, col, s)) {
+        if (!IsText(design.At(r, c).ch)) continue;
+        why = "row " + std::to_string(r) + " col " + std::to_string(c) + " not shown: " + design.Row(r);
+        return false;
+      }
+      if (!(page.At(row, col) == design.At(r, c))) {
+        why = "row " + std::to_string(r) + " col " + std::to_string(c) + " shows '" +
+              std::string(1, static_cast<char>(page.At(row, col).ch)) + "' at " + std::to_string(row) + "," +
+              std::to_string(col) + ": " + design.Row(r);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+struct Outcome {
+  std::vector<Page> pages;
+  Page end;
+  int64_t offsets[2] = {0, 0};
+  int active = 0;
+};
+
+class OverlaySizeTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    plat::ClearFaults();
+    plat::SetConsole(nullptr);
+  }
+
+  // Runs the program on the case's files with its script, each hint a key
+  // or (clicks) a click where place puts it on page i.
+  Outcome Run(const Case& c, Size s, const std::vector<Input>& script, const std::vector<std::pair<int, int>>* clicks) {
+    plat::ClearFaults();
+    plat::HeadlessConsole con(s.rows, s.cols);
+    g = State{};
+    Recorder rec(con);
+    plat::SetConsole(&rec);
+    LoadColourScheme(false);
+    rec.arm = c.arm;
+    plat::SetConsole(&rec);
+    const std::string top = dir.Write("top.txt", c.files.top), bottom = dir.Write("bottom.txt", c.files.bottom);
+    for (size_t i = 0; i < script.size(); ++i) {
+      con.WhenIdle();
+      const auto [row, col] = clicks != nullptr ? (*clicks)[i] : std::pair{0, 0};
+      if (row != 0) {
+        con.Press(row, col).WaitTicks(2).Release(row, col);
+      } else {
+        con.Key(script[i].key, script[i].shift);
+      }
+    }
+    try {
+      RunProgram({top, bottom});
+    } catch (const plat::ScriptExhausted&) {
+    }
+    plat::ClearFaults();
+    Outcome o;
+    o.pages = rec.pages;
+    o.end = Take(con);
+    o.offsets[0] = CursorOffset(0);
+    o.offsets[1] = CursorOffset(1);
+    o.active = g.core.ActiveFile;
+    EXPECT_EQ(rec.vtFault, "") << c.name << " at " << SizeName(s) << ": the model terminal";
+    plat::SetConsole(nullptr);
+    return o;
+  }
+
+  void Check(const Case& c);
+
+  test::TempDir dir;
+};
+
+void OverlaySizeTest::Check(const Case& c) {
+  // A key that does nothing first: the screen before the overlay, before any Alt held shows.
+  const std::vector<Input> script = Join({{K('z')}, c.script(dir.path().string())});
+  const Outcome design = Run(c, {25, 80}, script, nullptr);
+  ASSERT_EQ(design.pages.size(), script.size()) << c.name << ": each input is taken once at 80 x 25";
+  const Page& before = design.pages[0];
+  if (c.check) c.check(dir.path().string(), std::string(c.name) + " at 80 x 25");
+  for (const Size s : {Size{25, 80}, Size{24, 80}, Size{40, 120}}) {
+    const std::string where = std::string(c.name) + " at " + SizeName(s);
+    const Outcome keyed = Run(c, s, script, nullptr);
+    if (getenv("DV_DUMP")) for (auto& pg : keyed.pages) std::cerr << where << "\n" << Shown(pg);
+    if (c.check) c.check(dir.path().string(), where);
+    ASSERT_EQ(keyed.pages.size(), script.size()) << where;
+    if (c.restores) {
+      EXPECT_TRUE(keyed.end == keyed.pages[0]) << where << ": the screen is not as before at "
+                                               << FirstDifference(keyed.pages[0], keyed.end);
+    }
+    EXPECT_EQ(keyed.offsets[0], design.offsets[0]) << where;
+    EXPECT_EQ(keyed.offsets[1], design.offsets[1]) << where;
+    EXPECT_EQ(keyed.active, design.active) << where;
+    // Each page shows the overlay's cells of 80 x 25; each hint is clicked where it shows.
+    std::vector<std::pair<int, int>> clicks(script.size());
+    bool anyHint = false;
+    for (size_t p = 1; p < script.size(); ++p) {
+      std::string why;
+      const Placement* found = nullptr;
+      const std::vector<Placement> places = Places(s);
+      for (const Placement& at : places) {
+        if (Shows(design.pages[p], before, keyed.pages[p], s, at, why)) {
+          found = &at;
+          break;
+        }
+      }
+      if (found == nullptr) {
+        std::string first;
+        Shows(design.pages[p], before, keyed.pages[p], s, places.back(), first);
+        ADD_FAILURE() << where << ", page " << p + 1 << ": " << first;
+        continue;
+      }
+      if (script[p].hint.empty()) continue;
+      anyHint = true;
+      int hr = 0, hc = 0;
+      for (int r = 1; r <= 25 && hr == 0; ++r) {
+        const std::string row = design.pages[p].Row(r);
+        for (size_t at = row.find(script[p].hint); at != std::string::npos && hr == 0; at = row.find(script[p].hint, at + 1)) {
+          const int col = static_cast<int>(at) + 1;
+          if (Drawn(design.pages[p], before, r, col) || r == 1) hr = r, hc = col + static_cast<int>(script[p].hint.size()) / 2;
+        }
+      }
+      ASSERT_NE(hr, 0) << where << ": no hint " << script[p].hint << " on page " << p + 1 << "\n" << Shown(design.pages[p]);
+      int row = hr, col = hc;
+      ASSERT_TRUE(found->Map(row, col, s)) << where << ": the hint " << script[p].hint << " is not shown";
+      clicks[p] = {row, col};
+    }
+    if (!anyHint) continue;
+    const Outcome clicked = Run(c, s, script, &clicks);
+    if (c.check) c.check(dir.path().string(), where + " with clicks");
+    ASSERT_EQ(clicked.pages.size(), keyed.pages.size()) << where << " with clicks";
+    for (size_t p = 0; p < keyed.pages.size(); ++p) {
+      EXPECT_TRUE(clicked.pages[p] == keyed.pages[p]) << where << ": page " << p + 1 << " after clicks";
+    }
+    EXPECT_TRUE(clicked.end == keyed.end) << where << ": the screen at the end after clicks";
+    EXPECT_EQ(clicked.offsets[0], keyed.offsets[0]) << where << " with clicks";
+    EXPECT_EQ(clicked.offsets[1], keyed.offsets[1]) << where << " with clicks";
+  }
+}
+
+const Case Menus[] = {
+    {"the File menu", [](const std::string&) { return std::vector{Alt(key::AltF), K(key::Esc)}; }},
+    {"the File menu's Open file clicked",
+     [](const std::string&) { return std::vector{Alt(key::AltF), H(" Open file", 'O'), K(key::Esc)}; }},
+    {"the Options menu's Find clicked",
+     [](const std::string&) { return std::vector{Alt(key::AltO), H(" Find ", 'F'), K(key::Esc)}; }},
+    {"the Goto menu's Gotobyte clicked",
+     [](const std::string&) {
+       return std::vector{Alt(key::AltO), H(" Goto ", 'G'), H(" Gotobyte", 'G'), K(key::Esc)};
+     }},
+    {"the Print menu", [](const std::string&) { return std::vector{K(key::F10), K(key::Esc)}; }},
+};
+
+TEST_F(OverlaySizeTest, Menus) {
+  for (const Case& c : Menus) Check(c);
+}
+
+} // namespace
+} // namespace dv
