@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cctype>
+#include <filesystem>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,13 +41,14 @@ std::string SizeName(Size s) { return std::to_string(s.cols) + " x " + std::to_s
 struct Page {
   int rows = 0, cols = 0;
   std::vector<plat::Cell> cells;
+  bool overlay = false; // a menu, box or window holds saved rows
   const plat::Cell& At(int row, int col) const { return cells[static_cast<size_t>((row - 1) * cols + col - 1)]; }
   std::string Row(int row) const {
     std::string s;
     for (int c = 1; c <= cols; ++c) s += static_cast<char>(At(row, c).ch);
     return s;
   }
-  bool operator==(const Page&) const = default;
+  bool operator==(const Page& o) const { return rows == o.rows && cols == o.cols && cells == o.cells; }
 };
 
 Page Take(const plat::HeadlessConsole& con) {
@@ -91,6 +94,7 @@ class Recorder final : public test::ForwardingConsole {
       arm = nullptr;
     }
     pages.push_back(Take(in_));
+    for (const SavedRows& area : g.screen.SaveArea) pages.back().overlay = pages.back().overlay || area.last >= area.first;
     std::string out;
     plat::BuildFrame(in_.Grid(), view_, plat::ColourMode::Ansi16, out);
     vt_.Feed(out);
@@ -148,6 +152,7 @@ struct Case {
   const char* name;
   std::function<std::vector<Input>(const std::string& dir)> script; // dir: a directory to write to
   bool restores = true; // the screen after the script is the screen before it
+  bool statusRows = false; // the overlay is the status rows, where they are
   Files files{};
   std::function<void()> arm{};                  // done when the first key is taken
   std::function<void(const std::string& dir, const std::string& where)> check{}; // after each run
@@ -208,7 +213,9 @@ bool Drawn(const Page& design, const Page& before, int r, int c) { return !(desi
 // Where the design page's overlay shows on page: under the titles, or on
 // the centred plane with at most a row without text left out on a screen
 // of 24 rows. Empty when it shows nowhere whole; why in why.
-std::vector<Placement> Places(Size s) {
+std::vector<Placement> Places(Size s, bool statusRows) {
+  // The status rows: where the split view puts them.
+  if (statusRows) return {{1 + (s.rows - 2) / 2 + 1 - 13, 0, 0}};
   std::vector<Placement> all{{}};
   const int dr = s.rows > 25 ? (s.rows - 25) / 2 : 0, dc = (s.cols - 80) / 2;
   if (s.rows >= 25) {
@@ -219,11 +226,11 @@ std::vector<Placement> Places(Size s) {
   return all;
 }
 
-bool Shows(const Page& design, const Page& before, const Page& page, Size s, const Placement& at,
-           std::string& why) {
+bool Shows(const Page& design, const Page& before, const Page& after, const Page& page, Size s,
+           const Placement& at, std::string& why) {
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
-      if (!Drawn(design, before, r, c)) continue;
+      if (!Drawn(design, before, r, c) || !Drawn(design, after, r, c)) continue;
       // The menu bar's row changes where it is, under a box that follows a menu.
       if (r == 1 && page.At(1, c) == design.At(1, c)) continue;
       int row = r, col = c;
@@ -261,6 +268,7 @@ class OverlaySizeTest : public ::testing::Test {
   // or (clicks) a click where place puts it on page i.
   Outcome Run(const Case& c, Size s, const std::vector<Input>& script, const std::vector<std::pair<int, int>>* clicks) {
     plat::ClearFaults();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
     plat::HeadlessConsole con(s.rows, s.cols);
     g = State{};
     Recorder rec(con);
@@ -273,9 +281,11 @@ class OverlaySizeTest : public ::testing::Test {
       con.WhenIdle();
       const auto [row, col] = clicks != nullptr ? (*clicks)[i] : std::pair{0, 0};
       if (row != 0) {
-        con.Press(row, col).WaitTicks(2).Release(row, col);
+        con.Press(row, col).WaitTicks(10).Release(row, col); // held for a few polls, as a hand does
       } else {
-        con.Key(script[i].key, script[i].shift);
+        const int k = script[i].key;
+        const bool ctrl = k >= 1 && k <= 26 && k != key::Tab && k != key::Enter && k != key::Backspace;
+        con.Key(k, script[i].shift != 0 ? script[i].shift : ctrl ? plat::ShiftCtrl : 0);
       }
     }
     try {
@@ -283,6 +293,7 @@ class OverlaySizeTest : public ::testing::Test {
     } catch (const plat::ScriptExhausted&) {
     }
     plat::ClearFaults();
+    if (c.check) c.check(dir.path().string(), std::string(c.name) + " at " + SizeName(s) + (clicks ? " with clicks" : ""));
     Outcome o;
     o.pages = rec.pages;
     o.end = Take(con);
@@ -304,13 +315,10 @@ void OverlaySizeTest::Check(const Case& c) {
   const std::vector<Input> script = Join({{K('z')}, c.script(dir.path().string())});
   const Outcome design = Run(c, {25, 80}, script, nullptr);
   ASSERT_EQ(design.pages.size(), script.size()) << c.name << ": each input is taken once at 80 x 25";
-  const Page& before = design.pages[0];
-  if (c.check) c.check(dir.path().string(), std::string(c.name) + " at 80 x 25");
   for (const Size s : {Size{25, 80}, Size{24, 80}, Size{40, 120}}) {
     const std::string where = std::string(c.name) + " at " + SizeName(s);
     const Outcome keyed = Run(c, s, script, nullptr);
     if (getenv("DV_DUMP")) for (auto& pg : keyed.pages) std::cerr << where << "\n" << Shown(pg);
-    if (c.check) c.check(dir.path().string(), where);
     ASSERT_EQ(keyed.pages.size(), script.size()) << where;
     if (c.restores) {
       EXPECT_TRUE(keyed.end == keyed.pages[0]) << where << ": the screen is not as before at "
@@ -322,19 +330,28 @@ void OverlaySizeTest::Check(const Case& c) {
     // Each page shows the overlay's cells of 80 x 25; each hint is clicked where it shows.
     std::vector<std::pair<int, int>> clicks(script.size());
     bool anyHint = false;
+    size_t under = 0; // the last page without an overlay: the screen under the next one
     for (size_t p = 1; p < script.size(); ++p) {
+      if (!design.pages[p].overlay) {
+        under = p;
+        if (script[p].hint.empty()) continue;
+      }
+      const Page& before = design.pages[under];
+      size_t next = p + 1; // the first page after it without an overlay: the screen it leaves
+      while (next < design.pages.size() && design.pages[next].overlay) ++next;
+      const Page& after = next < design.pages.size() ? design.pages[next] : design.end;
       std::string why;
       const Placement* found = nullptr;
-      const std::vector<Placement> places = Places(s);
+      const std::vector<Placement> places = Places(s, c.statusRows);
       for (const Placement& at : places) {
-        if (Shows(design.pages[p], before, keyed.pages[p], s, at, why)) {
+        if (Shows(design.pages[p], before, after, keyed.pages[p], s, at, why)) {
           found = &at;
           break;
         }
       }
       if (found == nullptr) {
         std::string first;
-        Shows(design.pages[p], before, keyed.pages[p], s, places.back(), first);
+        Shows(design.pages[p], before, after, keyed.pages[p], s, places.back(), first);
         ADD_FAILURE() << where << ", page " << p + 1 << ": " << first;
         continue;
       }
@@ -355,12 +372,16 @@ void OverlaySizeTest::Check(const Case& c) {
     }
     if (!anyHint) continue;
     const Outcome clicked = Run(c, s, script, &clicks);
-    if (c.check) c.check(dir.path().string(), where + " with clicks");
     ASSERT_EQ(clicked.pages.size(), keyed.pages.size()) << where << " with clicks";
     for (size_t p = 0; p < keyed.pages.size(); ++p) {
-      EXPECT_TRUE(clicked.pages[p] == keyed.pages[p]) << where << ": page " << p + 1 << " after clicks";
+      if (clicked.pages[p] == keyed.pages[p]) continue;
+      ADD_FAILURE() << where << ": page " << p + 1 << " after clicks differs at "
+                    << FirstDifference(keyed.pages[p], clicked.pages[p]);
+      break;
     }
-    EXPECT_TRUE(clicked.end == keyed.end) << where << ": the screen at the end after clicks";
+    EXPECT_TRUE(clicked.end == keyed.end) << where << ": the screen at the end after clicks differs at "
+                                          << FirstDifference(keyed.end, clicked.end);
+    if (getenv("DV_DUMP")) std::cerr << where << " clicked end\n" << Shown(clicked.end) << "keyed end\n" << Shown(keyed.end);
     EXPECT_EQ(clicked.offsets[0], keyed.offsets[0]) << where << " with clicks";
     EXPECT_EQ(clicked.offsets[1], keyed.offsets[1]) << where << " with clicks";
   }
@@ -381,6 +402,120 @@ const Case Menus[] = {
 
 TEST_F(OverlaySizeTest, Menus) {
   for (const Case& c : Menus) Check(c);
+}
+
+const Case FindAndGoto[] = {
+    {"Find typed into, its case rule and place switched",
+     [](const std::string&) {
+       return Join({{K(key::F9)}, Typed("so"),
+                    {H("<Ctrl-I>", key::Ctrl('I')), H("<Ctrl-R>", key::Ctrl('R')), H("<Esc>", key::Esc)}});
+     }},
+    {"Find in the other file, found",
+     [](const std::string&) {
+       return Join({{K(key::F9), H("<Ctrl-F>", key::Ctrl('F'))}, Typed("some"), {H("<Enter>", key::Enter)}});
+     },
+     false},
+    {"Find, STRING NOT FOUND",
+     [](const std::string&) { return Join({{K(key::F9)}, Typed("zqzq"), {K(key::Enter), K(' '), K(key::Esc)}}); },
+     false},
+    {"Find's last text again",
+     [](const std::string&) {
+       return Join({{K(key::F9)}, Typed("some"), {K(key::Enter), K(key::F9), H("<Ctrl-L>", key::Ctrl('L')), K(key::Enter)}});
+     },
+     false},
+    {"Goto typed into, Esc clicked",
+     [](const std::string&) { return Join({{K(key::F8)}, Typed("12"), {H("<Esc>", key::Esc)}}); }},
+    {"Goto in the other file, landed",
+     [](const std::string&) { return Join({{K(key::F8), H("<Ctrl-F>", key::Ctrl('F'))}, Typed("5000"), {K(key::Enter)}}); },
+     false, false, {}, {},
+     [](const std::string&, const std::string& where) { EXPECT_EQ(CursorOffset(g.core.ActiveFile), 5000) << where; }},
+    {"Goto refused",
+     [](const std::string&) { return Join({{K(key::F8)}, Typed("99999999"), {K(key::Enter), K(' '), K(key::Esc)}}); }},
+};
+
+TEST_F(OverlaySizeTest, FindAndGoto) {
+  for (const Case& c : FindAndGoto) Check(c);
+}
+
+const Case SkipList[] = {
+    {"the skip list edited, its hints clicked, Esc",
+     [](const std::string&) {
+       return Join({{K(key::F5)}, Typed("ab"), {K(key::Down)}, Typed("cd"),
+                    {H("<Ctrl-N>", key::Ctrl('N')), H("<Ctrl-B>", key::Ctrl('B')), H("< \x19\x18 >", key::Down),
+                     H("<Ctrl-U>", key::Ctrl('U')), H("<Esc>", key::Esc)}});
+     }},
+    {"the skip list moved and kept",
+     [](const std::string&) {
+       return Join({{K(key::F5), H("<Ctrl-R>", key::Ctrl('R'))}, Typed("ab"), {H("<Enter>", key::Enter)}});
+     },
+     false},
+    {"the skip list's code entry and chart",
+     [](const std::string&) {
+       return Join({{K(key::F5), K(key::Ctrl('A'))}, Typed("65"), {K(key::Enter), K(key::Ctrl('V')), K(' '), K(key::Esc)}});
+     }},
+};
+
+TEST_F(OverlaySizeTest, SkipList) {
+  for (const Case& c : SkipList) Check(c);
+}
+
+Files Unrelated() {
+  Files f;
+  f.top = std::string(3000, 'a');
+  f.bottom = std::string(3000, 'b');
+  return f;
+}
+
+const Case Boxes[] = {
+    {"the quit box, Continue clicked", [](const std::string&) { return std::vector{K(key::Esc), H("<Continue>", 'C')}; }},
+    {"the quit box, Quit clicked", [](const std::string&) { return std::vector{K(key::Esc), H("<Quit>", 'Q')}; }, false},
+    {"the error box of a file that cannot be read", [](const std::string&) { return std::vector{K(key::CtrlEnd), K(key::Enter)}; },
+     false, false, {},
+     [] { plat::PlanFault({.op = plat::FileOp::Read, .file = "top.txt", .times = 0, .err = EIO}); }},
+    {"the end of the files", [](const std::string&) { return std::vector{K('C'), H("Any key", ' ')}; }, false},
+    {"the block marks",
+     [](const std::string&) { return std::vector{K(key::Ctrl('B')), H("Any key", ' '), K(key::Ctrl('E')), H("Any key", ' ')}; }},
+    {"the difference list", [](const std::string&) { return std::vector{K('L'), K(key::Esc)}; }},
+    {"the difference list's choice", [](const std::string&) { return std::vector{K('L'), K(key::Down), K(key::Enter)}; }, false},
+    {"back in step finding none", [](const std::string&) { return std::vector{K('R'), K(' ')}; }, true, false, Unrelated()},
+    {"the full names", [](const std::string&) { return std::vector{K('F'), K(' ')}; }, true, true},
+    {"the deLete box", [](const std::string&) { return std::vector{Alt(key::AltF), K('L'), K(key::Esc)}; }},
+    {"quick edit", [](const std::string&) { return std::vector{Alt(key::AltF), K('E'), K(key::Esc)}; }},
+};
+
+TEST_F(OverlaySizeTest, Boxes) {
+  for (const Case& c : Boxes) Check(c);
+}
+
+const Case PrintAndSetup[] = {
+    {"print to a file, all of it",
+     [](const std::string& dir) {
+       return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"), {K('y'), H("<A-print all>", 'A')}});
+     },
+     false, false, {}, {},
+     [](const std::string& dir, const std::string& where) {
+       EXPECT_EQ(test::ReadFileBytes(dir + "/printed.txt"), Files{}.top) << where;
+     }},
+    {"print, Esc clicked",
+     [](const std::string& dir) {
+       return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"), {K('y'), H("<ESC-abort>", key::Esc)}});
+     }},
+    {"print without a block",
+     [](const std::string& dir) {
+       return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"), {K('y'), K('B'), K('?'), K(' ')}});
+     }},
+    {"setup saved",
+     [](const std::string& dir) {
+       return Join({{Alt(key::AltF), K('S')}, ChooseInDialog(dir + "/saved.set"), {K('y'), K(' ')}});
+     }},
+    {"setup restored from a file that is none",
+     [](const std::string& dir) {
+       return Join({{Alt(key::AltF), K('R')}, ChooseInDialog(dir + "/top.txt"), {K(' '), K(key::Esc)}});
+     }},
+};
+
+TEST_F(OverlaySizeTest, PrintAndSetup) {
+  for (const Case& c : PrintAndSetup) Check(c);
 }
 
 } // namespace
