@@ -42,6 +42,7 @@ struct Page {
   int rows = 0, cols = 0;
   std::vector<plat::Cell> cells;
   bool overlay = false; // a menu, box or window holds saved rows
+  std::vector<std::pair<int, int>> held; // the rows each holds (first, last)
   const plat::Cell& At(int row, int col) const { return cells[static_cast<size_t>((row - 1) * cols + col - 1)]; }
   std::string Row(int row) const {
     std::string s;
@@ -94,7 +95,11 @@ class Recorder final : public test::ForwardingConsole {
       arm = nullptr;
     }
     pages.push_back(Take(in_));
-    for (const SavedRows& area : g.screen.SaveArea) pages.back().overlay = pages.back().overlay || area.last >= area.first;
+    for (const SavedRows& area : g.screen.SaveArea) {
+      if (area.last < area.first) continue;
+      pages.back().overlay = true;
+      pages.back().held.push_back({area.first, area.last});
+    }
     std::string out;
     plat::BuildFrame(in_.Grid(), view_, plat::ColourMode::Ansi16, out);
     vt_.Feed(out);
@@ -208,7 +213,11 @@ bool IsText(uint8_t ch) { return std::isalnum(ch) || ch == '<' || ch == '>'; }
 
 // The cells of a page of the design run that its overlay drew: those that
 // differ from the screen before the first key.
-bool Drawn(const Page& design, const Page& before, int r, int c) { return !(design.At(r, c) == before.At(r, c)); }
+bool Drawn(const Page& design, const Page& before, int r, int c) {
+  bool held = design.held.empty();
+  for (const auto& [first, last] : design.held) held = held || (r >= first && r <= last);
+  return held && !(design.At(r, c) == before.At(r, c));
+}
 
 // Where the design page's overlay shows on page: under the titles, or on
 // the centred plane with at most a row without text left out on a screen
@@ -226,8 +235,8 @@ std::vector<Placement> Places(Size s, bool statusRows) {
   return all;
 }
 
-bool Shows(const Page& design, const Page& before, const Page& after, const Page& page, Size s,
-           const Placement& at, std::string& why) {
+bool Shows(const Page& design, const Page& before, const Page& after, const Page& page,
+           const std::vector<Page>& pages, Size s, const Placement& at, std::string& why) {
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       if (!Drawn(design, before, r, c) || !Drawn(design, after, r, c)) continue;
@@ -236,7 +245,15 @@ bool Shows(const Page& design, const Page& before, const Page& after, const Page
       int row = r, col = c;
       if (!at.Map(row, col, s)) {
         if (!IsText(design.At(r, c).ch)) continue;
-        why = "row " + std::to_string(r) + " col " + std::to_string(c) + " not shown: " + design.Row(r);
+        // A row with text may go where another page of the overlay shows it.
+        const std::string text = design.Row(r);
+        bool elsewhere = false;
+        for (const Page& other : pages) {
+          if (&other == &page) continue;
+          for (int k = 1; k <= other.rows && !elsewhere; ++k) elsewhere = other.Row(k).find(text) != std::string::npos;
+        }
+        if (elsewhere) continue;
+        why = "row " + std::to_string(r) + " col " + std::to_string(c) + " not shown: " + text;
         return false;
       }
       if (!(page.At(row, col) == design.At(r, c))) {
@@ -344,14 +361,14 @@ void OverlaySizeTest::Check(const Case& c) {
       const Placement* found = nullptr;
       const std::vector<Placement> places = Places(s, c.statusRows);
       for (const Placement& at : places) {
-        if (Shows(design.pages[p], before, after, keyed.pages[p], s, at, why)) {
+        if (Shows(design.pages[p], before, after, keyed.pages[p], keyed.pages, s, at, why)) {
           found = &at;
           break;
         }
       }
       if (found == nullptr) {
         std::string first;
-        Shows(design.pages[p], before, after, keyed.pages[p], s, places.back(), first);
+        Shows(design.pages[p], before, after, keyed.pages[p], keyed.pages, s, places.back(), first);
         ADD_FAILURE() << where << ", page " << p + 1 << ": " << first;
         continue;
       }
@@ -451,7 +468,8 @@ const Case SkipList[] = {
      false},
     {"the skip list's code entry and chart",
      [](const std::string&) {
-       return Join({{K(key::F5), K(key::Ctrl('A'))}, Typed("65"), {K(key::Enter), K(key::Ctrl('V')), K(' '), K(key::Esc)}});
+       return Join({{K(key::F5), K(key::Ctrl('A'))}, Typed("65"),
+                    {K(key::Enter), K(key::Ctrl('V')), K(key::PgDn), K(' '), K(key::Esc)}});
      }},
 };
 
@@ -472,9 +490,13 @@ const Case Boxes[] = {
     {"the error box of a file that cannot be read", [](const std::string&) { return std::vector{K(key::CtrlEnd), K(key::Enter)}; },
      false, false, {},
      [] { plat::PlanFault({.op = plat::FileOp::Read, .file = "top.txt", .times = 0, .err = EIO}); }},
-    {"the end of the files", [](const std::string&) { return std::vector{K('C'), H("Any key", ' ')}; }, false},
+    {"the end of the files", [](const std::string&) { return std::vector{K('C'), H("Press any Key", ' ')}; }, false},
+    {"the end of TOP", [](const std::string&) { return std::vector{K('C'), H("Press any Key", ' ')}; }, false, false,
+     {Words('X').substr(0, Words('X').find('\n', 50000) + 1), Words('Y')}},
     {"the block marks",
-     [](const std::string&) { return std::vector{K(key::Ctrl('B')), H("Any key", ' '), K(key::Ctrl('E')), H("Any key", ' ')}; }},
+     [](const std::string&) {
+       return std::vector{K(key::Ctrl('B')), H("Any key to continue", ' '), K(key::Ctrl('E')), H("Any key to continue", ' ')};
+     }},
     {"the difference list", [](const std::string&) { return std::vector{K('L'), K(key::Esc)}; }},
     {"the difference list's choice", [](const std::string&) { return std::vector{K('L'), K(key::Down), K(key::Enter)}; }, false},
     {"back in step finding none", [](const std::string&) { return std::vector{K('R'), K(' ')}; }, true, false, Unrelated()},
