@@ -484,6 +484,13 @@ Files Unrelated() {
   return f;
 }
 
+// Differences on lines 3, 20 and 40.
+Files Several() {
+  Files f;
+  for (const char* line : {"word20 ", "word40 "}) f.top.replace(f.top.find(line), 1, "Q");
+  return f;
+}
+
 const Case Boxes[] = {
     {"the quit box, Continue clicked", [](const std::string&) { return std::vector{K(key::Esc), H("<Continue>", 'C')}; }},
     {"the quit box, Quit clicked", [](const std::string&) { return std::vector{K(key::Esc), H("<Quit>", 'Q')}; }, false},
@@ -498,11 +505,18 @@ const Case Boxes[] = {
        return std::vector{K(key::Ctrl('B')), H("Any key to continue", ' '), K(key::Ctrl('E')), H("Any key to continue", ' ')};
      }},
     {"the difference list", [](const std::string&) { return std::vector{K('L'), K(key::Esc)}; }},
-    {"the difference list's choice", [](const std::string&) { return std::vector{K('L'), K(key::Down), K(key::Enter)}; }, false},
+    {"the difference list's choice", [](const std::string&) { return std::vector{K('L'), K(key::Down), K(key::Enter)}; },
+     false, false, Several()},
+    {"the difference list's entry clicked", [](const std::string&) { return std::vector{K('L'), H("Qord20", key::Enter)}; },
+     false, false, Several()},
     {"back in step finding none", [](const std::string&) { return std::vector{K('R'), K(' ')}; }, true, false, Unrelated()},
     {"the full names", [](const std::string&) { return std::vector{K('F'), K(' ')}; }, true, true},
     {"the deLete box", [](const std::string&) { return std::vector{Alt(key::AltF), K('L'), K(key::Esc)}; }},
-    {"quick edit", [](const std::string&) { return std::vector{Alt(key::AltF), K('E'), K(key::Esc)}; }},
+    {"quick edit's warning", [](const std::string&) { return std::vector{Alt(key::AltF), K('E'), K(key::Esc)}; }},
+    {"quick edit's boxes",
+     [](const std::string&) {
+       return std::vector{Alt(key::AltF), K('E'), K(' '), K(key::F1), K(' '), K(key::F3), K(key::PgDn), K(' '), K(key::F2), K(key::Esc), K(key::Esc)};
+     }},
 };
 
 TEST_F(OverlaySizeTest, Boxes) {
