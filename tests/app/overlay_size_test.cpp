@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cctype>
 #include <filesystem>
-#include <iostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,17 +210,17 @@ std::string Shown(const Page& p) {
 
 bool IsText(uint8_t ch) { return std::isalnum(ch) || ch == '<' || ch == '>'; }
 
-// The cells of a page of the design run that its overlay drew: those that
-// differ from the screen before the first key.
+// Whether the overlays up on a page of the design run drew cell (r, c):
+// in the rows they hold, the cell differs from the screen without them.
 bool Drawn(const Page& design, const Page& before, int r, int c) {
   bool held = design.held.empty();
   for (const auto& [first, last] : design.held) held = held || (r >= first && r <= last);
   return held && !(design.At(r, c) == before.At(r, c));
 }
 
-// Where the design page's overlay shows on page: under the titles, or on
-// the centred plane with at most a row without text left out on a screen
-// of 24 rows. Empty when it shows nowhere whole; why in why.
+// Where an overlay may show on a screen of size s: as at 80 x 25 (menus
+// under their titles), or on the centred plane, with one row left out on a
+// screen of 24 rows; the status rows where the split view puts them.
 std::vector<Placement> Places(Size s, bool statusRows) {
   // The status rows: where the split view puts them.
   if (statusRows) return {{1 + (s.rows - 2) / 2 + 1 - 13, 0, 0}};
@@ -235,8 +234,14 @@ std::vector<Placement> Places(Size s, bool statusRows) {
   return all;
 }
 
+// Whether page (of a run at size s) shows every cell the overlay drew on
+// the design page, placed at; only a page of all 25 rows may leave a row
+// out, one with text only where another page of the run shows it. Why not
+// in why.
 bool Shows(const Page& design, const Page& before, const Page& after, const Page& page,
            const std::vector<Page>& pages, Size s, const Placement& at, std::string& why) {
+  bool full = false; // an overlay of all 25 rows is up
+  for (const auto& [first, last] : design.held) full = full || (first <= 1 && last >= 25);
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
       if (!Drawn(design, before, r, c) || !Drawn(design, after, r, c)) continue;
@@ -244,6 +249,11 @@ bool Shows(const Page& design, const Page& before, const Page& after, const Page
       if (r == 1 && page.At(1, c) == design.At(1, c)) continue;
       int row = r, col = c;
       if (!at.Map(row, col, s)) {
+        // Only a page of all 25 rows leaves one out; a smaller box moves up whole.
+        if (!full) {
+          why = "row " + std::to_string(r) + " col " + std::to_string(c) + " of a box not shown: " + design.Row(r);
+          return false;
+        }
         if (!IsText(design.At(r, c).ch)) continue;
         // A row with text may go where another page of the overlay shows it.
         const std::string text = design.Row(r);
@@ -281,8 +291,8 @@ class OverlaySizeTest : public ::testing::Test {
     plat::SetConsole(nullptr);
   }
 
-  // Runs the program on the case's files with its script, each hint a key
-  // or (clicks) a click where place puts it on page i.
+  // Runs the program on the case's files with its script: each input a key,
+  // or, where clicks gives a cell for it, a click there.
   Outcome Run(const Case& c, Size s, const std::vector<Input>& script, const std::vector<std::pair<int, int>>* clicks) {
     plat::ClearFaults();
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path());
@@ -292,7 +302,6 @@ class OverlaySizeTest : public ::testing::Test {
     plat::SetConsole(&rec);
     LoadColourScheme(false);
     rec.arm = c.arm;
-    plat::SetConsole(&rec);
     const std::string top = dir.Write("top.txt", c.files.top), bottom = dir.Write("bottom.txt", c.files.bottom);
     for (size_t i = 0; i < script.size(); ++i) {
       con.WhenIdle();
@@ -335,7 +344,6 @@ void OverlaySizeTest::Check(const Case& c) {
   for (const Size s : {Size{25, 80}, Size{24, 80}, Size{40, 120}}) {
     const std::string where = std::string(c.name) + " at " + SizeName(s);
     const Outcome keyed = Run(c, s, script, nullptr);
-    if (getenv("DV_DUMP")) for (auto& pg : keyed.pages) std::cerr << where << "\n" << Shown(pg);
     ASSERT_EQ(keyed.pages.size(), script.size()) << where;
     if (c.restores) {
       EXPECT_TRUE(keyed.end == keyed.pages[0]) << where << ": the screen is not as before at "
@@ -398,7 +406,6 @@ void OverlaySizeTest::Check(const Case& c) {
     }
     EXPECT_TRUE(clicked.end == keyed.end) << where << ": the screen at the end after clicks differs at "
                                           << FirstDifference(keyed.end, clicked.end);
-    if (getenv("DV_DUMP")) std::cerr << where << " clicked end\n" << Shown(clicked.end) << "keyed end\n" << Shown(keyed.end);
     EXPECT_EQ(clicked.offsets[0], keyed.offsets[0]) << where << " with clicks";
     EXPECT_EQ(clicked.offsets[1], keyed.offsets[1]) << where << " with clicks";
   }
