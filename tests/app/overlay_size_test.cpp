@@ -545,7 +545,13 @@ const Case PrintAndSetup[] = {
      }},
     {"print without a block",
      [](const std::string& dir) {
-       return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"), {K('y'), K('B'), K('?'), K(' ')}});
+       return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"),
+                    {K('y'), H("<B-print block>", 'B'), H("<?>", '?'), K(' ')}});
+     }},
+    {"print without a block, continued by a click",
+     [](const std::string& dir) {
+       return Join({{K(key::F10), H(" to Disk", 'D')}, ChooseInDialog(dir + "/printed.txt"),
+                    {K('y'), K('B'), H("<Press any key to continue>", key::Enter)}});
      }},
     {"setup saved",
      [](const std::string& dir) {
