@@ -42,6 +42,7 @@ struct Page {
   std::vector<plat::Cell> cells;
   bool overlay = false; // a menu, box or window holds saved rows
   std::vector<std::pair<int, int>> held; // the rows each holds (first, last)
+  bool onPlane = false;                   // the last one is drawn on the centred plane
   const plat::Cell& At(int row, int col) const { return cells[static_cast<size_t>((row - 1) * cols + col - 1)]; }
   std::string Row(int row) const {
     std::string s;
@@ -94,6 +95,7 @@ class Recorder final : public test::ForwardingConsole {
       arm = nullptr;
     }
     pages.push_back(Take(in_));
+    pages.back().onPlane = g.screen.PlaneOn;
     for (const SavedRows& area : g.screen.SaveArea) {
       if (area.last < area.first) continue;
       pages.back().overlay = true;
@@ -107,14 +109,23 @@ class Recorder final : public test::ForwardingConsole {
     const Page& p = pages.back();
     for (int r = 1; r <= p.rows && vtFault.empty(); ++r) {
       for (int c = 1; c <= p.cols && vtFault.empty(); ++c) {
-        const plat::Cell& cell = p.At(r, c);
-        const uint32_t want = cell.cp != 0 ? cell.cp : plat::Cp437CodePoint(cell.ch);
-        if (vt_.At(r - 1, c - 1).cp != want) {
+        if (!test::LooksSame(vt_.At(r - 1, c - 1), Shown(p.At(r, c)))) {
           vtFault = "page " + std::to_string(pages.size()) + " row " + std::to_string(r) + " col " +
                     std::to_string(c) + " shows U+" + std::to_string(vt_.At(r - 1, c - 1).cp);
         }
       }
     }
+  }
+  // A cell of the program's text (one cell wide) as the terminal shows it in the 16 ANSI colours.
+  static test::VtCell Shown(const plat::Cell& cell) {
+    static constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    test::VtCell v;
+    v.cp = cell.cp != 0 ? cell.cp : plat::Cp437CodePoint(cell.ch);
+    const int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+    v.pen.fg = AnsiOrder[fg & 7] + (fg & 8);
+    v.pen.bg = AnsiOrder[bg];
+    v.pen.blink = (cell.attr & 0x80) != 0;
+    return v;
   }
   test::VtModel vt_;
   plat::TermView view_;
@@ -218,19 +229,16 @@ bool Drawn(const Page& design, const Page& before, int r, int c) {
   return held && !(design.At(r, c) == before.At(r, c));
 }
 
-// Where an overlay may show on a screen of size s: as at 80 x 25 (menus
-// under their titles), or on the centred plane, with one row left out on a
-// screen of 24 rows; the status rows where the split view puts them.
-std::vector<Placement> Places(Size s, bool statusRows) {
+// Where an overlay may show on a screen of size s: as at 80 x 25 (a menu
+// under its title), or, drawn on the plane, centred, on a screen of 24 rows
+// whole or with one row left out; the status rows where the split view
+// puts them.
+std::vector<Placement> Places(Size s, bool onPlane, bool statusRows) {
   // The status rows: where the split view puts them.
   if (statusRows) return {{1 + (s.rows - 2) / 2 + 1 - 13, 0, 0}};
-  std::vector<Placement> all{{}};
-  const int dr = s.rows > 25 ? (s.rows - 25) / 2 : 0, dc = (s.cols - 80) / 2;
-  if (s.rows >= 25) {
-    all.push_back({dr, dc, 0});
-  } else {
-    for (int fold = 1; fold <= 25; ++fold) all.push_back({dr, dc, fold});
-  }
+  if (!onPlane) return {{}};
+  std::vector<Placement> all{{s.rows > 25 ? (s.rows - 25) / 2 : 0, (s.cols - 80) / 2, 0}};
+  for (int fold = 1; fold <= 25 && s.rows < 25; ++fold) all.push_back({0, 0, fold});
   return all;
 }
 
@@ -367,7 +375,7 @@ void OverlaySizeTest::Check(const Case& c) {
       const Page& after = next < design.pages.size() ? design.pages[next] : design.end;
       std::string why;
       const Placement* found = nullptr;
-      const std::vector<Placement> places = Places(s, c.statusRows);
+      const std::vector<Placement> places = Places(s, design.pages[p].onPlane, c.statusRows);
       for (const Placement& at : places) {
         if (Shows(design.pages[p], before, after, keyed.pages[p], keyed.pages, s, at, why)) {
           found = &at;
