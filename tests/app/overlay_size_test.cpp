@@ -1,13 +1,14 @@
 // Every menu, box and window of the running program at 80 x 24 and 120 x 40
 // against 80 x 25: each page shows all the texts and hints it shows at
-// 80 x 25 (the plane centred, at most a row without text left out on 24
-// rows; menus under their titles), a click on a hint does what its key
-// does, a model terminal fed the frames shows the same, and closing the
-// overlay gives back every cell under it.
+// 80 x 25 (menus under their titles; boxes centred, whole on 24 rows, a
+// page of all 25 rows leaving out one row that holds no text or one its
+// other page shows), a click on a hint does what its key does, a model
+// terminal fed the frames shows the same, and closing the overlay gives
+// back every cell under it.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ struct Page {
   std::vector<plat::Cell> cells;
   bool overlay = false; // a menu, box or window holds saved rows
   std::vector<std::pair<int, int>> held; // the rows each holds (first, last)
-  bool onPlane = false;                   // the last one is drawn on the centred plane
+  bool onPlane = false; // the last one is drawn on the centred plane
   const plat::Cell& At(int row, int col) const { return cells[static_cast<size_t>((row - 1) * cols + col - 1)]; }
   std::string Row(int row) const {
     std::string s;
@@ -86,7 +87,7 @@ class Recorder final : public test::ForwardingConsole {
   }
   std::vector<Page> pages;
   std::function<void()> arm; // done when the first key is taken
-  std::string vtFault;       // the first cell the model terminal showed otherwise
+  std::string vtFault; // the first cell the model terminal showed otherwise
 
  private:
   void Note() {
@@ -110,8 +111,8 @@ class Recorder final : public test::ForwardingConsole {
     for (int r = 1; r <= p.rows && vtFault.empty(); ++r) {
       for (int c = 1; c <= p.cols && vtFault.empty(); ++c) {
         if (!test::LooksSame(vt_.At(r - 1, c - 1), Shown(p.At(r, c)))) {
-          vtFault = "page " + std::to_string(pages.size()) + " row " + std::to_string(r) + " col " +
-                    std::to_string(c) + " shows U+" + std::to_string(vt_.At(r - 1, c - 1).cp);
+          vtFault = "page " + std::to_string(pages.size()) + " row " + std::to_string(r) + " col " + std::to_string(c) +
+                    " shows U+" + std::to_string(vt_.At(r - 1, c - 1).cp);
         }
       }
     }
@@ -169,7 +170,7 @@ struct Case {
   bool restores = true; // the screen after the script is the screen before it
   bool statusRows = false; // the overlay is the status rows, where they are
   Files files{};
-  std::function<void()> arm{};                  // done when the first key is taken
+  std::function<void()> arm{}; // done when the first key is taken
   std::function<void(const std::string& dir, const std::string& where)> check{}; // after each run
 };
 
@@ -246,8 +247,8 @@ std::vector<Placement> Places(Size s, bool onPlane, bool statusRows) {
 // the design page, placed at; only a page of all 25 rows may leave a row
 // out, one with text only where another page of the run shows it. Why not
 // in why.
-bool Shows(const Page& design, const Page& before, const Page& after, const Page& page,
-           const std::vector<Page>& pages, Size s, const Placement& at, std::string& why) {
+bool Shows(const Page& design, const Page& before, const Page& after, const Page& page, const std::vector<Page>& pages,
+           Size s, const Placement& at, std::string& why) {
   bool full = false; // an overlay of all 25 rows is up
   for (const auto& [first, last] : design.held) full = full || (first <= 1 && last >= 25);
   for (int r = 1; r <= 25; ++r) {
@@ -327,7 +328,9 @@ class OverlaySizeTest : public ::testing::Test {
     } catch (const plat::ScriptExhausted&) {
     }
     plat::ClearFaults();
-    if (c.check) c.check(dir.path().string(), std::string(c.name) + " at " + SizeName(s) + (clicks ? " with clicks" : ""));
+    if (c.check) {
+      c.check(dir.path().string(), std::string(c.name) + " at " + SizeName(s) + (clicks ? " with clicks" : ""));
+    }
     Outcome o;
     o.pages = rec.pages;
     o.end = Take(con);
@@ -354,8 +357,8 @@ void OverlaySizeTest::Check(const Case& c) {
     const Outcome keyed = Run(c, s, script, nullptr);
     ASSERT_EQ(keyed.pages.size(), script.size()) << where;
     if (c.restores) {
-      EXPECT_TRUE(keyed.end == keyed.pages[0]) << where << ": the screen is not as before at "
-                                               << FirstDifference(keyed.pages[0], keyed.end);
+      EXPECT_TRUE(keyed.end == keyed.pages[0])
+          << where << ": the screen is not as before at " << FirstDifference(keyed.pages[0], keyed.end);
     }
     EXPECT_EQ(keyed.offsets[0], design.offsets[0]) << where;
     EXPECT_EQ(keyed.offsets[1], design.offsets[1]) << where;
@@ -393,12 +396,17 @@ void OverlaySizeTest::Check(const Case& c) {
       int hr = 0, hc = 0;
       for (int r = 1; r <= 25 && hr == 0; ++r) {
         const std::string row = design.pages[p].Row(r);
-        for (size_t at = row.find(script[p].hint); at != std::string::npos && hr == 0; at = row.find(script[p].hint, at + 1)) {
+        for (size_t at = row.find(script[p].hint); at != std::string::npos && hr == 0;
+             at = row.find(script[p].hint, at + 1)) {
           const int col = static_cast<int>(at) + 1;
-          if (Drawn(design.pages[p], before, r, col) || r == 1) hr = r, hc = col + static_cast<int>(script[p].hint.size()) / 2;
+          if (Drawn(design.pages[p], before, r, col) || r == 1) {
+            hr = r;
+            hc = col + static_cast<int>(script[p].hint.size()) / 2;
+          }
         }
       }
-      ASSERT_NE(hr, 0) << where << ": no hint " << script[p].hint << " on page " << p + 1 << "\n" << Shown(design.pages[p]);
+      ASSERT_NE(hr, 0) << where << ": no hint " << script[p].hint << " on page " << p + 1 << "\n"
+                       << Shown(design.pages[p]);
       int row = hr, col = hc;
       ASSERT_TRUE(found->Map(row, col, s)) << where << ": the hint " << script[p].hint << " is not shown";
       clicks[p] = {row, col};
@@ -412,24 +420,34 @@ void OverlaySizeTest::Check(const Case& c) {
                     << FirstDifference(keyed.pages[p], clicked.pages[p]);
       break;
     }
-    EXPECT_TRUE(clicked.end == keyed.end) << where << ": the screen at the end after clicks differs at "
-                                          << FirstDifference(keyed.end, clicked.end);
+    EXPECT_TRUE(clicked.end == keyed.end)
+        << where << ": the screen at the end after clicks differs at " << FirstDifference(keyed.end, clicked.end);
     EXPECT_EQ(clicked.offsets[0], keyed.offsets[0]) << where << " with clicks";
     EXPECT_EQ(clicked.offsets[1], keyed.offsets[1]) << where << " with clicks";
   }
 }
 
 const Case Menus[] = {
-    {"the File menu", [](const std::string&) { return std::vector{Alt(key::AltF), K(key::Esc)}; }},
+    {"the File menu",
+     [](const std::string&) {
+       return std::vector{Alt(key::AltF), K(key::Esc)};
+     }},
     {"the File menu's Open file clicked",
-     [](const std::string&) { return std::vector{Alt(key::AltF), H(" Open file", 'O'), K(key::Esc)}; }},
+     [](const std::string&) {
+       return std::vector{Alt(key::AltF), H(" Open file", 'O'), K(key::Esc)};
+     }},
     {"the Options menu's Find clicked",
-     [](const std::string&) { return std::vector{Alt(key::AltO), H(" Find ", 'F'), K(key::Esc)}; }},
+     [](const std::string&) {
+       return std::vector{Alt(key::AltO), H(" Find ", 'F'), K(key::Esc)};
+     }},
     {"the Goto menu's Gotobyte clicked",
      [](const std::string&) {
        return std::vector{Alt(key::AltO), H(" Goto ", 'G'), H(" Gotobyte", 'G'), K(key::Esc)};
      }},
-    {"the Print menu", [](const std::string&) { return std::vector{K(key::F10), K(key::Esc)}; }},
+    {"the Print menu",
+     [](const std::string&) {
+       return std::vector{K(key::F10), K(key::Esc)};
+     }},
 };
 
 TEST_F(OverlaySizeTest, Menus) {
@@ -439,7 +457,8 @@ TEST_F(OverlaySizeTest, Menus) {
 const Case FindAndGoto[] = {
     {"Find typed into, its case rule and place switched",
      [](const std::string&) {
-       return Join({{K(key::F9)}, Typed("so"),
+       return Join({{K(key::F9)},
+                    Typed("so"),
                     {H("<Ctrl-I>", key::Ctrl('I')), H("<Ctrl-R>", key::Ctrl('R')), H("<Esc>", key::Esc)}});
      }},
     {"Find in the other file, found",
@@ -448,21 +467,33 @@ const Case FindAndGoto[] = {
      },
      false},
     {"Find, STRING NOT FOUND",
-     [](const std::string&) { return Join({{K(key::F9)}, Typed("zqzq"), {K(key::Enter), K(' '), K(key::Esc)}}); },
+     [](const std::string&) {
+       return Join({{K(key::F9)}, Typed("zqzq"), {K(key::Enter), K(' '), K(key::Esc)}});
+     },
      false},
     {"Find's last text again",
      [](const std::string&) {
-       return Join({{K(key::F9)}, Typed("some"), {K(key::Enter), K(key::F9), H("<Ctrl-L>", key::Ctrl('L')), K(key::Enter)}});
+       return Join(
+           {{K(key::F9)}, Typed("some"), {K(key::Enter), K(key::F9), H("<Ctrl-L>", key::Ctrl('L')), K(key::Enter)}});
      },
      false},
     {"Goto typed into, Esc clicked",
-     [](const std::string&) { return Join({{K(key::F8)}, Typed("12"), {H("<Esc>", key::Esc)}}); }},
+     [](const std::string&) {
+       return Join({{K(key::F8)}, Typed("12"), {H("<Esc>", key::Esc)}});
+     }},
     {"Goto in the other file, landed",
-     [](const std::string&) { return Join({{K(key::F8), H("<Ctrl-F>", key::Ctrl('F'))}, Typed("5000"), {K(key::Enter)}}); },
-     false, false, {}, {},
+     [](const std::string&) {
+       return Join({{K(key::F8), H("<Ctrl-F>", key::Ctrl('F'))}, Typed("5000"), {K(key::Enter)}});
+     },
+     false,
+     false,
+     {},
+     {},
      [](const std::string&, const std::string& where) { EXPECT_EQ(CursorOffset(g.core.ActiveFile), 5000) << where; }},
     {"Goto refused",
-     [](const std::string&) { return Join({{K(key::F8)}, Typed("99999999"), {K(key::Enter), K(' '), K(key::Esc)}}); }},
+     [](const std::string&) {
+       return Join({{K(key::F8)}, Typed("99999999"), {K(key::Enter), K(' '), K(key::Esc)}});
+     }},
 };
 
 TEST_F(OverlaySizeTest, FindAndGoto) {
@@ -472,7 +503,10 @@ TEST_F(OverlaySizeTest, FindAndGoto) {
 const Case SkipList[] = {
     {"the skip list edited, its hints clicked, Esc",
      [](const std::string&) {
-       return Join({{K(key::F5)}, Typed("ab"), {K(key::Down)}, Typed("cd"),
+       return Join({{K(key::F5)},
+                    Typed("ab"),
+                    {K(key::Down)},
+                    Typed("cd"),
                     {H("<Ctrl-N>", key::Ctrl('N')), H("<Ctrl-B>", key::Ctrl('B')), H("< \x19\x18 >", key::Down),
                      H("<Ctrl-U>", key::Ctrl('U')), H("<Esc>", key::Esc)}});
      }},
@@ -483,7 +517,8 @@ const Case SkipList[] = {
      false},
     {"the skip list's code entry and chart",
      [](const std::string&) {
-       return Join({{K(key::F5), K(key::Ctrl('A'))}, Typed("65"),
+       return Join({{K(key::F5), K(key::Ctrl('A'))},
+                    Typed("65"),
                     {K(key::Enter), K(key::Ctrl('V')), K(key::PgDn), K(' '), K(key::Esc)}});
      }},
 };
@@ -507,30 +542,76 @@ Files Several() {
 }
 
 const Case Boxes[] = {
-    {"the quit box, Continue clicked", [](const std::string&) { return std::vector{K(key::Esc), H("<Continue>", 'C')}; }},
-    {"the quit box, Quit clicked", [](const std::string&) { return std::vector{K(key::Esc), H("<Quit>", 'Q')}; }, false},
-    {"the error box of a file that cannot be read", [](const std::string&) { return std::vector{K(key::CtrlEnd), K(key::Enter)}; },
-     false, false, {},
+    {"the quit box, Continue clicked",
+     [](const std::string&) {
+       return std::vector{K(key::Esc), H("<Continue>", 'C')};
+     }},
+    {"the quit box, Quit clicked",
+     [](const std::string&) {
+       return std::vector{K(key::Esc), H("<Quit>", 'Q')};
+     },
+     false},
+    {"the error box of a file that cannot be read",
+     [](const std::string&) {
+       return std::vector{K(key::CtrlEnd), K(key::Enter)};
+     },
+     false,
+     false,
+     {},
      [] { plat::PlanFault({.op = plat::FileOp::Read, .file = "top.txt", .times = 0, .err = EIO}); }},
-    {"the end of the files", [](const std::string&) { return std::vector{K('C'), H("Press any Key", ' ')}; }, false},
-    {"the end of TOP", [](const std::string&) { return std::vector{K('C'), H("Press any Key", ' ')}; }, false, false,
+    {"the end of the files",
+     [](const std::string&) {
+       return std::vector{K('C'), H("Press any Key", ' ')};
+     },
+     false},
+    {"the end of TOP",
+     [](const std::string&) {
+       return std::vector{K('C'), H("Press any Key", ' ')};
+     },
+     false,
+     false,
      {Words('X').substr(0, Words('X').find('\n', 50000) + 1), Words('Y')}},
     {"the block marks",
      [](const std::string&) {
-       return std::vector{K(key::Ctrl('B')), H("Any key to continue", ' '), K(key::Ctrl('E')), H("Any key to continue", ' ')};
+       return std::vector{K(key::Ctrl('B')), H("Any key to continue", ' '), K(key::Ctrl('E')),
+                          H("Any key to continue", ' ')};
      }},
-    {"the difference list", [](const std::string&) { return std::vector{K('L'), K(key::Esc)}; }},
-    {"the difference list's choice", [](const std::string&) { return std::vector{K('L'), K(key::Down), K(key::Enter)}; },
+    {"the difference list",
+     [](const std::string&) {
+       return std::vector{K('L'), K(key::Esc)};
+     }},
+    {"the difference list's choice",
+     [](const std::string&) {
+       return std::vector{K('L'), K(key::Down), K(key::Enter)};
+     },
      false, false, Several()},
-    {"the difference list's entry clicked", [](const std::string&) { return std::vector{K('L'), H("Qord20", key::Enter)}; },
+    {"the difference list's entry clicked",
+     [](const std::string&) {
+       return std::vector{K('L'), H("Qord20", key::Enter)};
+     },
      false, false, Several()},
-    {"back in step finding none", [](const std::string&) { return std::vector{K('R'), K(' ')}; }, true, false, Unrelated()},
-    {"the full names", [](const std::string&) { return std::vector{K('F'), K(' ')}; }, true, true},
-    {"the deLete box", [](const std::string&) { return std::vector{Alt(key::AltF), K('L'), K(key::Esc)}; }},
-    {"quick edit's warning", [](const std::string&) { return std::vector{Alt(key::AltF), K('E'), K(key::Esc)}; }},
+    {"back in step finding none",
+     [](const std::string&) {
+       return std::vector{K('R'), K(' ')};
+     },
+     true, false, Unrelated()},
+    {"the full names",
+     [](const std::string&) {
+       return std::vector{K('F'), K(' ')};
+     },
+     true, true},
+    {"the deLete box",
+     [](const std::string&) {
+       return std::vector{Alt(key::AltF), K('L'), K(key::Esc)};
+     }},
+    {"quick edit's warning",
+     [](const std::string&) {
+       return std::vector{Alt(key::AltF), K('E'), K(key::Esc)};
+     }},
     {"quick edit's boxes",
      [](const std::string&) {
-       return std::vector{Alt(key::AltF), K('E'), K(' '), K(key::F1), K(' '), K(key::F3), K(key::PgDn), K(' '), K(key::F2), K(key::Esc), K(key::Esc)};
+       return std::vector{Alt(key::AltF), K('E'), K(' '),     K(key::F1),  K(' '),     K(key::F3),
+                          K(key::PgDn),   K(' '), K(key::F2), K(key::Esc), K(key::Esc)};
      }},
 };
 
@@ -543,7 +624,10 @@ const Case PrintAndSetup[] = {
      [](const std::string& dir) {
        return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"), {K('y'), H("<A-print all>", 'A')}});
      },
-     false, false, {}, {},
+     false,
+     false,
+     {},
+     {},
      [](const std::string& dir, const std::string& where) {
        EXPECT_EQ(test::ReadFileBytes(dir + "/printed.txt"), Files{}.top) << where;
      }},
@@ -553,12 +637,14 @@ const Case PrintAndSetup[] = {
      }},
     {"print without a block",
      [](const std::string& dir) {
-       return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"),
+       return Join({{K(key::F10), K('D')},
+                    ChooseInDialog(dir + "/printed.txt"),
                     {K('y'), H("<B-print block>", 'B'), H("<?>", '?'), K(' ')}});
      }},
     {"print without a block, continued by a click",
      [](const std::string& dir) {
-       return Join({{K(key::F10), H(" to Disk", 'D')}, ChooseInDialog(dir + "/printed.txt"),
+       return Join({{K(key::F10), H(" to Disk", 'D')},
+                    ChooseInDialog(dir + "/printed.txt"),
                     {K('y'), K('B'), H("<Press any key to continue>", key::Enter)}});
      }},
     {"setup saved",
