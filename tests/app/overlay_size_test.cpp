@@ -88,6 +88,7 @@ class Recorder final : public test::ForwardingConsole {
   std::vector<Page> pages;
   std::function<void()> arm; // done when the first key is taken
   std::string vtFault; // the first cell the model terminal showed otherwise
+  bool model = true;   // the pages are sent to the model terminal
 
  private:
   void Note() {
@@ -102,6 +103,8 @@ class Recorder final : public test::ForwardingConsole {
       pages.back().overlay = true;
       pages.back().held.push_back({area.first, area.last});
     }
+    // A page as the one before needs no frame (the terminal shows it already).
+    if (!model || (pages.size() > 1 && pages.back() == pages[pages.size() - 2])) return;
     std::string out;
     plat::BuildFrame(in_.Grid(), view_, plat::ColourMode::Ansi16, out);
     vt_.Feed(out);
@@ -311,6 +314,7 @@ class OverlaySizeTest : public ::testing::Test {
     plat::SetConsole(&rec);
     LoadColourScheme(false);
     rec.arm = c.arm;
+    rec.model = clicks == nullptr; // a run with clicks is held against the run with keys
     const std::string top = dir.Write("top.txt", c.files.top), bottom = dir.Write("bottom.txt", c.files.bottom);
     for (size_t i = 0; i < script.size(); ++i) {
       con.WhenIdle();
@@ -354,7 +358,7 @@ void OverlaySizeTest::Check(const Case& c) {
   ASSERT_EQ(design.pages.size(), script.size()) << c.name << ": each input is taken once at 80 x 25";
   for (const Size s : {Size{25, 80}, Size{24, 80}, Size{40, 120}}) {
     const std::string where = std::string(c.name) + " at " + SizeName(s);
-    const Outcome keyed = Run(c, s, script, nullptr);
+    const Outcome keyed = s.rows == 25 && s.cols == 80 ? design : Run(c, s, script, nullptr);
     ASSERT_EQ(keyed.pages.size(), script.size()) << where;
     if (c.restores) {
       EXPECT_TRUE(keyed.end == keyed.pages[0])
