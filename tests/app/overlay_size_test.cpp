@@ -88,7 +88,7 @@ class Recorder final : public test::ForwardingConsole {
   std::vector<Page> pages;
   std::function<void()> arm; // done when the first key is taken
   std::string vtFault; // the first cell the model terminal showed otherwise
-  bool model = true;   // the pages are sent to the model terminal
+  bool model = true; // the pages are sent to the model terminal
 
  private:
   void Note() {
