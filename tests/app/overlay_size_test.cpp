@@ -624,6 +624,10 @@ TEST_F(OverlaySizeTest, Boxes) {
 }
 
 const Case PrintAndSetup[] = {
+    {"the file dialog's help",
+     [](const std::string&) {
+       return std::vector{Alt(key::AltF), K('O'), K(key::F1), H("(any key to continue)", ' '), K(' '), K(key::Esc)};
+     }},
     {"print to a file, all of it",
      [](const std::string& dir) {
        return Join({{K(key::F10), K('D')}, ChooseInDialog(dir + "/printed.txt"), {K('y'), H("<A-print all>", 'A')}});
