@@ -51,10 +51,16 @@ void DrawBox(Rect frame, std::span<const BoxLine> lines, int attr) {
 int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask) {
   for (;;) {
     int k = plat::Con().ReadKey() & keyMask;
+    bool clicked = false;
     for (const ClickRegion& r : regions) {
-      if (ButtonDownIn(r.area.top, r.area.left, r.area.bottom, r.area.right)) k = r.key;
+      if (ButtonDownIn(r.area.top, r.area.left, r.area.bottom, r.area.right)) {
+        k = r.key;
+        clicked = true;
+      }
     }
-    if (answers(k)) return k;
+    if (!answers(k)) continue;
+    if (clicked) WaitMouseUp(); // the click is the box's: it never reaches what the box covered
+    return k;
   }
 }
 

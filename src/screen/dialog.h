@@ -66,7 +66,8 @@ struct ClickRegion {
 
 // The loop of a box that waits for its answer: reads a key without waiting
 // (ANDed with keyMask), takes a button down in a region as that region's key,
-// and returns the first key that answers says is an answer.
+// and returns the first key that answers says is an answer (after a click,
+// once its button is up).
 int WaitForAnswer(std::span<const ClickRegion> regions, bool (*answers)(int key), int keyMask = -1);
 // The answers of a box that any key or click closes.
 inline bool AnyKey(int key) { return key != 0; }

@@ -91,7 +91,10 @@ void WaitKeyOrClick() {
   WaitMouseUp();
   for (;;) {
     if (plat::Con().ReadKey() != 0) return;
-    if (MouseGetCell().buttons != 0) return;
+    if (MouseGetCell().buttons != 0) {
+      WaitMouseUp(); // the click is the box's: it never reaches what the box covered
+      return;
+    }
   }
 }
 

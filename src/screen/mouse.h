@@ -39,7 +39,8 @@ struct ShiftFlags {
 // ShiftState: the three flags from the keyboard's shift-state byte.
 ShiftFlags ShiftState();
 
-// Waits until no button is down, then until a key (consumed) or a button press.
+// Waits until no button is down, then until a key (consumed) or a button press
+// and its release (the click is used up).
 void WaitKeyOrClick();
 
 // The file dialog's poll: a key, 0, or key::DoubleClick for two releases of

@@ -51,9 +51,12 @@ TEST_F(MouserTest, WaitKeyOrClickEndsOnAKeyOrAPressAfterTheButtonsAreUp) {
   con.Press(3, 3).WaitTicks(3).Release(3, 3).Key('x').Key('y');
   WaitKeyOrClick(); // the held button does not end the wait; the key does
   EXPECT_EQ(con.ReadKey(), 'y');
-  con.WaitTicks(2).Press(4, 4);
+  // A press ends it, and its release is the box's too: nothing after the
+  // box sees the button down, the key after the click is left to be read.
+  con.WaitTicks(2).Press(4, 4).WaitTicks(3).Release(4, 4).Key('z');
   WaitKeyOrClick();
-  EXPECT_NE(MouseGetCell().buttons, 0);
+  EXPECT_EQ(MouseGetCell().buttons, 0);
+  EXPECT_EQ(con.ReadKey(), 'z');
 }
 
 TEST_F(MouserTest, WithoutAMouseOnlyAKeyEndsTheWait) {
