@@ -65,7 +65,8 @@ void WaitForCommand() {
     c.AltDown = g.loop.AltSpent ? 0 : flags.alt;
     plat::Con().AcceptPastes(c.EditMode); // on the main screen a paste is typing only for quick edit
     c.KeyCode = plat::Con().ReadKey();
-    if (c.KeyCode == 0 && !c.EditMode) ApplyScreenSize(); // the terminal was resized
+    // The terminal was resized: the new layout shows the status and the marks as after a key.
+    if (c.KeyCode == 0 && !c.EditMode && ApplyScreenSize()) g.loop.StatusPending = true;
     // While quick edit runs, a click on its edit bar is the key it names.
     if (c.KeyCode == 0 && c.EditMode) c.KeyCode = EditBarClick();
     if (c.KeyCode == 0) {

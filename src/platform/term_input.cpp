@@ -25,7 +25,8 @@ constexpr size_t MaxQueuedKeys = 4096;       // beyond this many waiting keys no
 // moment the program waits for (IdleWaitMs). Input the program does not ask
 // for (keys while it watches only the mouse) does not keep it from waiting.
 void TerminalConsole::Poll() {
-  HandleSignals();
+  // A signal acted on (a resize, a resume) is news: the program sees it before it waits.
+  if (HandleSignals()) idlePolls_ = 0;
   if (!active_) return;
   const uint64_t activity = ActivityCount();
   if (activity != lastActivity_) {

@@ -154,11 +154,28 @@ void WriteAll(const std::string& bytes) {
   }
 }
 
+// Blocks until input, the timeout or a signal. The signals are blocked while
+// the flags are looked at and let through only inside ppoll, so that one
+// that comes just before the wait ends it too instead of waiting behind it.
+int WaitForInput(struct pollfd& pfd, int timeoutMs) {
+  if (timeoutMs <= 0) return ::poll(&pfd, 1, 0);
+  sigset_t all, old;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &old);
+  int ready = -1;
+  if (pendingSignals == 0 && endingSignal == 0) {
+    const struct timespec timeout {timeoutMs / 1000, (timeoutMs % 1000) * 1'000'000L};
+    ready = ::ppoll(&pfd, 1, &timeout, &old);
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  return ready;
+}
+
 size_t ReadInput(std::string& buf, int timeoutMs) {
   size_t total = 0;
   for (;;) {
     struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&pfd, 1, total == 0 ? timeoutMs : 0);
+    const int ready = WaitForInput(pfd, total == 0 ? timeoutMs : 0);
     if (ready <= 0 || !(pfd.revents & (POLLIN | POLLHUP | POLLERR))) return total;
     char chunk[4096];
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);

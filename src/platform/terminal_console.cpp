@@ -169,6 +169,7 @@ void TerminalConsole::ProbeKitty() {
   while (!daAnswered_) {
     const int64_t left = deadline - term::MonotonicNs();
     if (left <= 0) break;
+    HandleSignals(); // a signal noted ends every wait for input until it is acted on
     ReadAndDecode(static_cast<int>(left / NsPerMs) + 1);
   }
   if (kittyAnswered_ && active_) {
@@ -234,7 +235,7 @@ void TerminalConsole::Flush(bool force) {
 
 // Acts on the signals noted by the handlers. Interrupt and quit are left to
 // the shell while the terminal is given away.
-void TerminalConsole::HandleSignals() {
+bool TerminalConsole::HandleSignals() {
   if (const int ending = term::TakeEndingSignal(active_); ending != 0) {
     Stop();
     std::exit(128 + ending);
@@ -242,7 +243,7 @@ void TerminalConsole::HandleSignals() {
   int bits = term::TakeSignals();
   if (suspendKey_) bits |= term::SigTstp;
   suspendKey_ = false;
-  if (bits == 0 || !active_) return;
+  if (bits == 0 || !active_) return false;
   std::string error;
   if (bits & term::SigTstp) {
     ReleaseTerminal();
@@ -254,6 +255,7 @@ void TerminalConsole::HandleSignals() {
     TakeTerminal(error);
   }
   if (bits & term::SigWinch) CheckSize();
+  return true;
 }
 
 // --- screen ---

@@ -72,7 +72,7 @@ class TerminalConsole final : public GridConsole {
   void ProbeKitty();
   void CheckSize();
   void Flush(bool force);
-  void HandleSignals();
+  bool HandleSignals(); // whether it acted on a signal
 
   // term_input.cpp: reading, decoding and handing out input
   void Poll();

@@ -214,6 +214,35 @@ TEST_F(ScreenSizeTest, AResizeRedrawsWithTheCursorsOnTheirBytes) {
   Resizes({{{24, 80}}, {{25, 80}}, {{24, 80}, {25, 80}, {40, 120}}});
 }
 
+// A resize lays the screen out as a start at the new size would, the
+// difference marks included (they used to wait for the next key).
+TEST_F(ScreenSizeTest, AResizeShowsTheDifferenceMarksAsAStartAtThatSize) {
+  auto screen = [&](Size first, const std::vector<Size>& resizes) {
+    Start(first);
+    bottomText = "Z" + topText; // every byte the marks compare differs
+    bottom = dir.Write("bottom.txt", bottomText);
+    g.marks.On = true;
+    for (const Size s : resizes) con->WhenIdle().ResizeTo(s.rows, s.cols);
+    RunUntilWaiting();
+    std::vector<std::pair<uint8_t, uint8_t>> cells;
+    for (int row = 1; row <= con->Rows(); ++row) {
+      for (int col = 1; col <= con->Cols(); ++col) cells.emplace_back(con->ReadCell(row, col).ch, con->ReadCell(row, col).attr);
+    }
+    return cells;
+  };
+  for (const auto& [from, to] : {std::pair{Size{24, 80}, Size{30, 100}}, std::pair{Size{25, 80}, Size{24, 80}},
+                                 std::pair{Size{43, 132}, Size{25, 80}}}) {
+    const auto fresh = screen(to, {});
+    const uint8_t marked = g.screen.DiffAttr;
+    ASSERT_GT(std::count_if(fresh.begin(), fresh.end(), [&](const auto& c) { return c.second == marked; }), 100);
+    const auto resized = screen(from, {to});
+    ASSERT_EQ(resized.size(), fresh.size());
+    int differing = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) differing += resized[i] != fresh[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << SizeName(from) << " resized to " << SizeName(to);
+  }
+}
+
 // Known fault: a pane larger than the window of a chunk (200 x 60) is
 // rebuilt with the cursor elsewhere after a resize.
 TEST_F(ScreenSizeTest, DISABLED_AResizeTo200ColumnsKeepsTheCursors) {

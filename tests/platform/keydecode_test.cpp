@@ -176,6 +176,20 @@ std::vector<Case> Cases() {
   cases.push_back({"kitty S-Down", "\x1b[1;2:1B", false, {K(-80, S)}, All});
   cases.push_back({"kitty Down release", "\x1b[1;1:3B", false, {}, All});
   cases.push_back({"kitty F3", "\x1b[13~", false, {K(-61)}, All});
+  // As recorded from foot 1.13 and kitty 0.26 with every flag pushed: each key
+  // pressed and released, with the events of its modifier keys around it.
+  const auto press = InputEvent::ModifierPress, release = InputEvent::ModifierRelease;
+  cases.push_back({"foot Down", "\x1b[1;1:1B\x1b[1;1:3B", false, {K(-80)}, All});
+  cases.push_back({"foot c and its text", "\x1b[99;1:1;99u\x1b[99;1:3u", false, {K('c')}, All});
+  cases.push_back({"foot Esc", "\x1b[27;1:1u\x1b[27;1:3u", false, {K(27)}, All});
+  cases.push_back({"foot C-Down", "\x1b[57442;1:1u\x1b[1;5:1B\x1b[57442;5:3u\x1b[1;1:3B", false,
+                   {Ev(press, C), K(-145, C), Ev(release, C, C)}, All});
+  cases.push_back({"foot X", "\x1b[57441;1:1u\x1b[120:88;2:1;88u\x1b[57441;2:3u\x1b[120;1:3u", false,
+                   {Ev(press, S), K('X', S), Ev(release, S, S)}, All});
+  cases.push_back({"kitty C-S-Home, kept by kitty", "\x1b[57442u\x1b[57441;5u\x1b[57441;6:3u\x1b[57442;5:3u", false,
+                   {Ev(press, C), Ev(press, S, C), Ev(release, S, S | C), Ev(release, C, C)}, All});
+  cases.push_back({"kitty C-wheel", "\x1b[57442u\x1b[<81;30;8M\x1b[57442;5:3u", false,
+                   {Ev(press, C), M(MouseAction::WheelDown, 0, 8, 30, C), Ev(release, C, C)}, All});
   cases.push_back({"kitty flags", "\x1b[?31u", false, {Ev(InputEvent::KittyFlags, 31)}, All});
   cases.push_back({"device attributes", "\x1b[?62;22c", false, {Ev(InputEvent::DeviceAttributes)}, All});
 

@@ -2,7 +2,7 @@
 // draws known cells, then polls like the main loop and logs every key with
 // its shift state, every shift-state change, every mouse change and the wheel.
 //   q: exit with status 7    a: abort    s: suspend for a second and resume
-//   w: log how many polls have blocked for input so far
+//   w: log how many polls have blocked for input so far (and with a resize)
 //   b: beep as a difference does and log how long the call took
 #include <chrono>
 #include <cstdio>
@@ -75,6 +75,7 @@ int main() {
   Log log(con);
   int lastShift = 0;
   int lastButtons = 0;
+  int lastRows = con.Rows(), lastCols = con.Cols();
   for (;;) {
     con.MouseShow();
     const int shift = con.ShiftState();
@@ -83,6 +84,13 @@ int main() {
     if (shift != lastShift) log.Add("shift " + std::to_string(shift) + (key == 0 ? " idle" : ""));
     lastShift = shift;
     if (key != 0) log.Add("key " + std::to_string(key) + " " + std::to_string(shift));
+    // A resize, as the program sees it after a poll, with the waits blocked so far.
+    if (con.Rows() != lastRows || con.Cols() != lastCols) {
+      lastRows = con.Rows();
+      lastCols = con.Cols();
+      log.Add("size " + std::to_string(lastCols) + "x" + std::to_string(lastRows) + " waits " +
+              std::to_string(con.IdleWaits()));
+    }
     const dv::plat::MouseState m = con.MouseGetState();
     if (m.buttons != lastButtons) {
       const auto info = m.buttons != 0 ? con.MousePressInfo(0) : con.MouseReleaseInfo(0);

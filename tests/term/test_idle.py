@@ -30,9 +30,22 @@ def main():
         time.sleep(0.5)
         n, before = waits(t, 0)
         time.sleep(IDLE_SECONDS)
-        _, after = waits(t, n)
+        n, after = waits(t, n)
         # A wait per second, and a few around the keys that asked.
         assert after - before <= IDLE_SECONDS + 4, (before, after)
+
+        # A resize ends the idle wait it comes in, and the program sees the
+        # new size before it waits again.
+        n, before = waits(t, n)
+        t.resize(100, 30)
+        def resized():
+            for m, e in log_lines(t).items():
+                found = re.fullmatch(r"size 100x30 waits (\d+)", e)
+                if m > n and found:
+                    return int(found.group(1))
+            return None
+        seen = t.wait_for(resized, what="the new size")
+        assert seen - before <= 1, (before, seen)
     print("ok")
 
 
