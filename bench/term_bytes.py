@@ -5,12 +5,18 @@ Runs DUOVIEW! and `less` on the same text file in tmux at 80 x 25 (or the
 size given), captures what each program writes with `pipe-pane -O`, and
 prints the bytes (and synchronised frames) per key for Down at the bottom of
 a pane, PgDn and PgUp, in the split view and the full view, with the
-difference marks on (as at start) and off, with UTF-8 glyphs and with
+difference marks on (as at start) and off, Shift-Down (both files move)
+at the bottom of the split view, with UTF-8 glyphs and with
 LC_ALL=C (ASCII and the line-drawing set); and the bytes of a full redraw
 (the terminal made one row taller and then its size again; the redraw at
 the size measured is counted).
 
-    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS]
+    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS] [--dump]
+
+--dump prints, for the last key of every figure, where its bytes go (cursor
+moves, SGR, the scroll region and scrolls, erases, the cursor's state, and
+the glyphs of the menu row, the status rows, the scroll-bar column and the
+text) and the bytes themselves, escapes shown as text.
 """
 
 import os
@@ -79,14 +85,16 @@ class Capture:
             self.t.keys(key)
             self.settle()
             largest = max(largest, self.size() - before)
+            self.last = self.data()[before:]
             before = self.size()
         out = self.data()[first:]
-        return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats
+        return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats, self.last
 
 
 def redraw(t, cap, repeats=3):
     """Mean and largest bytes of a full redraw at the terminal's size."""
     total = largest = 0
+    last = b""
     for _ in range(repeats):
         t.resize(t.cols, t.rows + 1)
         cap.settle()
@@ -95,7 +103,8 @@ def redraw(t, cap, repeats=3):
         cap.settle()
         total += cap.size() - before
         largest = max(largest, cap.size() - before)
-    return total / repeats, largest, 0.0
+        last = cap.data()[before:]
+    return total / repeats, largest, 0.0, last
 
 
 def run_duoview(binary, top, bottom, work, size, marks, env=None):
@@ -108,8 +117,9 @@ def run_duoview(binary, top, bottom, work, size, marks, env=None):
             t.keys("d")
         cap = Capture(t, os.path.join(work, "duoview.out"))
         cap.settle()
-        for _ in range(rows // 2 + 2):  # from the top of the upper pane to its bottom and beyond
-            t.keys("Down")
+        for _ in range(rows // 2 + 2):  # both cursors from the top of their panes to the bottom and beyond
+            t.keys("S-Down")
+        results["split Shift-Down at bottom"] = cap.per_key("S-Down")
         results["split Down at pane bottom"] = cap.per_key("Down")
         results["split PgDn"] = cap.per_key("NPage")
         results["split PgUp"] = cap.per_key("PPage")
@@ -138,6 +148,101 @@ def run_less(path, work, size):
     return results
 
 
+def shown(data):
+    """The bytes as text: escapes and control bytes as names."""
+    names = {0x1B: "\\e", 0x0D: "\\r", 0x0A: "\\n", 0x08: "\\b", 0x0E: "<SO>", 0x0F: "<SI>", 0x07: "<BEL>"}
+    text = data.decode("utf-8", "replace")
+    return "".join(names.get(ord(ch), ch) if ord(ch) < 0x20 else ch for ch in text)
+
+
+def breakdown(data, cols, rows, view):
+    """Where the bytes of one write go, as lines "kind bytes count"."""
+    pane = (rows - 3) // 2
+    status = (pane + 1, pane + 2) if view == "split" else ()
+    kinds = {}
+
+    def count(kind, n):
+        b, k = kinds.get(kind, (0, 0))
+        kinds[kind] = (b + n, k + 1)
+
+    row = col = 0
+    i = 0
+    while i < len(data):
+        b = data[i]
+        if b == 0x1B and i + 1 < len(data) and data[i + 1] == ord("["):
+            j = i + 2
+            while j < len(data) and not 0x40 <= data[j] <= 0x7E:
+                j += 1
+            seq = data[i:j + 1]
+            body, final = seq[2:-1].decode("latin-1"), chr(seq[-1])
+            params = [int(p) if p.isdigit() else 0 for p in body.split(";")] if body and body[0].isdigit() else []
+            first = params[0] if params else 0
+            if final == "m":
+                count("SGR", len(seq))
+            elif final in "HfGdCDABb" and not body.startswith("?"):
+                if final in "Hf":
+                    row, col = max(first, 1) - 1, max(params[1] if len(params) > 1 else 1, 1) - 1
+                elif final == "G":
+                    col = max(first, 1) - 1
+                elif final == "d":
+                    row = max(first, 1) - 1
+                elif final == "C":
+                    col += max(first, 1)
+                elif final == "D":
+                    col -= max(first, 1)
+                elif final == "A":
+                    row -= max(first, 1)
+                elif final == "B":
+                    row += max(first, 1)
+                count("repeat (REP)" if final == "b" else "cursor move (CSI %s)" % final, len(seq))
+            elif final == "r":
+                row = col = 0
+                count("scroll region", len(seq))
+            elif final in "ST":
+                count("scroll (SU/SD)", len(seq))
+            elif final in "KXJ":
+                count("erase (CSI %s)" % final, len(seq))
+            elif body.startswith("?2026"):
+                count("synchronised output", len(seq))
+            elif body.startswith("?25") or final == "q":
+                count("cursor shown/shape", len(seq))
+            else:
+                count("other CSI", len(seq))
+            i = j + 1
+            continue
+        if b == 0x1B:
+            n = 3 if i + 1 < len(data) and data[i + 1] in b"()" else 2
+            kind = {ord("D"): "scroll (IND/RI)", ord("M"): "scroll (IND/RI)"}.get(data[i + 1] if i + 1 < len(data) else 0,
+                                                                                 "charset")
+            count(kind, n)
+            i += n
+            continue
+        if b in (0x0D, 0x0A, 0x08):
+            if b == 0x0D:
+                col = 0
+            elif b == 0x0A:
+                row += 1
+            else:
+                col -= 1
+            count("cursor move (CR/LF/BS)", 1)
+            i += 1
+            continue
+        if b in (0x0E, 0x0F):
+            count("charset", 1)
+            i += 1
+            continue
+        n = 1
+        if b >= 0xC0:
+            n = 2 if b < 0xE0 else 3 if b < 0xF0 else 4
+        where = ("glyphs: menu row" if row == 0 else "glyphs: status rows" if row in status else
+                 "glyphs: scroll-bar column" if col == cols - 1 else "glyphs: text")
+        count(where, n)
+        col = min(col + 1, cols - 1)
+        i += n
+    lines = ["  %-28s %6d bytes %5d times" % (k, b, n) for k, (b, n) in sorted(kinds.items(), key=lambda kv: -kv[1][0])]
+    return "\n".join(lines)
+
+
 def main():
     args = sys.argv[1:]
     size = (80, 25)
@@ -145,6 +250,9 @@ def main():
         at = args.index("--size")
         size = tuple(int(n) for n in args[at + 1].split("x"))
         del args[at:at + 2]
+    dump = "--dump" in args
+    if dump:
+        args.remove("--dump")
     if not args:
         sys.exit(__doc__)
     binary = os.path.abspath(args[0])
@@ -172,13 +280,20 @@ def main():
         pane = {"split": (rows - 3) // 2, "full": rows - 2}
         for title, dv in runs:
             print("%-28s %8s %8s %7s %10s" % (title, "bytes", "largest", "frames", "bytes/row"))
-            for name, (b, largest, frames) in dv.items():
+            for name, (b, largest, frames, _) in dv.items():
                 per_row = "" if "Down" in name else "%.1f" % (b / (pane[name.split()[0]] if "Pg" in name else rows))
                 print("%-28s %8.1f %8d %7.2f %10s" % (name, b, largest, frames, per_row))
         print("%-28s %8s %8s %7s %10s" % ("less (%s)" % where, "bytes", "largest", "", "bytes/row"))
-        for name, (b, largest, _) in ls.items():
+        for name, (b, largest, _, _) in ls.items():
             per_row = "" if name == "Down" else "%.1f" % (b / (rows - 1 if "Pg" in name else rows))
             print("%-28s %8.1f %8d %7s %10s" % (name, b, largest, "", per_row))
+        if dump:
+            for title, dv in runs + [("less (%s)" % where, ls)]:
+                for name, (_, _, _, last) in dv.items():
+                    view = "full" if name.startswith("full") or title.startswith("less") else "split"
+                    print("\n== %s: %s, the last key: %d bytes" % (title, name, len(last)))
+                    print(breakdown(last, cols, rows, view))
+                    print(shown(last))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -96,8 +96,7 @@ namespace {
 
 constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
 constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
-// Scroll region off (which homes the cursor); then the screen is cleared.
-constexpr std::string_view RegionOff = "\x1b[r";
+// The screen is cleared after RegionOff (which homes the cursor).
 constexpr std::string_view ClearScreen = "\x1b[2J";
 // G0 is ASCII and in use, whatever was left before; without UTF-8, G1 is
 // the line-drawing set.
@@ -186,6 +185,7 @@ struct Pen {
   int attr = -1;            // attribute whose SGR is in force, -1 unknown
   int row = -1, col = -1;   // cursor, 0-based, -1 unknown; col cols: just past the last column
   bool lineDrawing = false; // G1, the line-drawing set, is in use
+  int top = -1, bottom = -1; // the scroll region in force, 0-based rows; -1 unknown
 };
 
 // Bytes that write c in the character set in use and move on one cell; 0
@@ -315,9 +315,35 @@ void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Targ
   p.col = c;
 }
 
-// Moves the pen to (r, c) the shortest way: CUP, or a move up or down (line
-// feeds, CUU, CUD: no scroll region is in force while cells are written)
-// and one along the row.
+// How far CUD (down) or CUU (up) can take the cursor from row: a cursor
+// inside the scroll region stops at its margin.
+bool VerticalReaches(const Pen& p, int to) {
+  if (p.top < 0) return false;
+  if (to > p.row) return p.row > p.bottom || to <= p.bottom;
+  return p.row < p.top || to >= p.top;
+}
+
+// Line feeds from the pen's row down to row to stay clear of the bottom
+// margin, where a line feed scrolls the region.
+bool LineFeedsReach(const Pen& p, int to) { return p.top >= 0 && !(p.row <= p.bottom && p.bottom < to); }
+
+// The ways from the pen's row to row r that keep its column: line feeds,
+// CUD or CUU, VPA. None leaves a pending wrap.
+std::vector<std::string> VerticalMoves(const Pen& p, int r) {
+  std::vector<std::string> ways;
+  if (r == p.row) {
+    ways.emplace_back();
+    return ways;
+  }
+  if (r > p.row && LineFeedsReach(p, r)) ways.emplace_back(static_cast<size_t>(r - p.row), '\n');
+  if (VerticalReaches(p, r)) ways.push_back(CsiCount(r > p.row ? r - p.row : p.row - r, r > p.row ? 'B' : 'A'));
+  ways.push_back("\x1b[" + std::to_string(r + 1) + 'd');
+  return ways;
+}
+
+// Moves the pen to (r, c) the shortest way: CUP, or a move up or down and
+// one along the row; from a pending wrap the column is set first (CR or
+// CHA), as a move up or down keeps the wrap pending on some terminals.
 void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Target& t) {
   if (p.row == r && p.col == c) return;
   std::string best;
@@ -325,25 +351,40 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
   Pen bestPen = p;
   bestPen.row = r;
   bestPen.col = c;
+  auto consider = [&](std::string way, const Pen& q) {
+    if (way.size() < best.size()) {
+      best.swap(way);
+      bestPen = q;
+    }
+  };
   if (p.row >= 0 && p.col >= 0) {
-    for (const bool lineFeeds : {true, false}) {
-      if (lineFeeds ? r < p.row : r == p.row) continue;
-      std::string way;
+    const bool pendingWrap = p.col >= t.cols;
+    std::vector<int> starts; // the column the vertical move is made from
+    if (pendingWrap) {
+      starts = {0, c};
+    } else {
+      starts = {p.col};
+    }
+    for (const int from : starts) {
+      std::string lead;
       Pen q = p;
-      if (q.col >= t.cols && r != q.row) { // leave the pending wrap before moving up or down
-        way += '\r';
-        q.col = 0;
+      if (pendingWrap && r != p.row) {
+        lead = from == 0 ? std::string("\r") : "\x1b[" + std::to_string(from + 1) + 'G';
+        q.col = from;
       }
-      if (lineFeeds) {
-        way.append(static_cast<size_t>(r - q.row), '\n');
-      } else {
-        way += CsiCount(r > q.row ? r - q.row : q.row - r, r > q.row ? 'B' : 'A');
+      if (pendingWrap && r == p.row) { // only along the row
+        std::string way;
+        AppendColumnMove(way, q, c, row, t);
+        q.row = r;
+        consider(std::move(way), q);
+        break;
       }
-      q.row = r;
-      AppendColumnMove(way, q, c, row, t);
-      if (way.size() < best.size()) {
-        best.swap(way);
-        bestPen = q;
+      for (const std::string& down : VerticalMoves(q, r)) {
+        std::string way = lead + down;
+        Pen w = q;
+        w.row = r;
+        AppendColumnMove(way, w, c, row, t);
+        consider(std::move(way), w);
       }
     }
   }
@@ -462,29 +503,47 @@ int FillAttr(const CellRows& now, const RowMove& m, const Target& t, int penAttr
   return first[best];
 }
 
-// Moves the rows of the region with a scroll region, which is reset at
-// once (the cursor goes home). The rows that come in are blanks of the
-// pen's background: the pen is set to fill first (when fill >= 0).
-void AppendRowMove(std::string& out, Pen& p, const RowMove& m, int fill, bool scrollSequences, ColourMode mode) {
+// Moves the rows of the region with a scroll region, set unless it is in
+// force already (setting it homes the cursor) and left set. The rows that
+// come in are blanks of the pen's background: the pen is set to fill first
+// (when fill >= 0).
+void AppendRowMove(std::string& out, Pen& p, const RowMove& m, int fill, bool scrollSequences, ColourMode mode,
+                   int rows, int cols) {
   if (fill >= 0 && !PenShows(p, Cell{' ', static_cast<uint8_t>(fill)}, mode)) {
     SetPen(out, p, static_cast<uint8_t>(fill), mode);
   }
-  out += "\x1b[" + std::to_string(m.top + 1) + ';' + std::to_string(m.bottom + 1) + 'r';
+  if (p.top != m.top || p.bottom != m.bottom) {
+    if (m.top == 0 && m.bottom == rows - 1) {
+      out += RegionOff;
+    } else {
+      out += "\x1b[";
+      if (m.top > 0) out += std::to_string(m.top + 1);
+      out += ';' + std::to_string(m.bottom + 1) + 'r';
+    }
+    p.top = m.top;
+    p.bottom = m.bottom;
+    p.row = p.col = 0;
+  }
   const int n = Incoming(m);
   if (scrollSequences) {
     out += CsiCount(n, m.k > 0 ? 'S' : 'T');
   } else { // IND scrolls at the bottom margin, RI at the top one
-    AppendCup(out, (m.k > 0 ? m.bottom : m.top) + 1, 1);
+    const int at = m.k > 0 ? m.bottom : m.top;
+    if (p.row != at || p.col < 0 || p.col >= cols) { // at the margin, no wrap pending
+      AppendCup(out, at + 1, 1);
+      p.row = at;
+      p.col = 0;
+    }
     for (int i = 0; i < n; ++i) out += m.k > 0 ? "\x1b" "D" : "\x1b" "M";
   }
-  out += "\x1b[r";
-  p.row = p.col = 0;
 }
 
-size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
+size_t RowMoveBytes(const RowMove& m, bool scrollSequences, const TermView& view, int rows, int cols) {
   std::string s;
   Pen p;
-  AppendRowMove(s, p, m, -1, scrollSequences, ColourMode::Ansi16);
+  p.top = view.regionTop;
+  p.bottom = view.regionBottom;
+  AppendRowMove(s, p, m, -1, scrollSequences, ColourMode::Ansi16, rows, cols);
   return s.size();
 }
 
@@ -559,7 +618,7 @@ std::vector<RowMove> PlanRowMoves(const CellRows& now, const TermView& view,
         for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
         if (!free) continue;
         const int fill = FillAttr(now, m, t, -1);
-        int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
+        int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences, view, rows, cols));
         for (int r = m.top; r <= m.bottom; ++r) {
           const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
           gain += cost(r, r, -1) - cost(r, from, fill);
@@ -653,10 +712,12 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
     d.pen.attr = before.penAttr;
     d.pen.row = before.penRow;
     d.pen.col = before.penCol;
+    d.pen.top = before.regionTop;
+    d.pen.bottom = before.regionBottom;
     std::fill(known.begin(), known.end(), 1);
     for (const RowMove& m : moves) {
       const int fill = FillAttr(now, m, t, penFill, d.pen.attr);
-      AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
+      AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode, t.rows, t.cols);
       ApplyRowMove(d.view, known, m, fill);
     }
   } else {
@@ -673,6 +734,8 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
     d.body += AsciiInUse;
     if (!t.utf8) d.body += LineDrawingInG1;
     d.pen.row = d.pen.col = 0;
+    d.pen.top = 0;
+    d.pen.bottom = now.rows - 1;
     for (Cell& cell : d.view.cells.cells) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
     std::fill(known.begin(), known.end(), fill >= 0 ? 1 : 0);
   }
@@ -759,6 +822,8 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.penAttr = pen.attr;
   view.penRow = pen.row;
   view.penCol = pen.col;
+  view.regionTop = pen.top;
+  view.regionBottom = pen.bottom;
 }
 
 } // namespace dv::plat

@@ -285,10 +285,10 @@ class FrameCheck {
   }
 
   // As after the terminal was given away: whoever had it may have left the
-  // line-drawing set in use.
+  // line-drawing set in use and a scroll region set.
   void Forget() {
     view_.valid = false;
-    vt_.Feed("\x1b(0\x1b)0\x0e");
+    vt_.Feed("\x1b(0\x1b)0\x0e\x1b[2;5r");
   }
   const VtModel& Vt() const { return vt_; }
   // The terminal's window and the grid take another size.

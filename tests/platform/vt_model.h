@@ -1,5 +1,5 @@
 // A small model of a VT terminal of 80 x 25 cells (or another size) for the tests: it applies
-// exactly the sequences the terminal console sends (cursor moves, SGR, EL,
+// exactly the sequences the terminal console sends (cursor moves, VPA, SGR, EL,
 // ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, wide characters of
 // two cells as the program's width table has them, the DEC line-drawing set
 // in G1 with SO/SI, cursor modes, mode 2026) and notes as an error anything
@@ -93,6 +93,8 @@ class VtModel {
   int Col() const { return col_; }
   bool CursorVisible() const { return cursorVisible_; }
   int CursorStyle() const { return cursorStyle_; }
+  int RegionTop() const { return top_; }       // the scroll region, 0-based rows
+  int RegionBottom() const { return bottom_; }
   bool Synchronised() const { return sync_; }
   bool Scrolled() const { return scrolls_ > 0; }    // the terminal moved lines
   bool Erased() const { return erases_ > 0; }       // EL, ECH or ED was used
@@ -337,6 +339,10 @@ class VtModel {
       case 'G':
         col_ = std::min(Param(p, 0, 1), Cols) - 1;
         wrapPending_ = false;
+        return;
+      case 'd': // some terminals keep a pending wrap across VPA
+        if (wrapPending_) Error("VPA with a wrap pending");
+        row_ = std::min(Param(p, 0, 1), Rows) - 1;
         return;
       case 'X': {
         Changed();
