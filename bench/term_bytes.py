@@ -11,7 +11,12 @@ LC_ALL=C (ASCII and the line-drawing set); and the bytes of a full redraw
 (the terminal made one row taller and then its size again; the redraw at
 the size measured is counted).
 
-    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS] [--dump]
+    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS] [--dump] [--utf8]
+
+--utf8 also measures the text with some words in UTF-8 (the same byte
+lengths, characters of one and two cells) in the UTF-8 view, marks off, and
+sets what it adds against the glyph bytes the UTF-8 characters add to the
+screen.
 
 --dump prints, for the last key of every figure, where its bytes go (cursor
 moves, SGR, the scroll region and scrolls, erases, the cursor's state, and
@@ -27,13 +32,20 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "term"))
-from tmuxharness import Tmux  # noqa: E402
+from tmuxharness import Tmux, visible_cells  # noqa: E402
 
 QUIET_S = 0.25   # no output for this long: the program has finished the key
 REPEATS = 8      # keys measured per figure
 
 
-def make_text(path, lines=3000, seed=7):
+# For --utf8: words of the text in UTF-8 of the same byte length (so that
+# the two texts' lines have the same bytes per line), narrow and wide.
+UTF8_WORDS = {"for": "f\u00f6", "which": "w\u00fcch", "window": "\u7a93\u53e3", "cursor": "c\u00fcrsr",
+              "buffer": "b\u00fcffr", "pointer": "p\u00f6intr", "terminal": "\u7aef\u672bab",
+              "difference": "d\u00efff\u00e9rnc"}
+
+
+def make_text(path, lines=3000, seed=7, utf8=False):
     rng = random.Random(seed)
     words = ("the of and to in is that for it as was with be by on not he this are or his from at which "
              "but have an they you were her she there been one all we their has would when if so no will "
@@ -48,12 +60,35 @@ def make_text(path, lines=3000, seed=7):
             target = rng.randint(10, 74)
             while len(line) < target:
                 line += rng.choice(words) + " "
-            f.write(line.rstrip()[:76] + "\n")
+            line = line.rstrip()[:76]
+            if utf8:
+                line = " ".join(UTF8_WORDS.get(w, w) for w in line.split(" "))
+            f.write(line + "\n")
+
+
+def changes(old, new):
+    """Cells a key changed: (recoloured, other) where recoloured are the cells
+    of rows that only stayed or moved (the same characters as an old row)
+    whose colours changed, and other the cells that changed on new rows."""
+    def text(row):
+        return "".join(cell[0] for cell in row)
+    rows_of = {}
+    for i, row in enumerate(old):
+        rows_of.setdefault(text(row), []).append(i)
+    recoloured = other = 0
+    for r, row in enumerate(new):
+        found = rows_of.get(text(row), [])
+        if not found:
+            other += sum(a != b for a, b in zip(old[r], row))
+            continue
+        recoloured += min(sum(a != b for a, b in zip(old[i], row)) for i in found)
+    return recoloured, other
 
 
 class Capture:
-    def __init__(self, tmux, path):
+    def __init__(self, tmux, path, count_cells=False):
         self.t, self.path = tmux, path
+        self.count_cells = count_cells  # count the cells each key changes on the screen (slower)
         open(path, "wb").close()
         tmux.tmux("pipe-pane", "-O", "-t", "dv", "cat >> '%s'" % path)
 
@@ -76,25 +111,35 @@ class Capture:
                 return
         raise RuntimeError("output did not settle")
 
+    def cells(self):
+        return visible_cells(self.t.screen(escapes=True), self.t.cols) if self.count_cells else []
+
     def per_key(self, key, repeats=REPEATS):
-        """Mean and largest bytes, and mean frames, written for one key."""
+        """Mean and largest bytes, and mean frames, written for one key; for
+        the dump: every key's bytes, and the cells each key changed."""
         self.settle()
         first = before = self.size()
         largest = 0
+        keys, changed = [], []
+        shown = self.cells()
         for _ in range(repeats):
             self.t.keys(key)
             self.settle()
             largest = max(largest, self.size() - before)
-            self.last = self.data()[before:]
+            keys.append(self.data()[before:])
             before = self.size()
+            now = self.cells()
+            if now:
+                changed.append(changes(shown, now))
+            shown = now
         out = self.data()[first:]
-        return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats, self.last
+        return len(out) / repeats, largest, out.count(b"\x1b[?2026h") / repeats, (keys, changed)
 
 
 def redraw(t, cap, repeats=3):
     """Mean and largest bytes of a full redraw at the terminal's size."""
     total = largest = 0
-    last = b""
+    keys = []
     for _ in range(repeats):
         t.resize(t.cols, t.rows + 1)
         cap.settle()
@@ -103,11 +148,11 @@ def redraw(t, cap, repeats=3):
         cap.settle()
         total += cap.size() - before
         largest = max(largest, cap.size() - before)
-        last = cap.data()[before:]
-    return total / repeats, largest, 0.0, last
+        keys.append(cap.data()[before:])
+    return total / repeats, largest, 0.0, (keys, [])
 
 
-def run_duoview(binary, top, bottom, work, size, marks, env=None):
+def run_duoview(binary, top, bottom, work, size, marks, env=None, count_cells=False):
     results = {}
     cols, rows = size
     with Tmux(cols, rows) as t:
@@ -115,7 +160,7 @@ def run_duoview(binary, top, bottom, work, size, marks, env=None):
         t.wait_text("top.txt", timeout=10)
         if not marks:
             t.keys("d")
-        cap = Capture(t, os.path.join(work, "duoview.out"))
+        cap = Capture(t, os.path.join(work, "duoview.out"), count_cells)
         cap.settle()
         for _ in range(rows // 2 + 2):  # both cursors from the top of their panes to the bottom and beyond
             t.keys("S-Down")
@@ -131,6 +176,7 @@ def run_duoview(binary, top, bottom, work, size, marks, env=None):
         results["full PgDn"] = cap.per_key("NPage")
         results["full PgUp"] = cap.per_key("PPage")
         results["full redraw"] = redraw(t, cap)
+        results["_screen"] = len("".join(t.screen()).encode())  # the glyphs' bytes on the screen
     return results
 
 
@@ -155,8 +201,8 @@ def shown(data):
     return "".join(names.get(ord(ch), ch) if ord(ch) < 0x20 else ch for ch in text)
 
 
-def breakdown(data, cols, rows, view):
-    """Where the bytes of one write go, as lines "kind bytes count"."""
+def breakdown(data, cols, rows, view, keys=1):
+    """Where the bytes of keys writes go, per key, as lines "kind bytes count"."""
     pane = (rows - 3) // 2
     status = (pane + 1, pane + 2) if view == "split" else ()
     kinds = {}
@@ -166,6 +212,7 @@ def breakdown(data, cols, rows, view):
         kinds[kind] = (b + n, k + 1)
 
     row = col = 0
+    top, bottom = 0, rows - 1
     i = 0
     while i < len(data):
         b = data[i]
@@ -175,7 +222,7 @@ def breakdown(data, cols, rows, view):
                 j += 1
             seq = data[i:j + 1]
             body, final = seq[2:-1].decode("latin-1"), chr(seq[-1])
-            params = [int(p) if p.isdigit() else 0 for p in body.split(";")] if body and body[0].isdigit() else []
+            params = [int(p) if p.isdigit() else 0 for p in body.split(";")] if body and body[0] in "0123456789;" else []
             first = params[0] if params else 0
             if final == "m":
                 count("SGR", len(seq))
@@ -197,6 +244,7 @@ def breakdown(data, cols, rows, view):
                 count("repeat (REP)" if final == "b" else "cursor move (CSI %s)" % final, len(seq))
             elif final == "r":
                 row = col = 0
+                top, bottom = (max(first, 1) - 1, (params[1] if len(params) > 1 else rows) - 1) if params else (0, rows - 1)
                 count("scroll region", len(seq))
             elif final in "ST":
                 count("scroll (SU/SD)", len(seq))
@@ -221,7 +269,7 @@ def breakdown(data, cols, rows, view):
             if b == 0x0D:
                 col = 0
             elif b == 0x0A:
-                row += 1
+                row = row if row == bottom else min(row + 1, rows - 1)
             else:
                 col -= 1
             count("cursor move (CR/LF/BS)", 1)
@@ -239,7 +287,9 @@ def breakdown(data, cols, rows, view):
         count(where, n)
         col = min(col + 1, cols - 1)
         i += n
-    lines = ["  %-28s %6d bytes %5d times" % (k, b, n) for k, (b, n) in sorted(kinds.items(), key=lambda kv: -kv[1][0])]
+    lines = ["  %-28s %8.1f bytes %7.1f times" % (k, b / keys, n / keys)
+             for k, (b, n) in sorted(kinds.items(), key=lambda kv: -kv[1][0])]
+    lines.append("  %-28s %8.1f bytes" % ("all", len(data) / keys))
     return "\n".join(lines)
 
 
@@ -253,6 +303,9 @@ def main():
     dump = "--dump" in args
     if dump:
         args.remove("--dump")
+    utf8 = "--utf8" in args
+    if utf8:
+        args.remove("--utf8")
     if not args:
         sys.exit(__doc__)
     binary = os.path.abspath(args[0])
@@ -271,29 +324,50 @@ def main():
         with open(bottom, "wb") as f:
             f.write(data)
         where = "tmux %dx%d" % size
-        runs = [("duoview (%s)" % where, run_duoview(binary, top, bottom, work, size, True)),
-                ("duoview, marks off", run_duoview(binary, top, bottom, work, size, False)),
+        runs = [("duoview (%s)" % where, run_duoview(binary, top, bottom, work, size, True, count_cells=dump)),
+                ("duoview, marks off", run_duoview(binary, top, bottom, work, size, False, count_cells=dump)),
                 ("duoview, LC_ALL=C", run_duoview(binary, top, bottom, work, size, True, env={"LC_ALL": "C"})),
                 ("duoview, LC_ALL=C, marks off",
                  run_duoview(binary, top, bottom, work, size, False, env={"LC_ALL": "C"}))]
+        if utf8:  # the same text with UTF-8 words of the same byte lengths, in the UTF-8 view
+            top8, bottom8 = os.path.join(work, "u8", "top.txt"), os.path.join(work, "u8", "bottom.txt")
+            os.mkdir(os.path.dirname(top8))
+            make_text(top8, utf8=True)
+            with open(top8, "rb") as f:
+                data8 = bytearray(f.read())
+            data8[0] = ord("#") if data8[0] != ord("#") else ord("%")
+            with open(bottom8, "wb") as f:
+                f.write(data8)
+            runs.append(("duoview, UTF-8 text, marks off", run_duoview(binary, top8, bottom8, work, size, False)))
         ls = run_less(top, work, size)
         pane = {"split": (rows - 3) // 2, "full": rows - 2}
         for title, dv in runs:
             print("%-28s %8s %8s %7s %10s" % (title, "bytes", "largest", "frames", "bytes/row"))
-            for name, (b, largest, frames, _) in dv.items():
+            for name, (b, largest, frames, _) in ((n, v) for n, v in dv.items() if not n.startswith("_")):
                 per_row = "" if "Down" in name else "%.1f" % (b / (pane[name.split()[0]] if "Pg" in name else rows))
                 print("%-28s %8.1f %8d %7.2f %10s" % (name, b, largest, frames, per_row))
         print("%-28s %8s %8s %7s %10s" % ("less (%s)" % where, "bytes", "largest", "", "bytes/row"))
         for name, (b, largest, _, _) in ls.items():
             per_row = "" if name == "Down" else "%.1f" % (b / (rows - 1 if "Pg" in name else rows))
             print("%-28s %8.1f %8d %7s %10s" % (name, b, largest, "", per_row))
+        if utf8:
+            ascii_run, utf8_run = runs[1][1], runs[-1][1]
+            own = utf8_run["_screen"] - ascii_run["_screen"]
+            print("UTF-8 view: the screen's glyphs take %d bytes more than with the ASCII text" % own)
+            for name in ("full redraw", "full PgDn", "full PgUp", "split PgDn"):
+                print("  %-26s %+8.1f bytes against the ASCII text" % (name, utf8_run[name][0] - ascii_run[name][0]))
         if dump:
             for title, dv in runs + [("less (%s)" % where, ls)]:
-                for name, (_, _, _, last) in dv.items():
+                for name, (_, _, _, (keys, changed)) in ((n, v) for n, v in dv.items() if not n.startswith("_")):
                     view = "full" if name.startswith("full") or title.startswith("less") else "split"
-                    print("\n== %s: %s, the last key: %d bytes" % (title, name, len(last)))
-                    print(breakdown(last, cols, rows, view))
-                    print(shown(last))
+                    cells = ""
+                    if changed:
+                        cells = (" (cells changed per key: %.1f recoloured on rows that stayed or moved, %.1f on new rows)" %
+                                 (sum(c[0] for c in changed) / len(changed), sum(c[1] for c in changed) / len(changed)))
+                    print("\n== %s: %s, per key%s" % (title, name, cells))
+                    print(breakdown(b"".join(keys), cols, rows, view, len(keys)))
+                    print("-- the last key, %d bytes:" % len(keys[-1]))
+                    print(shown(keys[-1]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -84,10 +84,17 @@ bool TmuxPane(const std::string& term, bool insideTmux) {
   return insideTmux && (term.starts_with("tmux") || term.starts_with("screen"));
 }
 
+// Terminals whose terminfo entry has rep: REP repeats the glyph before it.
+bool Repeats(const std::string& term) {
+  static constexpr std::string_view Known[] = {"xterm", "xterm-256color", "xterm-kitty", "foot", "foot-direct"};
+  return std::find(std::begin(Known), std::end(Known), term) != std::end(Known);
+}
+
 } // namespace
 
 void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8, bool insideTmux) {
   view.backColourErase = !insideScreen && (ErasesWithPen(term) || TmuxPane(term, insideTmux));
+  view.repeat = !insideScreen && Repeats(term);
   view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
   view.utf8 = utf8;
 }
@@ -111,6 +118,7 @@ struct Target {
   bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
   bool erase; // EL and ECH fill with the pen's background
   int rows, cols; // the screen's size
+  bool repeat; // REP is known
 };
 
 // The character a cell shows where the terminal takes UTF-8.
@@ -198,6 +206,14 @@ size_t BytesAsIs(const Pen& p, Cell c, bool utf8) {
   }
   const Charset need = Needs(c.ch);
   return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
+}
+
+// Whether two cells of one cell's width show the same glyph.
+bool SameGlyph(Cell a, Cell b, bool utf8) {
+  if (a.half != Half::None || b.half != Half::None) return false;
+  if (utf8) return Shown(a) == Shown(b);
+  const FallbackGlyph ga = Cp437Fallback(a.ch), gb = Cp437Fallback(b.ch);
+  return ga.ch == gb.ch && ga.lineDrawing == gb.lineDrawing;
 }
 
 void AppendGlyph(std::string& s, Pen& p, Cell c, bool utf8) {
@@ -396,8 +412,12 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
 // right: the changed cells are written, or a changed run of blanks of one
 // background is erased (ECH, EL where it reaches the end of the row) where
 // that is shorter. onlyAttr >= 0: only the changed cells of that attribute.
+// shown (when given) is updated where the row now shows cells.
 void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t,
-               int onlyAttr = -1) {
+               int onlyAttr = -1, Cell* shown = nullptr) {
+  auto nowShown = [&](int from, int to) {
+    if (shown != nullptr) std::copy(cells + from, cells + to + 1, shown + from);
+  };
   std::vector<bool> differs(static_cast<size_t>(t.cols));
   for (int c = 0; c < t.cols; ++c) {
     differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
@@ -418,7 +438,24 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     if (!t.erase || !Erasable(cells[c], t.mode)) {
       MoveTo(out, p, r, c, cells, t);
       Put(out, p, cells[c], t);
-      c += cells[c].half == Half::Left ? 2 : 1;
+      const int width = cells[c].half == Half::Left ? 2 : 1;
+      nowShown(c, c + width - 1);
+      c += width;
+      if (t.repeat && width == 1) {
+        const Cell glyph = cells[c - 1];
+        int n = 0;
+        while (c + n < t.cols && differs[c + n] && SameGlyph(cells[c + n], glyph, t.utf8) &&
+               PenShows(p, cells[c + n], t.mode)) {
+          ++n;
+        }
+        const std::string repeat = CsiCount(n, 'b');
+        if (n > 0 && repeat.size() < BytesAsIs(p, glyph, t.utf8) * static_cast<size_t>(n)) {
+          out += repeat;
+          p.col += n;
+          nowShown(c, c + n - 1);
+          c += n;
+        }
+      }
       continue;
     }
     const uint32_t look = Look(cells[c], t.mode);
@@ -460,6 +497,7 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
       out += written;
       p = pw;
     }
+    nowShown(c, last); // blanks of one look, written or erased
     c = last + 1;
   }
 }
@@ -715,6 +753,15 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
     d.pen.top = before.regionTop;
     d.pen.bottom = before.regionBottom;
     std::fill(known.begin(), known.end(), 1);
+    if (!moves.empty() && d.pen.attr >= 0) {
+      // The cells in the pen's attribute that no move touches go first, as
+      // the rows a move brings in may need another pen.
+      std::vector<char> moved(static_cast<size_t>(now.rows), 0);
+      for (const RowMove& m : moves) std::fill(moved.begin() + m.top, moved.begin() + m.bottom + 1, 1);
+      for (int r = 0; r < now.rows; ++r) {
+        if (!moved[static_cast<size_t>(r)]) EncodeRow(d.body, d.pen, r, now[r], d.view.cells[r], t, d.pen.attr, d.view.cells[r]);
+      }
+    }
     for (const RowMove& m : moves) {
       const int fill = FillAttr(now, m, t, penFill, d.pen.attr);
       AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode, t.rows, t.cols);
@@ -758,7 +805,7 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
 } // namespace
 
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
-  const Target t{mode, view.utf8, view.backColourErase, grid.Rows(), grid.Cols()};
+  const Target t{mode, view.utf8, view.backColourErase, grid.Rows(), grid.Cols(), view.repeat};
   CellRows now;
   now.Resize(grid.Rows(), grid.Cols());
   for (int r = 0; r < now.rows; ++r) {

@@ -51,13 +51,15 @@ struct TermView {
   bool backColourErase = true; // erasing fills with the pen's background (EL is usable)
   bool scrollSequences = true; // SU and SD are known (not on the Linux console: IND and RI instead)
   bool utf8 = true;            // glyphs as UTF-8; false: ASCII and the DEC line-drawing set
+  bool repeat = false;         // REP (CSI n b) repeats the glyph just written
 };
 
 // Sets what view may use on the terminal named by TERM (insideScreen: STY is
 // set, GNU screen, which erases in the default colours; utf8: the locale's
 // character set is UTF-8; insideTmux: TMUX is set). Erasing is used only
 // where TERM names a terminal known to erase with the pen's background
-// (xterm, rxvt, the Linux console, a tmux pane).
+// (xterm, rxvt, the Linux console, a tmux pane), REP only where TERM's
+// terminfo entry has rep (xterm, kitty, foot) and GNU screen is not between.
 void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8,
                           bool insideTmux = false);
 
