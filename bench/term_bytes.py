@@ -68,20 +68,22 @@ def make_text(path, lines=3000, seed=7, utf8=False):
 
 def changes(old, new):
     """Cells a key changed: (recoloured, other) where recoloured are the cells
-    of rows that only stayed or moved (the same characters as an old row)
-    whose colours changed, and other the cells that changed on new rows."""
+    of rows that only stayed or moved (the same characters as an old row, the
+    scroll-bar column left out) whose colours changed, and other the cells
+    that changed on new rows and in the scroll-bar column."""
     def text(row):
-        return "".join(cell[0] for cell in row)
+        return "".join(cell[0] for cell in row[:-1])
     rows_of = {}
     for i, row in enumerate(old):
         rows_of.setdefault(text(row), []).append(i)
     recoloured = other = 0
     for r, row in enumerate(new):
+        other += old[r][-1] != row[-1]
         found = rows_of.get(text(row), [])
         if not found:
-            other += sum(a != b for a, b in zip(old[r], row))
+            other += sum(a != b for a, b in zip(old[r][:-1], row[:-1]))
             continue
-        recoloured += min(sum(a != b for a, b in zip(old[i], row)) for i in found)
+        recoloured += min(sum(a != b for a, b in zip(old[i][:-1], row[:-1])) for i in found)
     return recoloured, other
 
 

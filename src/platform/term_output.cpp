@@ -343,18 +343,25 @@ bool VerticalReaches(const Pen& p, int to) {
 // margin, where a line feed scrolls the region.
 bool LineFeedsReach(const Pen& p, int to) { return p.top >= 0 && !(p.row <= p.bottom && p.bottom < to); }
 
-// The ways from the pen's row to row r that keep its column: line feeds,
-// CUD or CUU, VPA. None leaves a pending wrap.
-std::vector<std::string> VerticalMoves(const Pen& p, int r) {
-  std::vector<std::string> ways;
-  if (r == p.row) {
-    ways.emplace_back();
-    return ways;
+size_t Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
+
+// Moves the pen to row r keeping its column, the shortest way: line feeds,
+// CUD or CUU, VPA. None leaves a pending wrap, so none starts from one.
+void AppendVerticalMove(std::string& out, Pen& p, int r) {
+  if (r == p.row) return;
+  const int n = r > p.row ? r - p.row : p.row - r;
+  const char final = r > p.row ? 'B' : 'A';
+  const size_t vpa = 3 + Digits(r + 1);
+  const size_t relative = VerticalReaches(p, r) ? (n == 1 ? 3 : 3 + Digits(n)) : vpa + 1;
+  const size_t feeds = r > p.row && LineFeedsReach(p, r) ? static_cast<size_t>(n) : vpa + 1;
+  if (feeds <= relative && feeds <= vpa) {
+    out.append(static_cast<size_t>(n), '\n');
+  } else if (relative <= vpa) {
+    out += CsiCount(n, final);
+  } else {
+    out += "\x1b[" + std::to_string(r + 1) + 'd';
   }
-  if (r > p.row && LineFeedsReach(p, r)) ways.emplace_back(static_cast<size_t>(r - p.row), '\n');
-  if (VerticalReaches(p, r)) ways.push_back(CsiCount(r > p.row ? r - p.row : p.row - r, r > p.row ? 'B' : 'A'));
-  ways.push_back("\x1b[" + std::to_string(r + 1) + 'd');
-  return ways;
+  p.row = r;
 }
 
 // Moves the pen to (r, c) the shortest way: CUP, or a move up or down and
@@ -367,40 +374,23 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
   Pen bestPen = p;
   bestPen.row = r;
   bestPen.col = c;
-  auto consider = [&](std::string way, const Pen& q) {
-    if (way.size() < best.size()) {
-      best.swap(way);
-      bestPen = q;
-    }
-  };
   if (p.row >= 0 && p.col >= 0) {
     const bool pendingWrap = p.col >= t.cols;
-    std::vector<int> starts; // the column the vertical move is made from
-    if (pendingWrap) {
-      starts = {0, c};
-    } else {
-      starts = {p.col};
-    }
-    for (const int from : starts) {
-      std::string lead;
+    for (int way = 0; way < (pendingWrap ? 2 : 1); ++way) {
+      std::string s;
       Pen q = p;
-      if (pendingWrap && r != p.row) {
-        lead = from == 0 ? std::string("\r") : "\x1b[" + std::to_string(from + 1) + 'G';
-        q.col = from;
+      if (pendingWrap && way == 0) {
+        s = "\r";
+        q.col = 0;
+      } else if (pendingWrap) {
+        s = "\x1b[" + std::to_string(c + 1) + 'G';
+        q.col = c;
       }
-      if (pendingWrap && r == p.row) { // only along the row
-        std::string way;
-        AppendColumnMove(way, q, c, row, t);
-        q.row = r;
-        consider(std::move(way), q);
-        break;
-      }
-      for (const std::string& down : VerticalMoves(q, r)) {
-        std::string way = lead + down;
-        Pen w = q;
-        w.row = r;
-        AppendColumnMove(way, w, c, row, t);
-        consider(std::move(way), w);
+      AppendVerticalMove(s, q, r);
+      AppendColumnMove(s, q, c, row, t);
+      if (s.size() < best.size()) {
+        best.swap(s);
+        bestPen = q;
       }
     }
   }
