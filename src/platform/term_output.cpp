@@ -208,13 +208,9 @@ size_t BytesAsIs(const Pen& p, Cell c, bool utf8) {
   return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
 }
 
-// Whether two cells of one cell's width show the same glyph.
-bool SameGlyph(Cell a, Cell b, bool utf8) {
-  if (a.half != Half::None || b.half != Half::None) return false;
-  if (utf8) return Shown(a) == Shown(b);
-  const FallbackGlyph ga = Cp437Fallback(a.ch), gb = Cp437Fallback(b.ch);
-  return ga.ch == gb.ch && ga.lineDrawing == gb.lineDrawing;
-}
+// Whether two cells of one cell's width hold the same character (and so
+// show the same glyph).
+bool SameCharacter(Cell a, Cell b) { return a.ch == b.ch && a.cp == b.cp && a.half == Half::None && b.half == Half::None; }
 
 void AppendGlyph(std::string& s, Pen& p, Cell c, bool utf8) {
   if (utf8) {
@@ -434,13 +430,13 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
       if (t.repeat && width == 1) {
         const Cell glyph = cells[c - 1];
         int n = 0;
-        while (c + n < t.cols && differs[c + n] && SameGlyph(cells[c + n], glyph, t.utf8) &&
+        while (c + n < t.cols && differs[c + n] && SameCharacter(cells[c + n], glyph) &&
                PenShows(p, cells[c + n], t.mode)) {
           ++n;
         }
-        const std::string repeat = CsiCount(n, 'b');
-        if (n > 0 && repeat.size() < BytesAsIs(p, glyph, t.utf8) * static_cast<size_t>(n)) {
-          out += repeat;
+        const size_t repeatBytes = n == 1 ? 3 : 3 + Digits(n);
+        if (n > 0 && repeatBytes < BytesAsIs(p, glyph, t.utf8) * static_cast<size_t>(n)) {
+          out += CsiCount(n, 'b');
           p.col += n;
           nowShown(c, c + n - 1);
           c += n;
