@@ -11,9 +11,10 @@ LC_ALL=C (ASCII and the line-drawing set); and the bytes of a full redraw
 (the terminal made one row taller and then its size again; the redraw at
 the size measured is counted).
 
-    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS] [--dump] [--utf8]
+    python3 bench/term_bytes.py build/duoview [text-file] [--size COLSxROWS] [--dump] [--utf8] [--term NAME]
 
---utf8 also measures the text with some words in UTF-8 (the same byte
+--term NAME tells the program TERM=NAME (what it may send follows from it;
+tmux draws it all the same). --utf8 also measures the text with some words in UTF-8 (the same byte
 lengths, characters of one and two cells) in the UTF-8 view, marks off, and
 sets what it adds against the glyph bytes the UTF-8 characters add to the
 screen.
@@ -308,6 +309,11 @@ def main():
     utf8 = "--utf8" in args
     if utf8:
         args.remove("--utf8")
+    term = {}
+    if "--term" in args:  # the program is told another TERM (tmux still draws what it sends)
+        at = args.index("--term")
+        term = {"TERM": args[at + 1]}
+        del args[at:at + 2]
     if not args:
         sys.exit(__doc__)
     binary = os.path.abspath(args[0])
@@ -326,11 +332,13 @@ def main():
         with open(bottom, "wb") as f:
             f.write(data)
         where = "tmux %dx%d" % size
-        runs = [("duoview (%s)" % where, run_duoview(binary, top, bottom, work, size, True, count_cells=dump)),
-                ("duoview, marks off", run_duoview(binary, top, bottom, work, size, False, count_cells=dump)),
-                ("duoview, LC_ALL=C", run_duoview(binary, top, bottom, work, size, True, env={"LC_ALL": "C"})),
+        if term:
+            where += ", TERM=" + term["TERM"]
+        runs = [("duoview (%s)" % where, run_duoview(binary, top, bottom, work, size, True, term, count_cells=dump)),
+                ("duoview, marks off", run_duoview(binary, top, bottom, work, size, False, term, count_cells=dump)),
+                ("duoview, LC_ALL=C", run_duoview(binary, top, bottom, work, size, True, dict(term, LC_ALL="C"))),
                 ("duoview, LC_ALL=C, marks off",
-                 run_duoview(binary, top, bottom, work, size, False, env={"LC_ALL": "C"}))]
+                 run_duoview(binary, top, bottom, work, size, False, dict(term, LC_ALL="C")))]
         if utf8:  # the same text with UTF-8 words of the same byte lengths, in the UTF-8 view
             top8, bottom8 = os.path.join(work, "u8", "top.txt"), os.path.join(work, "u8", "bottom.txt")
             os.mkdir(os.path.dirname(top8))
@@ -340,7 +348,7 @@ def main():
             data8[0] = ord("#") if data8[0] != ord("#") else ord("%")
             with open(bottom8, "wb") as f:
                 f.write(data8)
-            runs.append(("duoview, UTF-8 text, marks off", run_duoview(binary, top8, bottom8, work, size, False)))
+            runs.append(("duoview, UTF-8 text, marks off", run_duoview(binary, top8, bottom8, work, size, False, term)))
         ls = run_less(top, work, size)
         pane = {"split": (rows - 3) // 2, "full": rows - 2}
         for title, dv in runs:
