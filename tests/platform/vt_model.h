@@ -88,7 +88,8 @@ class VtModel {
     if (changed_ && !sync_ && (shifted_ ? g1Lines_ : g0Lines_)) Error("frame ended in the line-drawing set");
   }
 
-  // REP (CSI n b) known: it repeats the glyph written just before it.
+  // REP (CSI n b) known, as on xterm (the default): it repeats the glyph
+  // written just before it; off, REP is an error.
   void AllowRepeat(bool on) { repeatKnown_ = on; }
 
   const VtCell& At(int row, int col) const { return cells_[row][col]; } // 0-based
@@ -440,7 +441,7 @@ class VtModel {
   int cursorStyle_ = 0;
   bool sync_ = false;
   int scrolls_ = 0, erases_ = 0, lineDrawn_ = 0, wideDrawn_ = 0, repeats_ = 0;
-  bool repeatKnown_ = false;
+  bool repeatKnown_ = true;
   size_t fed_ = 0;            // bytes fed so far
   size_t escAt_ = 0;          // fed_ at the last ESC
   size_t lastGlyphEnd_ = 0;   // fed_ at the last byte of the last glyph
