@@ -5,7 +5,7 @@
 // terminal exactly as the grid holds them, with no sequence the model does
 // not know. The first
 // byte picks the terminal: colour mode, erase in the pen's colour, SU/SD,
-// UTF-8.
+// UTF-8, REP.
 #include <algorithm>
 #include <string>
 
@@ -79,9 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t terminal = in.Byte();
   const ColourMode mode = terminal % 3 == 0 ? ColourMode::Ansi16 : terminal % 3 == 1 ? ColourMode::TrueColour : ColourMode::Mono;
   const bool bce = (terminal & 4) != 0, scrollSeq = (terminal & 8) != 0, utf8 = (terminal & 16) != 0;
+  const bool rep = (terminal & 32) != 0;
   VtModel vt(bce, !utf8, 25, 80, dv::plat::OnePieceBytes);
+  vt.AllowRepeat(rep);
   TermView view;
   SetTerminalAbilities(view, scrollSeq ? "xterm" : "linux", !bce, utf8);
+  view.repeat = rep;
   CellGrid grid;
   std::string out;
   for (int frame = 0; frame < 12 && !in.Empty(); ++frame) {
@@ -136,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 5: // the whole screen in one cell
           grid.Fill(AnyCell(in));
           break;
-        case 6: // the terminal was given away and may have kept the line-drawing set
+        case 6: // the terminal was given away and may have kept the line-drawing set and a scroll region
           view.valid = false;
-          vt.Feed("\x1b(0\x1b)0\x0e");
+          vt.Feed("\x1b(0\x1b)0\x0e\x1b[3;9r");
           break;
         case 7: { // a character of the UTF-8 view: one cell and a placeholder, or a wide one
           static constexpr uint32_t Narrow[] = {0xFC, 0x20AC, 0x10348, 0x02D1};

@@ -84,10 +84,17 @@ bool TmuxPane(const std::string& term, bool insideTmux) {
   return insideTmux && (term.starts_with("tmux") || term.starts_with("screen"));
 }
 
+// Terminals whose terminfo entry has rep: REP repeats the glyph before it.
+bool Repeats(const std::string& term) {
+  static constexpr std::string_view Known[] = {"xterm", "xterm-256color", "xterm-kitty", "foot", "foot-direct"};
+  return std::find(std::begin(Known), std::end(Known), term) != std::end(Known);
+}
+
 } // namespace
 
 void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8, bool insideTmux) {
   view.backColourErase = !insideScreen && (ErasesWithPen(term) || TmuxPane(term, insideTmux));
+  view.repeat = !insideScreen && Repeats(term);
   view.scrollSequences = !(term == "linux" || term.starts_with("linux-"));
   view.utf8 = utf8;
 }
@@ -96,8 +103,7 @@ namespace {
 
 constexpr char ShiftOut = 0x0E; // G1, the line-drawing set, in use
 constexpr char ShiftIn = 0x0F;  // G0, ASCII, in use
-// Scroll region off (which homes the cursor); then the screen is cleared.
-constexpr std::string_view RegionOff = "\x1b[r";
+// The screen is cleared after RegionOff (which homes the cursor).
 constexpr std::string_view ClearScreen = "\x1b[2J";
 // G0 is ASCII and in use, whatever was left before; without UTF-8, G1 is
 // the line-drawing set.
@@ -112,6 +118,7 @@ struct Target {
   bool utf8;  // glyphs as UTF-8; otherwise ASCII and the line-drawing set
   bool erase; // EL and ECH fill with the pen's background
   int rows, cols; // the screen's size
+  bool repeat; // REP is known
 };
 
 // The character a cell shows where the terminal takes UTF-8.
@@ -186,6 +193,7 @@ struct Pen {
   int attr = -1;            // attribute whose SGR is in force, -1 unknown
   int row = -1, col = -1;   // cursor, 0-based, -1 unknown; col cols: just past the last column
   bool lineDrawing = false; // G1, the line-drawing set, is in use
+  int top = -1, bottom = -1; // the scroll region in force, 0-based rows; -1 unknown
 };
 
 // Bytes that write c in the character set in use and move on one cell; 0
@@ -199,6 +207,10 @@ size_t BytesAsIs(const Pen& p, Cell c, bool utf8) {
   const Charset need = Needs(c.ch);
   return (need == Charset::LineDrawing && !p.lineDrawing) || (need == Charset::Ascii && p.lineDrawing) ? 0 : 1;
 }
+
+// Whether two cells of one cell's width hold the same character (and so
+// show the same glyph).
+bool SameCharacter(Cell a, Cell b) { return a.ch == b.ch && a.cp == b.cp && a.half == Half::None && b.half == Half::None; }
 
 void AppendGlyph(std::string& s, Pen& p, Cell c, bool utf8) {
   if (utf8) {
@@ -315,9 +327,42 @@ void AppendColumnMove(std::string& s, Pen& p, int c, const Cell* row, const Targ
   p.col = c;
 }
 
-// Moves the pen to (r, c) the shortest way: CUP, or a move up or down (line
-// feeds, CUU, CUD: no scroll region is in force while cells are written)
-// and one along the row.
+// How far CUD (down) or CUU (up) can take the cursor from row: a cursor
+// inside the scroll region stops at its margin.
+bool VerticalReaches(const Pen& p, int to) {
+  if (p.top < 0) return false;
+  if (to > p.row) return p.row > p.bottom || to <= p.bottom;
+  return p.row < p.top || to >= p.top;
+}
+
+// Line feeds from the pen's row down to row to stay clear of the bottom
+// margin, where a line feed scrolls the region.
+bool LineFeedsReach(const Pen& p, int to) { return p.top >= 0 && !(p.row <= p.bottom && p.bottom < to); }
+
+size_t Digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
+
+// Moves the pen to row r keeping its column, the shortest way: line feeds,
+// CUD or CUU, VPA. None leaves a pending wrap, so none starts from one.
+void AppendVerticalMove(std::string& out, Pen& p, int r) {
+  if (r == p.row) return;
+  const int n = r > p.row ? r - p.row : p.row - r;
+  const char final = r > p.row ? 'B' : 'A';
+  const size_t vpa = 3 + Digits(r + 1);
+  const size_t relative = VerticalReaches(p, r) ? (n == 1 ? 3 : 3 + Digits(n)) : vpa + 1;
+  const size_t feeds = r > p.row && LineFeedsReach(p, r) ? static_cast<size_t>(n) : vpa + 1;
+  if (feeds <= relative && feeds <= vpa) {
+    out.append(static_cast<size_t>(n), '\n');
+  } else if (relative <= vpa) {
+    out += CsiCount(n, final);
+  } else {
+    out += "\x1b[" + std::to_string(r + 1) + 'd';
+  }
+  p.row = r;
+}
+
+// Moves the pen to (r, c) the shortest way: CUP, or a move up or down and
+// one along the row; from a pending wrap the column is set first (CR or
+// CHA), as a move up or down keeps the wrap pending on some terminals.
 void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Target& t) {
   if (p.row == r && p.col == c) return;
   std::string best;
@@ -326,23 +371,21 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
   bestPen.row = r;
   bestPen.col = c;
   if (p.row >= 0 && p.col >= 0) {
-    for (const bool lineFeeds : {true, false}) {
-      if (lineFeeds ? r < p.row : r == p.row) continue;
-      std::string way;
+    const bool pendingWrap = p.col >= t.cols;
+    for (int way = 0; way < (pendingWrap ? 2 : 1); ++way) {
+      std::string s;
       Pen q = p;
-      if (q.col >= t.cols && r != q.row) { // leave the pending wrap before moving up or down
-        way += '\r';
+      if (pendingWrap && way == 0) {
+        s = "\r";
         q.col = 0;
+      } else if (pendingWrap) {
+        s = "\x1b[" + std::to_string(c + 1) + 'G';
+        q.col = c;
       }
-      if (lineFeeds) {
-        way.append(static_cast<size_t>(r - q.row), '\n');
-      } else {
-        way += CsiCount(r > q.row ? r - q.row : q.row - r, r > q.row ? 'B' : 'A');
-      }
-      q.row = r;
-      AppendColumnMove(way, q, c, row, t);
-      if (way.size() < best.size()) {
-        best.swap(way);
+      AppendVerticalMove(s, q, r);
+      AppendColumnMove(s, q, c, row, t);
+      if (s.size() < best.size()) {
+        best.swap(s);
         bestPen = q;
       }
     }
@@ -355,8 +398,12 @@ void MoveTo(std::string& out, Pen& p, int r, int c, const Cell* row, const Targe
 // right: the changed cells are written, or a changed run of blanks of one
 // background is erased (ECH, EL where it reaches the end of the row) where
 // that is shorter. onlyAttr >= 0: only the changed cells of that attribute.
+// shown (when given) is updated where the row now shows cells.
 void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* old, const Target& t,
-               int onlyAttr = -1) {
+               int onlyAttr = -1, Cell* shown = nullptr) {
+  auto nowShown = [&](int from, int to) {
+    if (shown != nullptr) std::copy(cells + from, cells + to + 1, shown + from);
+  };
   std::vector<bool> differs(static_cast<size_t>(t.cols));
   for (int c = 0; c < t.cols; ++c) {
     differs[c] = (old == nullptr || Look(cells[c], t.mode) != Look(old[c], t.mode)) &&
@@ -377,7 +424,24 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
     if (!t.erase || !Erasable(cells[c], t.mode)) {
       MoveTo(out, p, r, c, cells, t);
       Put(out, p, cells[c], t);
-      c += cells[c].half == Half::Left ? 2 : 1;
+      const int width = cells[c].half == Half::Left ? 2 : 1;
+      nowShown(c, c + width - 1);
+      c += width;
+      if (t.repeat && width == 1) {
+        const Cell glyph = cells[c - 1];
+        int n = 0;
+        while (c + n < t.cols && differs[c + n] && SameCharacter(cells[c + n], glyph) &&
+               PenShows(p, cells[c + n], t.mode)) {
+          ++n;
+        }
+        const size_t repeatBytes = n == 1 ? 3 : 3 + Digits(n);
+        if (n > 0 && repeatBytes < BytesAsIs(p, glyph, t.utf8) * static_cast<size_t>(n)) {
+          out += CsiCount(n, 'b');
+          p.col += n;
+          nowShown(c, c + n - 1);
+          c += n;
+        }
+      }
       continue;
     }
     const uint32_t look = Look(cells[c], t.mode);
@@ -419,6 +483,7 @@ void EncodeRow(std::string& out, Pen& p, int r, const Cell* cells, const Cell* o
       out += written;
       p = pw;
     }
+    nowShown(c, last); // blanks of one look, written or erased
     c = last + 1;
   }
 }
@@ -462,29 +527,47 @@ int FillAttr(const CellRows& now, const RowMove& m, const Target& t, int penAttr
   return first[best];
 }
 
-// Moves the rows of the region with a scroll region, which is reset at
-// once (the cursor goes home). The rows that come in are blanks of the
-// pen's background: the pen is set to fill first (when fill >= 0).
-void AppendRowMove(std::string& out, Pen& p, const RowMove& m, int fill, bool scrollSequences, ColourMode mode) {
+// Moves the rows of the region with a scroll region, set unless it is in
+// force already (setting it homes the cursor) and left set. The rows that
+// come in are blanks of the pen's background: the pen is set to fill first
+// (when fill >= 0).
+void AppendRowMove(std::string& out, Pen& p, const RowMove& m, int fill, bool scrollSequences, ColourMode mode,
+                   int rows, int cols) {
   if (fill >= 0 && !PenShows(p, Cell{' ', static_cast<uint8_t>(fill)}, mode)) {
     SetPen(out, p, static_cast<uint8_t>(fill), mode);
   }
-  out += "\x1b[" + std::to_string(m.top + 1) + ';' + std::to_string(m.bottom + 1) + 'r';
+  if (p.top != m.top || p.bottom != m.bottom) {
+    if (m.top == 0 && m.bottom == rows - 1) {
+      out += RegionOff;
+    } else {
+      out += "\x1b[";
+      if (m.top > 0) out += std::to_string(m.top + 1);
+      out += ';' + std::to_string(m.bottom + 1) + 'r';
+    }
+    p.top = m.top;
+    p.bottom = m.bottom;
+    p.row = p.col = 0;
+  }
   const int n = Incoming(m);
   if (scrollSequences) {
     out += CsiCount(n, m.k > 0 ? 'S' : 'T');
   } else { // IND scrolls at the bottom margin, RI at the top one
-    AppendCup(out, (m.k > 0 ? m.bottom : m.top) + 1, 1);
+    const int at = m.k > 0 ? m.bottom : m.top;
+    if (p.row != at || p.col < 0 || p.col >= cols) { // at the margin, no wrap pending
+      AppendCup(out, at + 1, 1);
+      p.row = at;
+      p.col = 0;
+    }
     for (int i = 0; i < n; ++i) out += m.k > 0 ? "\x1b" "D" : "\x1b" "M";
   }
-  out += "\x1b[r";
-  p.row = p.col = 0;
 }
 
-size_t RowMoveBytes(const RowMove& m, bool scrollSequences) {
+size_t RowMoveBytes(const RowMove& m, bool scrollSequences, const TermView& view, int rows, int cols) {
   std::string s;
   Pen p;
-  AppendRowMove(s, p, m, -1, scrollSequences, ColourMode::Ansi16);
+  p.top = view.regionTop;
+  p.bottom = view.regionBottom;
+  AppendRowMove(s, p, m, -1, scrollSequences, ColourMode::Ansi16, rows, cols);
   return s.size();
 }
 
@@ -559,7 +642,7 @@ std::vector<RowMove> PlanRowMoves(const CellRows& now, const TermView& view,
         for (int r = m.top; r <= m.bottom; ++r) free = free && !taken[r];
         if (!free) continue;
         const int fill = FillAttr(now, m, t, -1);
-        int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences));
+        int gain = -static_cast<int>(RowMoveBytes(m, view.scrollSequences, view, rows, cols));
         for (int r = m.top; r <= m.bottom; ++r) {
           const int from = r + k >= m.top && r + k <= m.bottom ? r + k : -1;
           gain += cost(r, r, -1) - cost(r, from, fill);
@@ -653,10 +736,21 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
     d.pen.attr = before.penAttr;
     d.pen.row = before.penRow;
     d.pen.col = before.penCol;
+    d.pen.top = before.regionTop;
+    d.pen.bottom = before.regionBottom;
     std::fill(known.begin(), known.end(), 1);
+    if (!moves.empty() && d.pen.attr >= 0) {
+      // The cells in the pen's attribute that no move touches go first, as
+      // the rows a move brings in may need another pen.
+      std::vector<char> moved(static_cast<size_t>(now.rows), 0);
+      for (const RowMove& m : moves) std::fill(moved.begin() + m.top, moved.begin() + m.bottom + 1, 1);
+      for (int r = 0; r < now.rows; ++r) {
+        if (!moved[static_cast<size_t>(r)]) EncodeRow(d.body, d.pen, r, now[r], d.view.cells[r], t, d.pen.attr, d.view.cells[r]);
+      }
+    }
     for (const RowMove& m : moves) {
       const int fill = FillAttr(now, m, t, penFill, d.pen.attr);
-      AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode);
+      AppendRowMove(d.body, d.pen, m, fill, before.scrollSequences, t.mode, t.rows, t.cols);
       ApplyRowMove(d.view, known, m, fill);
     }
   } else {
@@ -673,6 +767,8 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
     d.body += AsciiInUse;
     if (!t.utf8) d.body += LineDrawingInG1;
     d.pen.row = d.pen.col = 0;
+    d.pen.top = 0;
+    d.pen.bottom = now.rows - 1;
     for (Cell& cell : d.view.cells.cells) cell = Cell{' ', static_cast<uint8_t>(fill < 0 ? 0 : fill)};
     std::fill(known.begin(), known.end(), fill >= 0 ? 1 : 0);
   }
@@ -695,7 +791,7 @@ Drawing DrawCells(const CellRows& now, const TermView& before, const Target& t,
 } // namespace
 
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out) {
-  const Target t{mode, view.utf8, view.backColourErase, grid.Rows(), grid.Cols()};
+  const Target t{mode, view.utf8, view.backColourErase, grid.Rows(), grid.Cols(), view.repeat};
   CellRows now;
   now.Resize(grid.Rows(), grid.Cols());
   for (int r = 0; r < now.rows; ++r) {
@@ -759,6 +855,8 @@ void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::stri
   view.penAttr = pen.attr;
   view.penRow = pen.row;
   view.penCol = pen.col;
+  view.regionTop = pen.top;
+  view.regionBottom = pen.bottom;
 }
 
 } // namespace dv::plat

@@ -44,17 +44,22 @@ struct TermView {
   int cursorStyle = -1;      // DECSCUSR value in force, -1 unknown
   int penAttr = -1;          // attribute whose SGR is in force, -1 unknown
   int penRow = -1, penCol = -1; // where the terminal's cursor is (0-based), -1 unknown
+  // The scroll region in force (0-based rows), left set between frames; -1
+  // unknown. Whoever gives the terminal away resets it (RegionOff).
+  int regionTop = -1, regionBottom = -1;
   // What the terminal can do, set once by the console.
   bool backColourErase = true; // erasing fills with the pen's background (EL is usable)
   bool scrollSequences = true; // SU and SD are known (not on the Linux console: IND and RI instead)
   bool utf8 = true;            // glyphs as UTF-8; false: ASCII and the DEC line-drawing set
+  bool repeat = false;         // REP (CSI n b) repeats the glyph just written
 };
 
 // Sets what view may use on the terminal named by TERM (insideScreen: STY is
 // set, GNU screen, which erases in the default colours; utf8: the locale's
 // character set is UTF-8; insideTmux: TMUX is set). Erasing is used only
 // where TERM names a terminal known to erase with the pen's background
-// (xterm, rxvt, the Linux console, a tmux pane).
+// (xterm, rxvt, the Linux console, a tmux pane), REP only where TERM's
+// terminfo entry has rep (xterm, kitty, foot) and GNU screen is not between.
 void SetTerminalAbilities(TermView& view, const std::string& term, bool insideScreen, bool utf8,
                           bool insideTmux = false);
 
@@ -63,13 +68,18 @@ void SetTerminalAbilities(TermView& view, const std::string& term, bool insideSc
 // output: such a frame is sent without mode 2026 and with the cursor shown.
 constexpr size_t OnePieceBytes = 2048;
 
+// Sets the scroll region to the whole screen (and homes the cursor): what
+// the terminal is left with when the program gives it away.
+constexpr const char* RegionOff = "\x1b[r";
+
 // DECSCUSR style for a cursor of scan lines first..last: a steady underline
 // when it covers only the lower part of the cell, a steady block otherwise.
 int CursorStyle(int firstLine, int lastLine);
 
 // Appends to out the sequences that bring the terminal from view to grid,
 // and updates view. Nothing is appended when nothing changed. Rows that
-// moved by whole rows are moved by the terminal (a scroll region), runs of
+// moved by whole rows are moved by the terminal (a scroll region, which
+// stays set for the next frame), runs of
 // blanks are erased where that is shorter, and the frame is one
 // synchronised update that leaves G0 (ASCII) in use.
 void BuildFrame(const CellGrid& grid, TermView& view, ColourMode mode, std::string& out);

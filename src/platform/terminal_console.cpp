@@ -21,8 +21,9 @@ constexpr std::string_view KittyQuery = "\x1b[?u\x1b[c";
 // Disambiguate, event types, alternate keys, every key as an escape code, text.
 constexpr std::string_view KittyPush = "\x1b[>31u";
 constexpr std::string_view KittyPop = "\x1b[<u";
-// G0 (ASCII) back in use, in case a frame was cut short in the line-drawing set.
-constexpr std::string_view ResetPen = "\x0f\x1b[0m\x1b[?25h\x1b[0 q";
+// G0 (ASCII) back in use, in case a frame was cut short in the line-drawing
+// set; the scroll region the frames leave set back to the whole screen.
+constexpr std::string_view ResetPen = "\x0f\x1b[0m\x1b[r\x1b[?25h\x1b[0 q";
 constexpr std::string_view ModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l";
 constexpr std::string_view LeaveScreen = "\x1b[?1036r\x1b[?1049l";
 
@@ -54,7 +55,7 @@ std::string EnvText(const char* name) {
   return v != nullptr ? v : "";
 }
 
-// Exit order: pen, cursor, mouse and paste off, kitty flags popped, main screen.
+// Exit order: pen, scroll region, cursor, mouse and paste off, kitty flags popped, main screen.
 std::string RestoreSequence(bool kitty) {
   std::string s(ResetPen);
   s += ModesOff;
@@ -201,7 +202,7 @@ void TerminalConsole::CheckSize() {
     mouse_.Reset();
   }
   if (tooSmall_ && (changed || !wasSmall)) {
-    term::WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" +
+    term::WriteAll(std::string(RegionOff) + "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" +
                    WrapAtBlanks("DUOVIEW! needs a terminal of at least " + std::to_string(MinCols) + " x " +
                                     std::to_string(MinRows) + "; this one is " + std::to_string(cols) +
                                     "x" + std::to_string(rows) + ". Please enlarge it.",

@@ -25,12 +25,13 @@ struct Config {
   bool bce;       // the terminal erases in the pen's background
   bool scrollSeq; // SU/SD known
   bool utf8;
+  bool rep = false; // REP known
 };
 
 std::string ConfigText(const Config& c) {
   const char* mode = c.mode == ColourMode::Ansi16 ? "ansi16" : c.mode == ColourMode::TrueColour ? "rgb" : "mono";
   return std::string(mode) + (c.bce ? " bce" : " no-bce") + (c.scrollSeq ? " SU/SD" : " IND/RI") +
-         (c.utf8 ? " utf8" : " ascii");
+         (c.utf8 ? " utf8" : " ascii") + (c.rep ? " REP" : "");
 }
 
 std::string Visible(const std::string& bytes) {
@@ -242,6 +243,8 @@ class FrameCheck {
   explicit FrameCheck(const Config& cfg, int rows = ScreenRows, int cols = ScreenCols)
       : grid(rows, cols), cfg_(cfg), vt_(cfg.bce, !cfg.utf8, rows, cols, OnePieceBytes) {
     SetTerminalAbilities(view_, cfg.scrollSeq ? "xterm" : "linux", !cfg.bce, cfg.utf8);
+    view_.repeat = cfg.rep;
+    vt_.AllowRepeat(cfg.rep);
   }
 
   CellGrid grid;
@@ -285,10 +288,10 @@ class FrameCheck {
   }
 
   // As after the terminal was given away: whoever had it may have left the
-  // line-drawing set in use.
+  // line-drawing set in use and a scroll region set.
   void Forget() {
     view_.valid = false;
-    vt_.Feed("\x1b(0\x1b)0\x0e");
+    vt_.Feed("\x1b(0\x1b)0\x0e\x1b[2;5r");
   }
   const VtModel& Vt() const { return vt_; }
   // The terminal's window and the grid take another size.
@@ -306,7 +309,9 @@ class FrameCheck {
 std::vector<Config> AllConfigs() {
   std::vector<Config> all;
   for (ColourMode mode : {ColourMode::Ansi16, ColourMode::TrueColour, ColourMode::Mono}) {
-    for (int bits = 0; bits < 8; ++bits) all.push_back({mode, (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0});
+    for (int bits = 0; bits < 16; ++bits) {
+      all.push_back({mode, (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0});
+    }
   }
   return all;
 }
@@ -354,6 +359,7 @@ void RandomScreens(bool unicode) {
     if (unicode && cfg.utf8) {
       EXPECT_TRUE(check.Vt().DrewWide()) << ConfigText(cfg);
     }
+    EXPECT_EQ(check.Vt().Repeated(), cfg.rep) << ConfigText(cfg);
   }
 }
 
@@ -458,6 +464,7 @@ TEST(TermFrames, RowsScrolledInShowThePaneColourWhereErasingMayNot) {
     TermView view;
     SetTerminalAbilities(view, c.term, false, true, c.tmux);
     VtModel vt(c.erasesWithPen, false, ScreenRows, ScreenCols, OnePieceBytes);
+    vt.AllowRepeat(view.repeat); // which terminals have REP is checked on its own
     CellGrid grid;
     std::vector<std::vector<Cell>> file(30, std::vector<Cell>(ScreenCols, Cell{' ', 0x17}));
     for (size_t i = 0; i < file.size(); ++i) {
@@ -499,6 +506,7 @@ TEST(TermFrames, AFullRedrawClearsToTheCommonestBlankWhereErasingMay) {
     TermView view;
     SetTerminalAbilities(view, c.term, false, true, c.tmux);
     VtModel vt(c.erasesWithPen, false, ScreenRows, ScreenCols, OnePieceBytes);
+    vt.AllowRepeat(view.repeat); // which terminals have REP is checked on its own
     CellGrid grid;
     grid.Fill(Cell{' ', 0x1F});
     const Cell word[] = {{'d', 0x1F}, {'i', 0x1F}, {'f', 0x1F}, {'f', 0x1F}};
@@ -516,6 +524,131 @@ TEST(TermFrames, AFullRedrawClearsToTheCommonestBlankWhereErasingMay) {
       }
     }
     EXPECT_EQ(out.size() < 100, c.erasesWithPen) << c.term << ", " << out.size() << " bytes";
+  }
+}
+
+// The program's screen as the terminals named by TERM get it, key after
+// key: each model terminal knows only what its terminal knows (REP where its
+// terminfo entry has rep, erasing in the pen's colour where it has bce), and
+// shows the grid after every frame. Between the moves of one pane the scroll
+// region stays set, so that the moves that follow cross its margins.
+TEST(TermFrames, TheProgramsMovesOnEveryKindOfTerminal) {
+  struct Kind {
+    const char* term;
+    bool tmux, screen; // TMUX / STY set
+    bool utf8;
+    bool bce, rep;     // what the terminal does
+  } const kinds[] = {
+      {"xterm-256color", false, false, true, true, true},  {"xterm", false, false, false, true, true},
+      {"xterm-kitty", false, false, true, false, true},    {"foot", false, false, true, false, true},
+      {"vte-256color", false, false, true, false, false},  {"alacritty", false, false, true, false, false},
+      {"rxvt-unicode-256color", false, false, true, true, false},
+      {"tmux-256color", true, false, true, true, false},   {"screen", false, true, true, false, false},
+      {"xterm-256color", false, true, true, false, false}, {"linux", false, false, false, true, false},
+  };
+  constexpr int PaneTop = 2, PaneRows = 11, LowerTop = 15;
+  constexpr uint8_t Text = 0x1F, Cursor = 0x1E, Bar = 0x5B, Status = 0x5F;
+  std::vector<std::string> lines(200);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = std::string(i % 4 == 0 ? 4 : 0, ' ') + "line " + std::to_string(i) + " of the file, some words";
+    lines[i].resize(20 + (i * 7) % 55, "abcdefghij"[i % 10]);
+  }
+  struct View {
+    int upper = 0, lower = 0;     // the first lines shown
+    int upperRow = 0, lowerRow = 0; // the cursor rows within the panes
+    bool box = false;             // a box line across the status rows
+  };
+  auto draw = [&](CellGrid& grid, const View& v) {
+    auto pane = [&](int top, int first, int cursor) {
+      for (int r = 0; r < PaneRows; ++r) {
+        const std::string& text = lines[static_cast<size_t>(first + r)];
+        for (int c = 1; c < ScreenCols; ++c) {
+          const size_t at = static_cast<size_t>(c - 1);
+          const Cell cell{static_cast<uint8_t>(at < text.size() ? text[at] : ' '), r == cursor ? Cursor : Text};
+          grid.Write(top + r, c, &cell, 1);
+        }
+        const bool thumb = r == first * PaneRows / static_cast<int>(lines.size());
+        const Cell bar{static_cast<uint8_t>(thumb ? ' ' : 0xB2), Bar};
+        grid.Write(top + r, ScreenCols, &bar, 1);
+      }
+    };
+    pane(PaneTop, v.upper, v.upperRow);
+    pane(LowerTop, v.lower, v.lowerRow);
+    for (int r : {13, 14}) {
+      const std::string status = " offset " + std::to_string((r == 13 ? v.upper : v.lower) * 40 + 17);
+      for (int c = 1; c <= ScreenCols; ++c) {
+        const size_t at = static_cast<size_t>(c - 1);
+        const Cell cell{static_cast<uint8_t>(v.box && c > 30 ? 0xCD : at < status.size() ? status[at] : ' '), Status};
+        grid.Write(r, c, &cell, 1);
+      }
+    }
+    grid.cursorRow = PaneTop + v.upperRow;
+    grid.cursorCol = 1;
+    grid.cursorVisible = true;
+  };
+  struct Move {
+    const char* name;
+    void (*apply)(View&);
+  } const moves[] = {
+      {"Down at the upper pane's bottom", [](View& v) { ++v.upper; }},
+      {"Down again", [](View& v) { ++v.upper; }},
+      {"Down at the lower pane's bottom", [](View& v) { ++v.lower; }},
+      {"Down at the upper pane's bottom after the lower", [](View& v) { ++v.upper; }},
+      {"the cursor up a row", [](View& v) { --v.upperRow; }},
+      {"Shift-Down at both bottoms", [](View& v) { ++v.upper, ++v.lower, v.upperRow = PaneRows - 1; }},
+      {"Up at the upper pane's top", [](View& v) { --v.upper, v.upperRow = 0; }},
+      {"PgDn", [](View& v) { v.upper += PaneRows; }},
+      {"PgUp", [](View& v) { v.upper -= PaneRows; }},
+      {"a box line drawn", [](View& v) { v.box = true; }},
+      {"the box line gone", [](View& v) { v.box = false; }},
+  };
+  for (const Kind& k : kinds) {
+    const std::string what = std::string(k.term) + (k.tmux ? " in tmux" : "") + (k.screen ? " in screen" : "");
+    TermView term;
+    SetTerminalAbilities(term, k.term, k.screen, k.utf8, k.tmux);
+    VtModel vt(k.bce, !k.utf8, ScreenRows, ScreenCols, OnePieceBytes);
+    vt.AllowRepeat(k.rep);
+    const Config cfg{ColourMode::Ansi16, k.bce, true, k.utf8};
+    CellGrid grid;
+    View v{40, 90, PaneRows - 1, PaneRows - 1};
+    std::string out;
+    auto frame = [&](const std::string& step) {
+      out.clear();
+      BuildFrame(grid, term, ColourMode::Ansi16, out);
+      vt.Feed(out);
+      ASSERT_TRUE(vt.Errors().empty()) << what << ", " << step << ": " << vt.Errors().front() << "\n" << Visible(out);
+      for (int r = 0; r < ScreenRows; ++r) {
+        Cell row[ScreenCols];
+        grid.ReadRow(r + 1, row);
+        for (int c = 0; c < ScreenCols; ++c) {
+          ASSERT_TRUE(test::LooksSame(vt.At(r, c), Expected(row, ScreenCols, c, cfg)))
+              << what << ", " << step << ": row " << r + 1 << " col " << c + 1 << "\n" << Visible(out);
+        }
+      }
+      ASSERT_EQ(vt.Row(), grid.cursorRow - 1) << what << ", " << step;
+      ASSERT_EQ(vt.Col(), grid.cursorCol - 1) << what << ", " << step;
+    };
+    draw(grid, v);
+    ASSERT_NO_FATAL_FAILURE(frame("the first screen"));
+    for (const Move& m : moves) {
+      m.apply(v);
+      draw(grid, v);
+      ASSERT_NO_FATAL_FAILURE(frame(m.name));
+      if (std::string(m.name) == "Down again") {
+        // Two rows of text change, a few status and scroll-bar cells: far
+        // less than the pane's rows sent again.
+        EXPECT_LT(out.size(), 3u * ScreenCols) << what << ": " << Visible(out);
+        EXPECT_TRUE(vt.RegionTop() != 0 || vt.RegionBottom() != ScreenRows - 1) << what << ", the region stays set";
+      }
+    }
+    EXPECT_TRUE(vt.Scrolled()) << what;
+    EXPECT_EQ(vt.Repeated(), k.rep) << what;
+    // Given away and taken back with another region set: drawn whole.
+    vt.Feed("\x1b[5;9r");
+    term.valid = false;
+    ASSERT_NO_FATAL_FAILURE(frame("redrawn whole"));
+    EXPECT_EQ(vt.RegionTop(), 0) << what;
+    EXPECT_EQ(vt.RegionBottom(), ScreenRows - 1) << what;
   }
 }
 

@@ -1,5 +1,5 @@
 // A small model of a VT terminal of 80 x 25 cells (or another size) for the tests: it applies
-// exactly the sequences the terminal console sends (cursor moves, SGR, EL,
+// exactly the sequences the terminal console sends (cursor moves, VPA, REP, SGR, EL,
 // ECH, ED, scroll regions, SU/SD/IND/RI, UTF-8 glyphs, wide characters of
 // two cells as the program's width table has them, the DEC line-drawing set
 // in G1 with SO/SI, cursor modes, mode 2026) and notes as an error anything
@@ -88,16 +88,23 @@ class VtModel {
     if (changed_ && !sync_ && (shifted_ ? g1Lines_ : g0Lines_)) Error("frame ended in the line-drawing set");
   }
 
+  // REP (CSI n b) known, as on xterm (the default): it repeats the glyph
+  // written just before it; off, REP is an error.
+  void AllowRepeat(bool on) { repeatKnown_ = on; }
+
   const VtCell& At(int row, int col) const { return cells_[row][col]; } // 0-based
   int Row() const { return row_; }
   int Col() const { return col_; }
   bool CursorVisible() const { return cursorVisible_; }
   int CursorStyle() const { return cursorStyle_; }
+  int RegionTop() const { return top_; }       // the scroll region, 0-based rows
+  int RegionBottom() const { return bottom_; }
   bool Synchronised() const { return sync_; }
   bool Scrolled() const { return scrolls_ > 0; }    // the terminal moved lines
   bool Erased() const { return erases_ > 0; }       // EL, ECH or ED was used
   bool DrewLines() const { return lineDrawn_ > 0; } // glyphs came from the line-drawing set
   bool DrewWide() const { return wideDrawn_ > 0; }  // wide characters were written
+  bool Repeated() const { return repeats_ > 0; }    // REP was used
   const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
@@ -153,6 +160,8 @@ class VtModel {
 
   void Print(uint32_t cp) {
     Changed();
+    lastGlyph_ = cp;
+    lastGlyphEnd_ = fed_;
     if (shifted_ ? g1Lines_ : g0Lines_) {
       cp = LineDrawing(static_cast<uint8_t>(cp));
       ++lineDrawn_;
@@ -187,6 +196,7 @@ class VtModel {
   }
 
   void Byte(uint8_t b) {
+    ++fed_;
     switch (state_) {
       case St::Ground: Ground(b); return;
       case St::Esc: Escape(b); return;
@@ -213,6 +223,7 @@ class VtModel {
     }
     if (b == 0x1B) {
       state_ = St::Esc;
+      escAt_ = fed_;
     } else if (b == '\r') {
       col_ = 0;
       wrapPending_ = false;
@@ -338,6 +349,10 @@ class VtModel {
         col_ = std::min(Param(p, 0, 1), Cols) - 1;
         wrapPending_ = false;
         return;
+      case 'd': // some terminals keep a pending wrap across VPA
+        if (wrapPending_) Error("VPA with a wrap pending");
+        row_ = std::min(Param(p, 0, 1), Rows) - 1;
+        return;
       case 'X': {
         Changed();
         ++erases_;
@@ -372,8 +387,20 @@ class VtModel {
       case 'S': ScrollUp(Param(p, 0, 1)); return;
       case 'T': ScrollDown(Param(p, 0, 1)); return;
       case 'm': Sgr(p, seq); return;
+      case 'b': Repeat(Param(p, 0, 1), seq); return;
       default: Error("unknown " + seq);
     }
+  }
+
+  // REP right after a glyph of one cell repeats it, in the character set
+  // in use; anything between them leaves nothing to repeat.
+  void Repeat(int n, const std::string& seq) {
+    if (!repeatKnown_) return Error("REP sent to a terminal without it: " + seq);
+    if (lastGlyphEnd_ + 1 != escAt_ || lastGlyph_ == 0) return Error("REP not right after a glyph");
+    const uint32_t cp = lastGlyph_;
+    if (CharCells(cp) == 2) return Error("REP of a wide glyph");
+    ++repeats_;
+    for (int i = 0; i < n; ++i) Print(cp);
   }
 
   void Sgr(const std::vector<int>& p, const std::string& seq) {
@@ -413,7 +440,12 @@ class VtModel {
   bool cursorVisible_ = true;
   int cursorStyle_ = 0;
   bool sync_ = false;
-  int scrolls_ = 0, erases_ = 0, lineDrawn_ = 0, wideDrawn_ = 0;
+  int scrolls_ = 0, erases_ = 0, lineDrawn_ = 0, wideDrawn_ = 0, repeats_ = 0;
+  bool repeatKnown_ = true;
+  size_t fed_ = 0;            // bytes fed so far
+  size_t escAt_ = 0;          // fed_ at the last ESC
+  size_t lastGlyphEnd_ = 0;   // fed_ at the last byte of the last glyph
+  uint32_t lastGlyph_ = 0;    // that glyph as sent (before the line-drawing set)
   bool g0Lines_ = false, g1Lines_ = false; // G0 / G1 hold the line-drawing set
   bool shifted_ = false;                   // SO: G1 in use
   bool designateG1_ = false;

@@ -4,6 +4,7 @@
 //   q: exit with status 7    a: abort    s: suspend for a second and resume
 //   w: log how many polls have blocked for input so far (and with a resize)
 //   b: beep as a difference does and log how long the call took
+//   l: log a line of one letter, another each time (the log scrolls by whole rows)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,7 @@ int main() {
   int lastShift = 0;
   int lastButtons = 0;
   int lastRows = con.Rows(), lastCols = con.Cols();
+  int lettersLogged = 0;
   for (;;) {
     con.MouseShow();
     const int shift = con.ShiftState();
@@ -111,6 +113,7 @@ int main() {
       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
       log.Add("tone " + std::to_string(us.count()) + " us");
     }
+    if (key == 'l') log.Add(std::string(36, static_cast<char>('A' + lettersLogged++ % 26)));
     if (key == 'q') break;
     if (key == 'a') std::abort();
     if (key == 's') {
