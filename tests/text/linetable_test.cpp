@@ -64,14 +64,14 @@ TEST_F(SplitTest, FiveThousandLineFeedsFitAWindow) {
 
 TEST_F(SplitTest, TheLastIndexFitsAndTheNextRaisesError98) {
   Open(0, "a.txt", "abc\n");
-  g.text.ChunkBuffer = std::string(LineCapacity, '\n');
+  g.text.ChunkBuffer = std::string(BaseLineCapacity, '\n');
   int index = -1;
   EXPECT_TRUE(SplitChunk(g.core.ActiveFile, index));
-  EXPECT_EQ(index, LineCapacity - 1);
+  EXPECT_EQ(index, BaseLineCapacity - 1);
   EXPECT_TRUE(g.text.ChunkBuffer.empty());
 
   con.Key(key::Enter);
-  g.text.ChunkBuffer = std::string(LineCapacity + 1, '\n');
+  g.text.ChunkBuffer = std::string(BaseLineCapacity + 1, '\n');
   index = -1;
   EXPECT_FALSE(SplitChunk(g.core.ActiveFile, index));
   EXPECT_EQ(g.error.ErrorNumber, 4) << "the error box reported it";
