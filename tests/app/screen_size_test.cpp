@@ -47,13 +47,14 @@ std::string Words(char mark, int lines) {
 
 class ScreenSizeTest : public ::testing::Test {
  protected:
-  void Start(Size s) {
+  void Start(Size s) { Start(s, Words('X', 300), Words('Y', 300)); }
+  void Start(Size s, std::string topFile, std::string bottomFile) {
     con = std::make_unique<plat::HeadlessConsole>(s.rows, s.cols);
     g = State{};
     plat::SetConsole(con.get());
     LoadColourScheme(false);
-    topText = Words('X', 300);
-    bottomText = Words('Y', 300);
+    topText = std::move(topFile);
+    bottomText = std::move(bottomFile);
     top = dir.Write("top.txt", topText);
     bottom = dir.Write("bottom.txt", bottomText);
   }
@@ -127,7 +128,7 @@ class ScreenSizeTest : public ::testing::Test {
 
   // Resizes the window while the program runs, as each list says, and
   // checks the screen and the cursors after the last.
-  void Resizes(const std::vector<std::vector<Size>>& lists);
+  void Resizes(const std::vector<std::vector<Size>>& lists, Size start = {40, 120});
 
   test::TempDir dir;
   std::unique_ptr<plat::HeadlessConsole> con;
@@ -214,10 +215,13 @@ TEST_F(ScreenSizeTest, AResizeRedrawsWithTheCursorsOnTheirBytes) {
   Resizes({{{24, 80}}, {{25, 80}}, {{24, 80}, {25, 80}, {40, 120}}});
 }
 
-// Known fault: a pane larger than the window of a chunk (200 x 60) is
-// rebuilt with the cursor elsewhere after a resize.
-TEST_F(ScreenSizeTest, DISABLED_AResizeTo200ColumnsKeepsTheCursors) {
-  Resizes({{{60, 200}}, {{24, 80}, {60, 200}}});
+// A page of the pane holds more bytes than a chunk of 80 x 25 (200 x 60,
+// 300 x 100): the window is read anew in larger chunks, each cursor on its
+// byte; back at a narrower screen a cursor that stood past the new width
+// is on its byte too.
+TEST_F(ScreenSizeTest, AResizeTo200ColumnsKeepsTheCursors) {
+  Resizes({{{60, 200}}, {{24, 80}, {60, 200}}, {{100, 300}, {24, 80}}});
+  Resizes({{{100, 300}, {24, 80}}, {{100, 300}}}, {25, 80});
 }
 
 // Pages of long lines on a wide screen move further than the nearness
@@ -237,9 +241,9 @@ TEST_F(ScreenSizeTest, GotoOnWideScreensOfLongLinesLandsOnItsByte) {
   }
 }
 
-void ScreenSizeTest::Resizes(const std::vector<std::vector<Size>>& lists) {
+void ScreenSizeTest::Resizes(const std::vector<std::vector<Size>>& lists, Size start) {
   auto run = [&](const std::vector<Size>& resizes) {
-    Start({40, 120});
+    Start(start);
     for (int i = 0; i < 5; ++i) con->WhenIdle().Key(key::Down);
     for (int i = 0; i < 30; ++i) con->WhenIdle().Key(key::Right);
     con->WhenIdle().Key('\t');
