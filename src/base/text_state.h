@@ -35,9 +35,14 @@ constexpr int ChunkSizeFor(int rows, int cols) {
   const int64_t chunks = (wanted + BaseChunkSize - 1) / BaseChunkSize;
   return BaseChunkSize * static_cast<int>(chunks < 1 ? 1 : chunks);
 }
-// The display lines a window of such chunks may need: as many more than the
-// base capacity as the chunk has bytes more, one line per byte at worst.
-constexpr int LineCapacityFor(int chunkSize) { return BaseLineCapacity + chunkSize - BaseChunkSize; }
+// The display lines a window of such chunks may need: one line per byte at
+// worst, so as many more than the base capacity as the chunk has bytes more,
+// and room for the lines a pane taller than 80 x 25's keeps from the chunk
+// before, so that a larger chunk leaves the margin the base one has.
+constexpr int LineCapacityFor(int chunkSize) {
+  return chunkSize <= BaseChunkSize ? BaseLineCapacity
+                                    : BaseLineCapacity + (chunkSize - BaseChunkSize) + (plat::MaxRows - plat::ScreenRows);
+}
 constexpr int MaxChunkSize = ChunkSizeFor(plat::MaxRows, plat::MaxCols); // what a chunk and a table may grow to
 
 // One file of the program and the window of it that is held in memory.

@@ -83,11 +83,13 @@ void GoToOffset(int s, int64_t target) {
   PaneStep(s, 0);
   ColumnRule(s, pane::ColumnHome, CursorLineLength(s));
   // A page never moves further than near counts, so the page keys cannot
-  // overshoot the target back and forth on a wide or tall screen.
+  // overshoot the target back and forth on a wide or tall screen; the chunk
+  // of any screen holds more than a page, so the window always has one
+  // ahead of the cursor.
   const int64_t page = static_cast<int64_t>(g.screen.KeepLines) * t.LineWidth;
   const int64_t near = g.screen.FullView ? NearStepFull : NearStep;
   const int64_t chunk = t.ChunkSize;
-  const int64_t step = page <= chunk ? std::max(near, page) : near;
+  const int64_t step = std::max(near, page);
   target = std::max<int64_t>(target, 1);
   int64_t cur = CursorOffset(s);
   int idle = 0; // passes that moved nothing; a guard against a window that cannot reach the target
