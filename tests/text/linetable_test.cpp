@@ -105,7 +105,8 @@ TEST_F(SplitTest, TheChunkAndTheCapacityFollowTheScreen) {
     int rows, cols, chunk, capacity;
   };
   const Case cases[] = {{25, 80, 5000, 5100},    {24, 80, 5000, 5100},    {34, 100, 5000, 5100},
-                        {40, 120, 10000, 10175}, {60, 200, 20000, 20175}, {100, 300, 45000, 45175}};
+                        {40, 120, 10000, 10175}, {60, 200, 20000, 20175}, {100, 300, 45000, 45175},
+                        {200, 500, MaxChunkSize, 45175}}; // a larger terminal shows 300 x 100 of itself
   const std::string path = dir.Write("a.txt", "abc\n");
   for (const Case& c : cases) {
     const std::string where = std::to_string(c.cols) + " x " + std::to_string(c.rows);
