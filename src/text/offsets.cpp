@@ -25,6 +25,16 @@ int TextColumn(int s) {
   return std::max(std::min(p.WantedColumn - p.PaneLeft + 1, CursorLineLength(s)), 1);
 }
 
+// The offset PgDn puts the cursor on: the first byte of the view's last
+// line, which becomes the view's first (cur is the cursor's offset).
+int64_t PageDownOffset(int s, int64_t cur) {
+  const PaneState& p = g.text.pane[s];
+  const LineRow& lines = g.text.LineTable[s];
+  int64_t at = cur - TextColumn(s) + 1;
+  for (int i = p.CursorLine; i < p.ViewBottomLine && i < lines.size(); ++i) at += static_cast<int64_t>(lines[i].size());
+  return at;
+}
+
 bool Stopped(int s) {
   return g.core.KeyCode == key::Esc || g.error.ErrorFlag || g.text.slot[s].FileName.empty();
 }
@@ -82,14 +92,11 @@ void GoToOffset(int s, int64_t target) {
   t.PositioningActive = true;
   PaneStep(s, 0);
   ColumnRule(s, pane::ColumnHome, CursorLineLength(s));
-  // A page never moves further than near counts, so the page keys cannot
-  // overshoot the target back and forth on a wide or tall screen; the chunk
-  // of any screen holds more than a page, so the window always has one
-  // ahead of the cursor.
-  const int64_t page = static_cast<int64_t>(g.screen.KeepLines) * t.LineWidth;
-  const int64_t near = g.screen.FullView ? NearStepFull : NearStep;
+  // Beyond step bytes the cursor moves a page at a time, but only while the
+  // page ends before the target: on a wide or tall screen a page can hold
+  // more than step bytes, and it must not overshoot the target back and forth.
+  const int64_t step = g.screen.FullView ? NearStepFull : NearStep;
   const int64_t chunk = t.ChunkSize;
-  const int64_t step = std::max(near, page);
   target = std::max<int64_t>(target, 1);
   int64_t cur = CursorOffset(s);
   int idle = 0; // passes that moved nothing; a guard against a window that cannot reach the target
@@ -100,7 +107,7 @@ void GoToOffset(int s, int64_t target) {
     bool last = false;
     if (d > step + chunk && target >= heldEnd && !slot.AtEndOfFile) {
       if (!ReloadAhead(s, target, step)) break;
-    } else if (d > step) {
+    } else if (d > step && PageDownOffset(s, cur) <= target) {
       PaneStep(s, pane::PgDn);
     } else if (rest <= d) {
       PaneStep(s, pane::Down);
