@@ -62,7 +62,7 @@ int main() {
   Measure(con, base / "small", "", false);
   Measure(con, base / "small", "*.txt", false);
   std::printf("DirectoryListing, 50 000 files and 20 directories, stops at %d entries with the box:\n",
-              dv::LineCapacity);
+              dv::BaseLineCapacity);
   Measure(con, base / "large", "", true);
   Measure(con, base / "large", "*.dat", true);
   Measure(con, base / "large", "*.txt", false);

@@ -82,7 +82,7 @@ int main() {
   Measure(base / "small", "", false);
   Measure(base / "small", "*.txt", false);
   std::printf("File dialog opened on 50 000 files and 20 directories, the list stops at %d with the box:\n",
-              dv::LineCapacity);
+              dv::BaseLineCapacity);
   Measure(base / "large", "", true);
   Measure(base / "large", "*.txt", false);
 

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::fuzz::Bytes in(data, size);
   const bool strip = (in.Byte() & 1) != 0;
-  const std::string chunk(in.Rest().substr(0, dv::ChunkSize));
+  const std::string chunk(in.Rest().substr(0, dv::BaseChunkSize));
 
   dv::g = dv::State{};
   dv::g.opt.StripHigh = strip;

@@ -1,11 +1,14 @@
 // The chunk window of a file slot: over a file of any bytes, moved by the
 // pane keys, to both ends and to any offset, the held lines put together
 // are always the file's bytes from the window's start (each byte's high bit
-// gone under Strip High), in lines of 1 to 79 bytes, and a move to an offset
-// or an end puts the cursor on it.
+// gone under Strip High), in lines of 1 to the screen's width less one
+// bytes, and a move to an offset or an end puts the cursor on it; on screens
+// from 80 x 25, where a chunk is 5000 bytes, to 300 x 100, where it is nine
+// times that.
 //
-// Input: options (bit 0 Strip High), how often the text repeats, a list of
-// moves (bytes up to a tab), then the text the file is made of.
+// Input: options (bit 0 Strip High, bits 1-2 the screen: 80 x 25, 120 x 40,
+// 200 x 60 or 300 x 100, bit 3 the full view), how often the text repeats,
+// a list of moves (bytes up to a tab), then the text the file is made of.
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +23,7 @@
 #include "text/offsets.h"
 #include "text/pane.h"
 #include "text/slots.h"
+#include "text/status.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ void CheckWindow(const std::string& file, bool strip, const char* after) {
   std::string held;
   for (int i = 0; i <= s.LastLine; ++i) {
     const std::string& line = lines[static_cast<size_t>(i)];
-    FUZZ_CHECK_MSG(!line.empty() && line.size() <= static_cast<size_t>(dv::MaxLineLength),
+    FUZZ_CHECK_MSG(!line.empty() && line.size() <= static_cast<size_t>(dv::g.text.LineWidth),
                    std::string("an empty or long line after ") + after);
     held += line;
   }
@@ -55,11 +59,16 @@ void CheckWindow(const std::string& file, bool strip, const char* after) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dv::fuzz::Bytes in(data, size);
-  const bool strip = (in.Byte() & 1) != 0;
+  const int options = in.Byte();
+  const bool strip = (options & 1) != 0;
+  static constexpr int Screens[][2] = {{25, 80}, {40, 120}, {60, 200}, {100, 300}};
+  const int rows = Screens[(options >> 1) & 3][0], cols = Screens[(options >> 1) & 3][1];
   const int repeats = 1 + in.Int(0, 255);
   const std::string_view moves = in.Piece('\t');
   const std::string_view unit = in.Rest();
-  if (unit.empty() || unit.size() * static_cast<size_t>(repeats) > 40000) return -1;
+  // Files of up to eight chunks of the screen.
+  const size_t most = 8 * static_cast<size_t>(dv::ChunkSizeFor(rows, cols));
+  if (unit.empty() || unit.size() * static_cast<size_t>(repeats) > most) return -1;
   std::string file;
   for (int i = 0; i < repeats; ++i) file += unit;
   std::ofstream(FilePath(), std::ios::binary | std::ios::trunc).write(file.data(), static_cast<std::streamsize>(file.size()));
@@ -67,11 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh console for every input: the polls one input leaves behind must
   // not count against the next.
   static std::optional<dv::plat::HeadlessConsole> con;
-  con.emplace();
+  con.emplace(rows, cols);
   dv::g = dv::State{};
   con->ResumeDrawing();
   dv::plat::SetConsole(&*con);
   dv::LoadColourScheme(false);
+  dv::g.screen.FullView = (options & 8) != 0;
+  if (!dv::ApplyScreenSize()) dv::SetPaneGeometry(); // the panes, the line width and the chunk of the screen
   dv::g.opt.StripHigh = strip;
   dv::FileSlot& s = dv::g.text.slot[0];
   s.FileName = FilePath();

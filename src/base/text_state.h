@@ -13,15 +13,37 @@
 
 namespace dv {
 
-constexpr int ChunkSize = 5000;          // bytes read per chunk, and the block size of the window moves
-constexpr int LineCapacity = 5100;       // display lines a slot can hold: indexes 0 to LineCapacity - 1
-constexpr int LineTableSize = LineCapacity + 2; // two more lines that always stay empty
+constexpr int BaseChunkSize = 5000;      // the chunk of every screen whose page it holds with room to spare
+constexpr int BaseLineCapacity = 5100;   // display lines a slot holds with that chunk; the directory list's limit
+constexpr int SpareLines = 2;            // lines after a table's capacity that always stay empty
 constexpr int MaxLineLength = 79;        // bytes in one display line at 80 columns, and in a printed line
 constexpr int WidestLine = plat::MaxCols - 1; // bytes in one display line on the widest screen
 constexpr int LookBackBlocks = 20;       // blocks the backward move searches for a line end
 constexpr int SlotCount = 3;             // TOP, BOTTOM and the ListSlot
 constexpr int ListSlot = 2;
 constexpr int Top = 0, Bottom = 1;        // the slots of the TOP and BOTTOM files
+
+// The chunk of a screen: as many whole base chunks as hold a page and a
+// half of the full view's lines at their widest, so that the window always
+// holds a page ahead of the cursor. One base chunk up to about 100 x 34,
+// 80 x 25 and 80 x 24 among them; 45000 bytes at 300 x 100.
+constexpr int ChunkSizeFor(int rows, int cols) {
+  rows = rows < plat::MaxRows ? rows : plat::MaxRows;
+  cols = cols < plat::MaxCols ? cols : plat::MaxCols;
+  const int64_t page = static_cast<int64_t>(rows - 1) * (cols - 1);
+  const int64_t wanted = page + page / 2;
+  const int64_t chunks = (wanted + BaseChunkSize - 1) / BaseChunkSize;
+  return BaseChunkSize * static_cast<int>(chunks < 1 ? 1 : chunks);
+}
+// The display lines a window of such chunks may need: one line per byte at
+// worst, so as many more than the base capacity as the chunk has bytes more,
+// and room for the lines a pane taller than 80 x 25's keeps from the chunk
+// before, so that a larger chunk leaves the margin the base one has.
+constexpr int LineCapacityFor(int chunkSize) {
+  return chunkSize <= BaseChunkSize ? BaseLineCapacity
+                                    : BaseLineCapacity + (chunkSize - BaseChunkSize) + (plat::MaxRows - plat::ScreenRows);
+}
+constexpr int MaxChunkSize = ChunkSizeFor(plat::MaxRows, plat::MaxCols); // what a chunk and a table may grow to
 
 // One file of the program and the window of it that is held in memory.
 struct FileSlot {
@@ -30,7 +52,7 @@ struct FileSlot {
   int64_t FileLength = 0;                      // bytes, measured at every chunk read; 0 after ClearSlot
   int64_t NextReadPos = 1;                     // 1-based offset of the first byte after the held text
   int64_t ReadAdjust = 0;                      // bytes quick edit added (+) or removed (-), not yet re-read
-  int64_t LastReadLength = 0;                  // bytes the last chunk read asked for, 0 to ChunkSize
+  int64_t LastReadLength = 0;                  // bytes the last chunk read asked for, 0 to the chunk size
   bool AtEndOfFile = false;                    // the last chunk read reached the end of the file
   int LastLine = 0;                            // index of the held text's last line; -1 while rebuilt
   int SplitEnd = 0;                            // last index written by the latest split
@@ -59,7 +81,10 @@ struct KeptFile {
   int64_t Position = 0;      // 0-based position the file stands at, -1 unknown
 };
 
-using LineRow = LazyLines<LineTableSize>; // the display lines of one slot, LineTableSize of them
+using LineRow = LazyLines; // the display lines of one slot: its capacity and SpareLines more
+
+// Display lines a table can hold: indexes 0 to LineCapacity(lines) - 1.
+inline int LineCapacity(const LineRow& lines) { return lines.size() - SpareLines; }
 
 struct TextState {
   std::array<FileSlot, SlotCount> slot;   // 0 TOP, 1 BOTTOM, 2 ListSlot
@@ -69,9 +94,13 @@ struct TextState {
       PaneState{.PaneTop = layout::DesignBottomPaneTop, .PaneBottom = layout::DesignBottomPaneBottom,
                 .ThumbRow = layout::DesignBottomPaneTop, .LastTextRow = layout::DesignBottomPaneTop},
       PaneState{}};                       // slot 2's rectangle is set by whoever borrows it
-  std::array<LineRow, SlotCount> LineTable; // the display lines of each slot
+  // The display lines of each slot. TOP's and BOTTOM's tables follow the
+  // chunk size; the ListSlot's holds a list of at most BaseLineCapacity entries.
+  std::array<LineRow, SlotCount> LineTable{LineRow(BaseLineCapacity + SpareLines), LineRow(BaseLineCapacity + SpareLines),
+                                           LineRow(BaseLineCapacity + SpareLines)};
   std::vector<std::string> ListNames;     // full names of the entries listed in slot 2, by line index
   std::string ChunkBuffer;                // a chunk on its way into the line table; empty between moves
+  int ChunkSize = BaseChunkSize;          // bytes read per chunk, and the block size of the window moves (ChunkSizeFor the screen)
   int LineWidth = MaxLineLength;          // bytes in one display line: the screen's width less the scroll bar
   bool EndSeen = false;                   // a chunk read reached the end of its file
   bool PositioningActive = false;         // GoToOffset is bringing an offset into view

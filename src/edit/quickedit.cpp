@@ -32,8 +32,7 @@ namespace {
 constexpr std::string_view EditBarText =
     "    <F10> - SAVE AND EXIT EDIT    <ESC> - EXIT   <F2> - ENTER ASCII  ";
 constexpr int EditBarHintCells = 60;    // the key names' brackets lie within cells 1-60 of row 1
-constexpr int LastEditableLine = LineCapacity - 1 - 5; // a held text with more lines cannot be edited
-constexpr int ReflowLimit = LineCapacity - 2;          // the reflow stops before the table's last lines
+constexpr int EditMargin = 5;           // lines below the table's capacity a held text must keep to be edited
 constexpr int LongLine = 78;            // a line longer than this after a keystroke is cut anew
 
 // The warning screen.
@@ -57,6 +56,10 @@ int Edited() { return g.core.ActiveFile; }
 FileSlot& Slot() { return g.text.slot[Edited()]; }
 PaneState& Pane() { return g.text.pane[Edited()]; }
 LineRow& Lines() { return g.text.LineTable[Edited()]; }
+// A held text with more lines cannot be edited.
+int LastEditableLine() { return LineCapacity(Lines()) - 1 - EditMargin; }
+// The reflow stops before the table's last lines.
+int ReflowLimit() { return LineCapacity(Lines()) - 2; }
 
 bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
@@ -97,7 +100,7 @@ void WriteEditBar() {
 void RecountLastLine() {
   const LineRow& lines = Lines();
   int last = 0;
-  while (last + 1 < LineCapacity && !lines[static_cast<size_t>(last) + 1].empty()) ++last;
+  while (last + 1 < LineCapacity(lines) && !lines[static_cast<size_t>(last) + 1].empty()) ++last;
   Slot().LastLine = last;
 }
 
@@ -119,7 +122,7 @@ int Reflow(int i) {
     }
     carried = std::string(rest);
     ++j;
-    if (j + 1 >= ReflowLimit || (carried.empty() && lines[static_cast<size_t>(j) + 1] == before)) break;
+    if (j + 1 >= ReflowLimit() || (carried.empty() && lines[static_cast<size_t>(j) + 1] == before)) break;
   }
   return j;
 }
@@ -300,7 +303,7 @@ void LeaveEdit(bool save) {
 // A held text with more lines than the edit can reflow: error 98, and the
 // edit ends (or does not start). True when it was too long.
 bool TooManyLines() {
-  if (Slot().LastLine <= LastEditableLine) return false;
+  if (Slot().LastLine <= LastEditableLine()) return false;
   g.error.ErrorNumber = ErrTooManyLines;
   std::string name = Slot().FileName;
   ErrorBox(name);

@@ -99,7 +99,7 @@ void RunPass(plat::DirectoryReader& dir, ListPass pass, std::string_view pattern
   while (dir.Next(n)) {
     if (!PassMayKeep(pass, pattern, n)) continue;
     if (dir.Describe(n, e) != plat::ErrNone || !PassKeeps(pass, pattern, e)) continue;
-    if (kept.size() < static_cast<size_t>(LineCapacity)) {
+    if (kept.size() < static_cast<size_t>(BaseLineCapacity)) {
       kept.push_back(std::move(e));
       std::push_heap(kept.begin(), kept.end(), ListedBefore);
       continue;

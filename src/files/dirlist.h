@@ -46,7 +46,7 @@ void SortListing(std::vector<plat::DirEntry>& entries);
 // Lists the current directory under pattern into the ListSlot: its lines
 // from index 0 (the no-entries line when nothing is kept), LastLine := the
 // number of entries, ListNames := their full names.
-// At most LineCapacity entries are kept: the first one that does not fit
+// At most BaseLineCapacity entries are kept: the first one that does not fit
 // shows the caution box and ends its pass.
 void DirectoryListing(std::string_view pattern);
 // The same for the directory dir instead of the current one; a directory

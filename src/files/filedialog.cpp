@@ -655,7 +655,7 @@ void Dialog::Finish() {
   g.error.ErrorFlag = false;
   RemoveCriticalErrorHandler();
   LineRow& lines = g.text.LineTable[ListSlot];
-  for (size_t i = 0; i < lines.size() && !lines[i].empty(); ++i) lines[i].clear();
+  for (int i = 0; i < lines.size() && !lines[i].empty(); ++i) lines[i].clear();
   g.text.ListNames.clear();
   g.text.slot[ListSlot].LastLine = 0;
   g.text.pane[ListSlot].CursorRow = 0;

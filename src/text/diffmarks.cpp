@@ -28,7 +28,7 @@ constexpr int NoByte = -1;       // a position of a file that holds no byte
 int64_t HeldBytes(int s) {
   const LineRow& lines = g.text.LineTable[s];
   int64_t total = 0;
-  for (int i = 0; i <= g.text.slot[s].LastLine && i < LineTableSize; ++i) {
+  for (int i = 0; i <= g.text.slot[s].LastLine && i < lines.size(); ++i) {
     total += static_cast<int64_t>(lines[i].size());
   }
   return total;
@@ -42,7 +42,7 @@ int64_t HeldStart(int s) { return HeldEnd(s) - HeldBytes(s); }
 int64_t LineStart(int s, int i) {
   const LineRow& lines = g.text.LineTable[s];
   int64_t at = HeldStart(s);
-  for (int k = 0; k < i && k < LineTableSize; ++k) at += static_cast<int64_t>(lines[k].size());
+  for (int k = 0; k < i && k < lines.size(); ++k) at += static_cast<int64_t>(lines[k].size());
   return at;
 }
 
@@ -76,7 +76,7 @@ std::vector<int> SlotBytes(int s, int64_t from, int64_t count) {
   const int64_t heldStart = HeldStart(s), heldEnd = HeldEnd(s);
   const LineRow& lines = g.text.LineTable[s];
   int64_t at = heldStart;
-  for (int i = 0; i <= slot.LastLine && i < LineTableSize && at < to; ++i) {
+  for (int i = 0; i <= slot.LastLine && i < lines.size() && at < to; ++i) {
     const std::string& line = lines[i];
     const int64_t end = at + static_cast<int64_t>(line.size());
     for (int64_t o = std::max(at, from); o < std::min(end, to); ++o) {
@@ -110,7 +110,7 @@ void PaintPane(int s, bool marking) {
   const LineRow& lines = g.text.LineTable[s];
   const ScreenState& scr = g.screen;
   const int first = p.ViewTopLine;
-  const int last = std::min({slot.LastLine, first + p.LastTextRow - p.PaneTop, LineTableSize - 1});
+  const int last = std::min({slot.LastLine, first + p.LastTextRow - p.PaneTop, lines.size() - 1});
   std::vector<int> other;
   if (marking && last >= first) {
     const int64_t from = LineStart(s, first);

@@ -21,7 +21,7 @@ constexpr int Blink = 0x80;
 int64_t LineStart(int s, int i) {
   const LineRow& lines = g.text.LineTable[s];
   int64_t at = WindowStart(s);
-  for (int k = 0; k < i && k < LineTableSize; ++k) at += static_cast<int64_t>(lines[k].size());
+  for (int k = 0; k < i && k < lines.size(); ++k) at += static_cast<int64_t>(lines[k].size());
   return at;
 }
 
@@ -38,7 +38,7 @@ void WriteHexRow(int s, int row, int i, int attr, int cursorByte, bool blink) {
   const PaneState& p = g.text.pane[s];
   const auto& scr = g.screen;
   PutRun(row, p.PaneLeft, ' ', PaneWidth(p), scr.PaneTextAttr);
-  if (i < 0 || i >= LineTableSize) return;
+  if (i < 0 || i >= g.text.LineTable[s].size()) return;
   const std::string_view line = g.text.LineTable[s][i];
   if (line.empty()) return;
   const hexrow::Layout l = HexLayoutOf(s);

@@ -58,7 +58,8 @@ bool SplitChunk(int s, int& index) {
   const std::string_view buffer = t.ChunkBuffer;
   size_t at = 0;
   const bool hexRows = HexRowsOf(s);
-  while (at < buffer.size() && index < LineCapacity) {
+  const int capacity = LineCapacity(lines);
+  while (at < buffer.size() && index < capacity) {
     ++index;
     // A hex row is 16 bytes: the window starts where a row does (slots.cpp).
     const int n = hexRows ? static_cast<int>(std::min<size_t>(hexrow::BytesPerRow, buffer.size() - at))
@@ -71,7 +72,7 @@ bool SplitChunk(int s, int& index) {
     at += static_cast<size_t>(n);
   }
   t.ChunkBuffer.clear();
-  if (index >= LineCapacity) {
+  if (index >= capacity) {
     g.error.ErrorNumber = ErrTooManyLines;
     std::string name = t.slot[s].FileName;
     ErrorBox(name);
@@ -81,7 +82,7 @@ bool SplitChunk(int s, int& index) {
     index = 0;
     return false;
   }
-  if (index + 1 < LineTableSize) lines[index + 1].clear();
+  if (index + 1 < lines.size()) lines[index + 1].clear();
   t.slot[s].SplitEnd = index;
   return true;
 }

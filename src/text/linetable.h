@@ -20,7 +20,7 @@ int LineBreakLength(std::string_view text);
 
 // Cuts the whole ChunkBuffer into lines of slot s at index + 1,
 // index + 2, ...; index comes back as the last index written. A window that
-// needs index LineCapacity raises ErrTooManyLines, clears the slot and returns
+// needs index LineCapacity(table) raises ErrTooManyLines, clears the slot and returns
 // false; the buffer is empty afterwards either way.
 bool SplitChunk(int s, int& index);
 

@@ -25,6 +25,16 @@ int TextColumn(int s) {
   return std::max(std::min(p.WantedColumn - p.PaneLeft + 1, CursorLineLength(s)), 1);
 }
 
+// The offset PgDn puts the cursor on: the first byte of the view's last
+// line, which becomes the view's first (cur is the cursor's offset).
+int64_t PageDownOffset(int s, int64_t cur) {
+  const PaneState& p = g.text.pane[s];
+  const LineRow& lines = g.text.LineTable[s];
+  int64_t at = cur - TextColumn(s) + 1;
+  for (int i = p.CursorLine; i < p.ViewBottomLine && i < lines.size(); ++i) at += static_cast<int64_t>(lines[i].size());
+  return at;
+}
+
 bool Stopped(int s) {
   return g.core.KeyCode == key::Esc || g.error.ErrorFlag || g.text.slot[s].FileName.empty();
 }
@@ -33,8 +43,9 @@ bool Stopped(int s) {
 // Returns false when Esc (or an error) stopped the loading.
 bool ReloadAhead(int s, int64_t target, int64_t step) {
   FileSlot& slot = g.text.slot[s];
+  const int64_t chunk = g.text.ChunkSize;
   const int64_t limit = target + step + FarBlockMargin;
-  if (slot.NextReadPos <= limit) slot.NextReadPos += ((limit - slot.NextReadPos) / ChunkSize + 1) * ChunkSize;
+  if (slot.NextReadPos <= limit) slot.NextReadPos += ((limit - slot.NextReadPos) / chunk + 1) * chunk;
   LoadPreviousChunk(s);
   bool go = !Stopped(s);
   while (go && slot.NextReadPos <= target && !slot.AtEndOfFile) {
@@ -52,9 +63,8 @@ bool ReloadAhead(int s, int64_t target, int64_t step) {
 // Rebuilds the window towards a target that lies before it.
 bool ReloadBehind(int s, int64_t target) {
   FileSlot& slot = g.text.slot[s];
-  if (slot.NextReadPos - ChunkSize >= target) {
-    slot.NextReadPos -= ((slot.NextReadPos - target) / ChunkSize) * ChunkSize;
-  }
+  const int64_t chunk = g.text.ChunkSize;
+  if (slot.NextReadPos - chunk >= target) slot.NextReadPos -= ((slot.NextReadPos - target) / chunk) * chunk;
   LoadPreviousChunk(s);
   const bool go = !Stopped(s);
   if (!slot.FileName.empty()) PaneStep(s, 0, pane::Redraw);
@@ -66,7 +76,7 @@ int64_t CursorOffset(int s) {
   const FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
   int64_t total = 0;
-  for (int i = g.text.pane[s].CursorLine; i <= slot.LastLine && i < LineTableSize; ++i) {
+  for (int i = g.text.pane[s].CursorLine; i <= slot.LastLine && i < lines.size(); ++i) {
     total += static_cast<int64_t>(lines[i].size());
   }
   return slot.NextReadPos + slot.ReadAdjust + TextColumn(s) - total - 1;
@@ -82,11 +92,11 @@ void GoToOffset(int s, int64_t target) {
   t.PositioningActive = true;
   PaneStep(s, 0);
   ColumnRule(s, pane::ColumnHome, CursorLineLength(s));
-  // A page never moves further than near counts, so the page keys cannot
-  // overshoot the target back and forth on a wide or tall screen.
-  const int64_t page = static_cast<int64_t>(g.screen.KeepLines) * t.LineWidth;
-  const int64_t near = g.screen.FullView ? NearStepFull : NearStep;
-  const int64_t step = page <= ChunkSize ? std::max(near, page) : near;
+  // Beyond step bytes the cursor moves a page at a time, but only while the
+  // page ends before the target: on a wide or tall screen a page can hold
+  // more than step bytes, and it must not overshoot the target back and forth.
+  const int64_t step = g.screen.FullView ? NearStepFull : NearStep;
+  const int64_t chunk = t.ChunkSize;
   target = std::max<int64_t>(target, 1);
   int64_t cur = CursorOffset(s);
   int idle = 0; // passes that moved nothing; a guard against a window that cannot reach the target
@@ -95,9 +105,9 @@ void GoToOffset(int s, int64_t target) {
     const int rest = CursorLineLength(s) - TextColumn(s) + 1; // bytes from the cursor to its line's end
     const int64_t heldEnd = slot.NextReadPos + slot.ReadAdjust;
     bool last = false;
-    if (d > step + ChunkSize && target >= heldEnd && !slot.AtEndOfFile) {
+    if (d > step + chunk && target >= heldEnd && !slot.AtEndOfFile) {
       if (!ReloadAhead(s, target, step)) break;
-    } else if (d > step) {
+    } else if (d > step && PageDownOffset(s, cur) <= target) {
       PaneStep(s, pane::PgDn);
     } else if (rest <= d) {
       PaneStep(s, pane::Down);
@@ -106,7 +116,7 @@ void GoToOffset(int s, int64_t target) {
         PaneStep(s, 0);
         last = true;
       }
-    } else if (d < -ChunkSize && target < WindowStart(s)) {
+    } else if (d < -chunk && target < WindowStart(s)) {
       if (!ReloadBehind(s, target)) break;
     } else if (d < -step) {
       PaneStep(s, pane::PgUp);
@@ -129,27 +139,30 @@ void GoToOffset(int s, int64_t target) {
   t.PositioningActive = false;
 }
 
-void RebuildAtCursor(int s) {
+void RebuildAtCursor(int s) { RebuildAt(s, CursorOffset(s)); }
+
+void RebuildAt(int s, int64_t offset) {
   FileSlot& slot = g.text.slot[s];
   if (slot.FileName.empty()) return;
-  const int64_t offset = CursorOffset(s);
-  slot.NextReadPos += ChunkSize;
+  slot.NextReadPos += g.text.ChunkSize;
   LoadPreviousChunk(s);
   PaneStep(s, 0, pane::Redraw);
   GoToOffset(s, offset);
 }
 
-void RebuildBothAtCursors() {
+void RebuildBothAtCursors() { RebuildBothAt({CursorOffset(0), CursorOffset(1)}); }
+
+void RebuildBothAt(const std::array<int64_t, 2>& offsets) {
   const int active = g.core.ActiveFile;
   if (g.screen.FullView) {
     // The hidden file first, then the shown one drawn over it.
-    RebuildAtCursor(1 - active);
-    RebuildAtCursor(active);
+    RebuildAt(1 - active, offsets[1 - active]);
+    RebuildAt(active, offsets[active]);
     ShowMarker(active);
     return;
   }
-  RebuildAtCursor(active);
-  RebuildAtCursor(1 - active);
+  RebuildAt(active, offsets[active]);
+  RebuildAt(1 - active, offsets[1 - active]);
   ShowMarker(1 - active);
   ShowMarker(active);
 }

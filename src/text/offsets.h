@@ -2,6 +2,7 @@
 // into view by moving the cursor the way the user's keys would.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace dv {
@@ -25,9 +26,13 @@ void GoToLastByte(int s);
 // (after a change of view or of Strip High), redraws its pane and puts the
 // cursor back on that byte. Does nothing for a slot without a file.
 void RebuildAtCursor(int s);
+// The same around a given offset, taken from the cursor before its lines changed.
+void RebuildAt(int s, int64_t offset);
 // Both files read anew around their cursors; in the full view the hidden
 // one first, the shown one drawn over it. The ACTIVE file is the same
 // afterwards.
 void RebuildBothAtCursors();
+// The same around given offsets of TOP and BOTTOM.
+void RebuildBothAt(const std::array<int64_t, 2>& offsets);
 
 } // namespace dv

@@ -25,7 +25,7 @@ FileSlot& S(int s) { return g.text.slot[s]; }
 
 std::string_view LineAt(int s, int i) {
   const LineRow& lines = g.text.LineTable[s];
-  if (i < 0 || i >= LineTableSize) return {};
+  if (i < 0 || i >= lines.size()) return {};
   return lines[i];
 }
 
@@ -86,7 +86,7 @@ void FullRedraw(int s) {
   FileSlot& slot = S(s);
   const LineRow& lines = g.text.LineTable[s];
   int first = 1;
-  while (first < LineTableSize && !lines[first].empty()) ++first;
+  while (first < lines.size() && !lines[first].empty()) ++first;
   slot.LastLine = first - 1;
   SetCursor(p.PaneTop, p.PaneLeft, false);
   p.CursorRow = p.PaneTop;

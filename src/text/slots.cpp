@@ -34,14 +34,14 @@ bool HasLineEnd(const std::string& text) { return text.find_first_of("\r\n") != 
 int64_t HeldBytes(int slot) {
   const LineRow& lines = g.text.LineTable[slot];
   int64_t total = 0;
-  for (int i = 0; i <= g.text.slot[slot].LastLine && i < LineTableSize; ++i) {
+  for (int i = 0; i <= g.text.slot[slot].LastLine && i < lines.size(); ++i) {
     total += static_cast<int64_t>(lines[i].size());
   }
   return total;
 }
 
 void EmptyLines(LineRow& lines, int from, int to) {
-  for (int i = std::max(from, 0); i <= to && i < LineTableSize; ++i) lines[i].clear();
+  for (int i = std::max(from, 0); i <= to && i < lines.size(); ++i) lines[i].clear();
 }
 
 // Reads count bytes at a 0-based position; a failure is left in ErrorNumber.
@@ -79,7 +79,7 @@ bool WriteBack(int s, int64_t p) {
   const int64_t tail = p - 1;                            // 0-based first byte after the held text, as it was read
   std::string held;
   held.reserve(static_cast<size_t>(total));
-  for (int i = 0; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
+  for (int i = 0; i <= slot.LastLine && i < lines.size(); ++i) held += lines[i];
   for (;;) {
     {
       WriteBackProgress progress;
@@ -158,7 +158,8 @@ void EmptyWindow(int s) {
   slot.ReadAdjust = 0;
   slot.AtEndOfFile = true;
   slot.LastLine = 0;
-  EmptyLines(g.text.LineTable[static_cast<size_t>(s)], 0, LineTableSize - 1);
+  LineRow& lines = g.text.LineTable[static_cast<size_t>(s)];
+  EmptyLines(lines, 0, lines.size() - 1);
   PaneStep(s, 0, pane::Redraw);
 }
 
@@ -181,7 +182,7 @@ void FollowLength(int s, int64_t length) {
     return;
   }
   const int64_t offset = std::clamp<int64_t>(CursorOffset(s), 1, length);
-  slot.NextReadPos = offset + ChunkSize;
+  slot.NextReadPos = offset + g.text.ChunkSize;
   slot.ReadAdjust = 0;
   LoadPreviousChunk(s);
   PaneStep(s, 0, pane::Redraw);
@@ -201,7 +202,8 @@ void NoteLength(int s, int64_t length) {
   slot.ReadAdjust = 0;
   slot.AtEndOfFile = true;
   slot.LastLine = 0;
-  EmptyLines(g.text.LineTable[static_cast<size_t>(s)], 0, LineTableSize - 1);
+  LineRow& lines = g.text.LineTable[static_cast<size_t>(s)];
+  EmptyLines(lines, 0, lines.size() - 1);
   PaneState& p = g.text.pane[static_cast<size_t>(s)];
   p.CursorLine = p.ViewTopLine = p.ViewBottomLine = 0;
 }
@@ -216,7 +218,7 @@ void Abandon(int s, int64_t nextReadPos, int64_t readAdjust) {
 }
 } // namespace
 
-bool ReadChunk(int s, std::string& text) { return ReadChunk(s, text, ChunkSize); }
+bool ReadChunk(int s, std::string& text) { return ReadChunk(s, text, g.text.ChunkSize); }
 
 bool ReadChunk(int s, std::string& text, int64_t size) {
   FileSlot& slot = g.text.slot[s];
@@ -274,7 +276,7 @@ int LoadNextChunk(int s) {
   }
   if (slot.AtEndOfFile) return 0;
   if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(s, slot.NextReadPos)) return 0;
-  const int last = std::clamp(slot.LastLine, 0, LineCapacity - 1);
+  const int last = std::clamp(slot.LastLine, 0, LineCapacity(lines) - 1);
   const int k = std::min(g.screen.KeepLines + 1, last);
   const int shift = last - k;
   for (int i = 0; shift > 0 && i <= k; ++i) std::swap(lines[i], lines[shift + i]);
@@ -301,6 +303,7 @@ void LoadPreviousChunk(int s) {
   LineRow& lines = t.LineTable[s];
   if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(s, slot.NextReadPos)) return;
   const int64_t entryPos = slot.NextReadPos, entryAdjust = slot.ReadAdjust;
+  const int chunk = t.ChunkSize;
   // A window that ends at the end of the file ends in the file's last block;
   // the move goes back to the block before that one. (When the length is a
   // whole number of blocks, one more block would give the same window again
@@ -308,10 +311,10 @@ void LoadPreviousChunk(int s) {
   int extra = 0;
   if (slot.NextReadPos > slot.FileLength) {
     slot.NextReadPos = slot.FileLength;
-    extra = (slot.FileLength % ChunkSize != 0) ? 1 : 0;
+    extra = (slot.FileLength % chunk != 0) ? 1 : 0;
   }
   // The start of the block the window ends in.
-  slot.NextReadPos = (slot.NextReadPos / ChunkSize) * ChunkSize - (ChunkSize - 1);
+  slot.NextReadPos = (slot.NextReadPos / chunk) * chunk - (chunk - 1);
   const int64_t target = slot.NextReadPos + extra;
 
   // Step back a block at a time until a block with a line end, so that the
@@ -320,11 +323,11 @@ void LoadPreviousChunk(int s) {
   // ends: the window starts at the row that holds the block's first byte.
   std::string& buffer = t.ChunkBuffer;
   for (int blocks = 0; blocks < LookBackBlocks; ++blocks) {
-    slot.NextReadPos -= 2 * ChunkSize;
+    slot.NextReadPos -= 2 * chunk;
     if (slot.NextReadPos <= 1) break;
     const int lead = RowLead(s, slot.NextReadPos);
     slot.NextReadPos -= lead;
-    if (!ReadChunk(s, buffer, ChunkSize + lead)) return Abandon(s, entryPos, entryAdjust);
+    if (!ReadChunk(s, buffer, chunk + lead)) return Abandon(s, entryPos, entryAdjust);
     if (HexRowsOf(s) || HasLineEnd(buffer)) break;
   }
   if (slot.NextReadPos <= 1) {
@@ -372,7 +375,7 @@ void ClearSlot(int s) {
   slot.AtEndOfFile = false;
   slot.LastLine = 0;
   slot.SplitEnd = 0;
-  EmptyLines(g.text.LineTable[s], 0, LineTableSize - 1);
+  EmptyLines(g.text.LineTable[s], 0, g.text.LineTable[s].size() - 1);
   if (g.text.pane[s].PaneTop >= 1) PaneStep(s, 0, pane::Redraw);
 }
 
@@ -389,6 +392,36 @@ bool WriteBackEdits(int s, int64_t nextReadPos) {
 int64_t WindowStart(int s) {
   const FileSlot& slot = g.text.slot[s];
   return slot.NextReadPos + slot.ReadAdjust - HeldBytes(s);
+}
+
+bool FitWindowToScreen(int rows, int cols) {
+  auto& t = g.text;
+  const int chunk = ChunkSizeFor(rows, cols);
+  if (chunk == t.ChunkSize) return false;
+  t.ChunkSize = chunk;
+  const int capacity = LineCapacityFor(chunk);
+  for (int s = 0; s < ListSlot; ++s) {
+    FileSlot& slot = t.slot[static_cast<size_t>(s)];
+    LineRow& lines = t.LineTable[static_cast<size_t>(s)];
+    if (slot.LastLine < capacity) {
+      lines.Resize(capacity + SpareLines);
+      continue;
+    }
+    // A window of more lines than the smaller table holds keeps its first
+    // lines and ends after them.
+    const int64_t start = WindowStart(s);
+    lines.Resize(capacity + SpareLines);
+    EmptyLines(lines, capacity, lines.size() - 1);
+    slot.LastLine = slot.SplitEnd = capacity - 1;
+    slot.NextReadPos = start + HeldBytes(s);
+    slot.ReadAdjust = 0;
+    slot.AtEndOfFile = slot.NextReadPos > slot.FileLength;
+    PaneState& p = t.pane[static_cast<size_t>(s)];
+    p.CursorLine = std::min(p.CursorLine, slot.LastLine);
+    p.ViewTopLine = std::min(p.ViewTopLine, p.CursorLine);
+    p.ViewBottomLine = std::min(p.ViewBottomLine, slot.LastLine);
+  }
+  return true;
 }
 
 CommandFiles::CommandFiles(bool measure) {

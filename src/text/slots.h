@@ -22,7 +22,7 @@ void ForgetSlotFilePosition(int s);
 // file the command keeps open stays kept.
 void RenameSlotFile(int s, const std::string& name);
 
-// Reads up to ChunkSize bytes of slot s from NextReadPos + ReadAdjust into
+// Reads up to a chunk (g.text.ChunkSize bytes) of slot s from NextReadPos + ReadAdjust into
 // text and advances NextReadPos past them. Returns false when nothing could be read
 // (no file, or an error the user was told about; KeyCode is then Esc).
 bool ReadChunk(int s, std::string& text);
@@ -35,7 +35,7 @@ bool ReadChunk(int s, std::string& text, int64_t size);
 int LoadNextChunk(int s);
 
 // Moves slot s's window one block backward (or rebuilds it around the same block
-// after NextReadPos was raised by ChunkSize). Esc stops it early.
+// after NextReadPos was raised by the chunk size). Esc stops it early.
 void LoadPreviousChunk(int s);
 
 // True when a file was opened into slot s and is shown: it has a name and
@@ -56,6 +56,12 @@ bool WriteBackEdits(int s, int64_t nextReadPos);
 
 // 1-based file offset of the first byte slot s holds.
 int64_t WindowStart(int s);
+
+// Sets the chunk size for a screen of rows x cols (ChunkSizeFor) and gives
+// TOP's and BOTTOM's line tables the capacity it needs. A window with more
+// lines than a smaller table holds is cut after the lines that fit. Returns
+// whether the chunk size changed; the windows are then to be read anew.
+bool FitWindowToScreen(int rows, int cols);
 
 // The span of one command: each slot's file is opened at most once and kept
 // open until the command ends, when it is closed (no file stays open between

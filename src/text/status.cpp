@@ -3,6 +3,7 @@
 #include "text/status.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -156,9 +157,15 @@ bool ApplyScreenSize() {
   auto& con = plat::Con();
   auto& screen = g.screen;
   if (con.Rows() == screen.Rows && con.Cols() == screen.Cols) return false;
+  // Each cursor's byte, read while its line is still cut for the old width
+  // (a narrower pane limits the cursor's column).
+  const std::array<int64_t, 2> at = {CursorOffset(0), CursorOffset(1)};
   screen.Rows = con.Rows();
   screen.Cols = con.Cols();
   g.text.LineWidth = screen.Cols - 1;
+  // A larger screen takes a larger chunk, so that the window holds a page
+  // ahead of the cursor; the windows are read anew below either way.
+  FitWindowToScreen(screen.Rows, screen.Cols);
   SetPaneGeometry();
   for (int slot = 0; slot < 2; ++slot) {
     // The view as the new pane holds it, the cursor on its line.
@@ -181,7 +188,7 @@ bool ApplyScreenSize() {
   for (int slot = 0; slot < 2; ++slot) {
     if (g.text.slot[slot].FileName.empty()) ResetThumb(slot);
   }
-  RebuildBothAtCursors();
+  RebuildBothAt(at);
   StatusRefresh();
   MouseShowPointer();
   return true;

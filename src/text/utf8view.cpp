@@ -48,7 +48,7 @@ void RefreshPaneCharacters(int s) {
   auto& con = plat::Con();
   for (int row = p.PaneTop; row <= p.LastTextRow && row <= p.PaneBottom; ++row) {
     const int i = p.ViewTopLine + row - p.PaneTop;
-    if (i < 0 || i > g.text.slot[s].LastLine || i >= LineTableSize) break;
+    if (i < 0 || i > g.text.slot[s].LastLine || i >= lines.size()) break;
     const std::string_view line = lines[i];
     const size_t n = std::min(line.size(), static_cast<size_t>(p.PaneRight - p.PaneLeft + 1));
     std::vector<plat::Cell> now(n);

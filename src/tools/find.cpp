@@ -76,7 +76,7 @@ std::string HeldAfter(int s, int64_t start) {
   const FileSlot& slot = g.text.slot[s];
   const LineRow& lines = g.text.LineTable[s];
   std::string held;
-  for (int i = g.text.pane[s].CursorLine; i <= slot.LastLine && i < LineTableSize; ++i) held += lines[i];
+  for (int i = g.text.pane[s].CursorLine; i <= slot.LastLine && i < lines.size(); ++i) held += lines[i];
   const int64_t after = slot.NextReadPos + slot.ReadAdjust - 1 - start;
   const size_t keep = static_cast<size_t>(std::clamp<int64_t>(after, 0, static_cast<int64_t>(held.size())));
   return held.substr(held.size() - keep);

@@ -47,13 +47,14 @@ std::string Words(char mark, int lines) {
 
 class ScreenSizeTest : public ::testing::Test {
  protected:
-  void Start(Size s) {
+  void Start(Size s) { Start(s, Words('X', 300), Words('Y', 300)); }
+  void Start(Size s, std::string topFile, std::string bottomFile) {
     con = std::make_unique<plat::HeadlessConsole>(s.rows, s.cols);
     g = State{};
     plat::SetConsole(con.get());
     LoadColourScheme(false);
-    topText = Words('X', 300);
-    bottomText = Words('Y', 300);
+    topText = std::move(topFile);
+    bottomText = std::move(bottomFile);
     top = dir.Write("top.txt", topText);
     bottom = dir.Write("bottom.txt", bottomText);
   }
@@ -127,7 +128,7 @@ class ScreenSizeTest : public ::testing::Test {
 
   // Resizes the window while the program runs, as each list says, and
   // checks the screen and the cursors after the last.
-  void Resizes(const std::vector<std::vector<Size>>& lists);
+  void Resizes(const std::vector<std::vector<Size>>& lists, Size start = {40, 120});
 
   test::TempDir dir;
   std::unique_ptr<plat::HeadlessConsole> con;
@@ -243,10 +244,13 @@ TEST_F(ScreenSizeTest, AResizeShowsTheDifferenceMarksAsAStartAtThatSize) {
   }
 }
 
-// Known fault: a pane larger than the window of a chunk (200 x 60) is
-// rebuilt with the cursor elsewhere after a resize.
-TEST_F(ScreenSizeTest, DISABLED_AResizeTo200ColumnsKeepsTheCursors) {
-  Resizes({{{60, 200}}, {{24, 80}, {60, 200}}});
+// A page of the pane holds more bytes than a chunk of 80 x 25 (200 x 60,
+// 300 x 100): the window is read anew in larger chunks, each cursor on its
+// byte; back at a narrower screen a cursor that stood past the new width
+// is on its byte too.
+TEST_F(ScreenSizeTest, AResizeTo200ColumnsKeepsTheCursors) {
+  Resizes({{{60, 200}}, {{24, 80}, {60, 200}}, {{100, 300}, {24, 80}}});
+  Resizes({{{100, 300}, {24, 80}}, {{100, 300}}}, {25, 80});
 }
 
 // Pages of long lines on a wide screen move further than the nearness
@@ -266,9 +270,181 @@ TEST_F(ScreenSizeTest, GotoOnWideScreensOfLongLinesLandsOnItsByte) {
   }
 }
 
-void ScreenSizeTest::Resizes(const std::vector<std::vector<Size>>& lists) {
+// Screens whose page holds more bytes than a chunk of 80 x 25: each view
+// on a file of long lines (250 bytes, cut at 200 columns, whole at 300)
+// and on one of short lines, several of the screen's chunks long.
+struct BigCase {
+  Size size;
+  bool full;
+  bool longLines;
+};
+
+std::string CaseName(const BigCase& c) {
+  return SizeName(c.size) + (c.full ? " full" : " split") + (c.longLines ? ", long lines" : ", short lines");
+}
+
+const BigCase BigCases[] = {
+    {{60, 200}, false, true},  {{60, 200}, true, true},  {{60, 200}, false, false},  {{60, 200}, true, false},
+    {{100, 300}, false, true}, {{100, 300}, true, true}, {{100, 300}, false, false}, {{100, 300}, true, false},
+};
+
+class BigScreenTest : public ScreenSizeTest {
+ protected:
+  // TOP and BOTTOM differ in their first byte and at Difference().
+  void StartBig(const BigCase& c) {
+    where = CaseName(c);
+    chunk = ChunkSizeFor(c.size.rows, c.size.cols);
+    std::string text;
+    for (int i = 0; static_cast<int64_t>(text.size()) < 6 * chunk + 1234; ++i) {
+      std::string line = "line " + std::to_string(i);
+      while (c.longLines && line.size() < 249) line += " word" + std::to_string(i % 7);
+      if (c.longLines) line.resize(249);
+      text += line + "\n";
+    }
+    diff = 4 * chunk + 2345;
+    while (text[static_cast<size_t>(diff - 1)] == ' ' || text[static_cast<size_t>(diff - 1)] == '\n') ++diff;
+    std::string topFile = text, bottomFile = text;
+    topFile[0] = 'T';
+    bottomFile[0] = 'B';
+    topFile[static_cast<size_t>(diff - 1)] = 'X';
+    bottomFile[static_cast<size_t>(diff - 1)] = 'Y';
+    Start(c.size, topFile, bottomFile);
+    if (c.full) con->WhenIdle().Key('V');
+  }
+  void Goto(int64_t offset) {
+    con->WhenIdle().Key(key::F8);
+    for (char ch : std::to_string(offset)) con->WhenIdle().Key(ch);
+    con->WhenIdle().Key(key::Enter);
+  }
+  // The pane of slot s is full, its lines are the file's bytes, and (unless
+  // a marker stands on a byte) it shows them.
+  ::testing::AssertionResult PaneHolds(int s, bool shown = true) const {
+    const PaneState& p = g.text.pane[s];
+    if (p.LastTextRow != p.PaneBottom) return ::testing::AssertionFailure() << "the page ends on row " << p.LastTextRow;
+    if (auto ok = shown ? ViewMatches(s, *con) : ::testing::AssertionSuccess(); !ok) return ok;
+    return WindowMatches(s, s == 0 ? topText : bottomText);
+  }
+  // PgDn from the page shown to the last, then PgUp back to the first: every
+  // page is full and holds the file's bytes, and each moves on at most to
+  // the line the page before ended with (PgUp: back at most to where the
+  // one before started), so that no byte of the file is skipped.
+  ::testing::AssertionResult PagesThroughTheFile(int s);
+
+  std::string where;
+  int64_t chunk = 0, diff = 0;
+};
+
+::testing::AssertionResult BigScreenTest::PagesThroughTheFile(int s) {
+  const PaneState& p = g.text.pane[s];
+  const FileSlot& f = g.text.slot[s];
+  const int64_t length = static_cast<int64_t>((s == 0 ? topText : bottomText).size());
+  const auto topOf = [&] { return LineOffset(s, p.ViewTopLine); };
+  const auto bottomOf = [&] { return LineOffset(s, p.ViewBottomLine); };
+  const auto endOfView = [&] { return bottomOf() + static_cast<int64_t>(g.text.LineTable[s][p.ViewBottomLine].size()); };
+  for (int pages = 0; endOfView() <= length; ++pages) {
+    const int64_t before = topOf(), lastShown = bottomOf();
+    PaneStep(s, pane::PgDn);
+    if (auto ok = PaneHolds(s); !ok) return ok << " after PgDn " << pages;
+    if (topOf() <= before || topOf() > lastShown) {
+      return ::testing::AssertionFailure() << "PgDn " << pages << " moves from " << before << " to " << topOf()
+                                           << ", the page before ended at " << lastShown;
+    }
+    if (pages > 100000) return ::testing::AssertionFailure() << "PgDn never reaches the end";
+  }
+  if (!f.AtEndOfFile || p.ViewBottomLine != f.LastLine) return ::testing::AssertionFailure() << "the last page is not shown";
+  for (int pages = 0; topOf() > 1; ++pages) {
+    const int64_t firstShown = topOf();
+    PaneStep(s, pane::PgUp);
+    if (auto ok = PaneHolds(s); !ok) return ok << " after PgUp " << pages;
+    if (topOf() >= firstShown || bottomOf() < firstShown) {
+      return ::testing::AssertionFailure() << "PgUp " << pages << " moves from " << firstShown << " to " << topOf()
+                                           << ", ending at " << bottomOf();
+    }
+    if (pages > 100000) return ::testing::AssertionFailure() << "PgUp never reaches the start";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Right after the start the pane is full; the page keys go through the whole file and back.
+TEST_F(BigScreenTest, TheFirstPageIsFullAndThePagesGoThroughTheFile) {
+  for (const BigCase& c : BigCases) {
+    StartBig(c);
+    RunUntilWaiting();
+    ASSERT_EQ(g.text.ChunkSize, chunk) << where;
+    EXPECT_EQ(g.core.ActiveFile, 0) << where;
+    EXPECT_EQ(CursorOffset(0), 1) << where;
+    EXPECT_EQ(CursorOffset(1), 1) << where;
+    EXPECT_TRUE(PaneHolds(0)) << where;
+    if (!c.full) {
+      EXPECT_TRUE(PaneHolds(1)) << where;
+    }
+    con->ResumeDrawing();
+    EXPECT_TRUE(PagesThroughTheFile(0)) << where;
+  }
+}
+
+// Goto lands on its byte ahead and behind, several chunks away; C stops at
+// the difference several chunks on.
+TEST_F(BigScreenTest, GotoAndCompareLandOnTheirBytes) {
+  for (const BigCase& c : BigCases) {
+    StartBig(c);
+    const int64_t ahead = 3 * chunk + 777, behind = chunk + 4321;
+    Goto(ahead);
+    RunUntilWaiting();
+    EXPECT_EQ(CursorOffset(0), ahead) << where;
+    EXPECT_TRUE(PaneHolds(0, false)) << where;
+
+    StartBig(c);
+    con->WhenIdle().Key('C');
+    RunUntilWaiting();
+    EXPECT_EQ(CursorOffset(0), diff) << where;
+    EXPECT_EQ(CursorOffset(1), diff) << where;
+    EXPECT_TRUE(PaneHolds(g.core.ActiveFile, false)) << where;
+
+    StartBig(c);
+    con->WhenIdle().Key('C');
+    Goto(behind);
+    RunUntilWaiting();
+    EXPECT_EQ(CursorOffset(0), behind) << where;
+    EXPECT_EQ(CursorOffset(1), diff) << where;
+    EXPECT_TRUE(PaneHolds(0, false)) << where;
+  }
+}
+
+// A file of nothing but line ends fills the larger chunk with one line per
+// byte: its windows are read to its end and back without error 98.
+TEST_F(BigScreenTest, OneByteLinesNeverRaiseError98) {
+  for (const bool full : {false, true}) {
+    const Size s{100, 300};
+    Start(s, std::string(3 * ChunkSizeFor(s.rows, s.cols) + 77, '\n'), "x" + std::string(1000, '\n'));
+    if (full) con->WhenIdle().Key('V');
+    con->WhenIdle().Key(key::CtrlEnd);
+    RunUntilWaiting();
+    const std::string view = full ? "full" : "split";
+    ASSERT_FALSE(g.text.slot[0].FileName.empty()) << view;
+    EXPECT_EQ(CursorOffset(0), static_cast<int64_t>(topText.size())) << view;
+    con->ResumeDrawing();
+    GoToFirstByte(0);
+    const FileSlot& f = g.text.slot[0];
+    int64_t reads = g.text.ChunkReads;
+    for (int n = 0; n < 100000 && !f.FileName.empty() && !(f.AtEndOfFile && g.text.pane[0].ViewBottomLine == f.LastLine); ++n) {
+      PaneStep(0, pane::PgDn);
+    }
+    ASSERT_FALSE(f.FileName.empty()) << view << ": dropped on the way down";
+    EXPECT_GE(g.text.ChunkReads - reads, 3) << view;
+    EXPECT_TRUE(PaneHolds(0)) << view;
+    for (int n = 0; n < 100000 && !f.FileName.empty() && LineOffset(0, g.text.pane[0].ViewTopLine) > 1; ++n) {
+      PaneStep(0, pane::PgUp);
+    }
+    ASSERT_FALSE(f.FileName.empty()) << view << ": dropped on the way up";
+    EXPECT_TRUE(PaneHolds(0)) << view;
+    EXPECT_FALSE(g.error.ErrorFlag) << view;
+  }
+}
+
+void ScreenSizeTest::Resizes(const std::vector<std::vector<Size>>& lists, Size start) {
   auto run = [&](const std::vector<Size>& resizes) {
-    Start({40, 120});
+    Start(start);
     for (int i = 0; i < 5; ++i) con->WhenIdle().Key(key::Down);
     for (int i = 0; i < 30; ++i) con->WhenIdle().Key(key::Right);
     con->WhenIdle().Key('\t');

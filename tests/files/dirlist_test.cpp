@@ -175,7 +175,7 @@ class DirectoryListingTest : public test::ScreenTest {
         EXPECT_EQ(lines[static_cast<size_t>(i)].substr(0, shown.size()), shown) << i;
       }
     }
-    for (size_t i = std::max<size_t>(names.size(), 1); i < lines.size(); ++i) {
+    for (int i = std::max(static_cast<int>(names.size()), 1); i < lines.size(); ++i) {
       if (!lines[i].empty()) {
         ADD_FAILURE() << "line " << i << " is left over";
         break;
@@ -292,7 +292,7 @@ void ExpectListOrder(const std::vector<std::string>& names) {
 
 TEST_F(DirectoryListingTest, FullListStopsWithTheCautionBox) {
   // ".." and 5099 files fill the list exactly: no box.
-  for (int i = 0; i < LineCapacity - 1; ++i) Touch(tmp_.Path("f" + std::to_string(10000 + i)));
+  for (int i = 0; i < BaseLineCapacity - 1; ++i) Touch(tmp_.Path("f" + std::to_string(10000 + i)));
   for (int r = 1; r <= plat::ScreenRows; ++r) PutRun(r, 1, static_cast<unsigned char>('A' + r), plat::ScreenCols, 0x07);
   std::vector<std::string> before;
   for (int r = 1; r <= plat::ScreenRows; ++r) before.push_back(con.RowText(r));
@@ -300,9 +300,9 @@ TEST_F(DirectoryListingTest, FullListStopsWithTheCautionBox) {
   plat::SetConsole(&snap);
   auto names = List(root_, "");
   EXPECT_EQ(snap.reads, 0);
-  ASSERT_EQ(names.size(), static_cast<size_t>(LineCapacity));
+  ASSERT_EQ(names.size(), static_cast<size_t>(BaseLineCapacity));
   EXPECT_EQ(names.front(), "..");
-  EXPECT_EQ(names.back(), "f" + std::to_string(10000 + LineCapacity - 2));
+  EXPECT_EQ(names.back(), "f" + std::to_string(10000 + BaseLineCapacity - 2));
 
   // Three more: the first entry that does not fit shows the box, Enter
   // answers it, the rows come back and the list holds what fitted, sorted.
@@ -326,13 +326,13 @@ TEST_F(DirectoryListingTest, FullListStopsWithTheCautionBox) {
     EXPECT_EQ(snap.rows[3 + k].substr(0, 5), before[3 + k].substr(0, 5)) << "row " << 4 + k;
   }
   for (int r = 1; r <= plat::ScreenRows; ++r) EXPECT_EQ(con.RowText(r), before[static_cast<size_t>(r - 1)]) << r;
-  ASSERT_EQ(names.size(), static_cast<size_t>(LineCapacity));
+  ASSERT_EQ(names.size(), static_cast<size_t>(BaseLineCapacity));
   ExpectListOrder(names);
   // The first entries of the listing's order, whatever order the directory
   // gives: "..", zdir, then the files from the lowest name on.
   EXPECT_EQ(names[1], "zdir");
   EXPECT_EQ(names[2], "f10000");
-  EXPECT_EQ(names.back(), "f" + std::to_string(10000 + LineCapacity - 3));
+  EXPECT_EQ(names.back(), "f" + std::to_string(10000 + BaseLineCapacity - 3));
 
   // With a pattern the directories come first: ".." and zdir, then the
   // files that fit.
@@ -340,7 +340,7 @@ TEST_F(DirectoryListingTest, FullListStopsWithTheCautionBox) {
   names = List(root_, "f*");
   EXPECT_TRUE(con.ScriptDone());
   plat::SetConsole(&con);
-  ASSERT_EQ(names.size(), static_cast<size_t>(LineCapacity));
+  ASSERT_EQ(names.size(), static_cast<size_t>(BaseLineCapacity));
   EXPECT_EQ(names[0], "..");
   EXPECT_EQ(names[1], "zdir");
   EXPECT_EQ(names[2].front(), 'f');

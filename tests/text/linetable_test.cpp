@@ -64,14 +64,14 @@ TEST_F(SplitTest, FiveThousandLineFeedsFitAWindow) {
 
 TEST_F(SplitTest, TheLastIndexFitsAndTheNextRaisesError98) {
   Open(0, "a.txt", "abc\n");
-  g.text.ChunkBuffer = std::string(LineCapacity, '\n');
+  g.text.ChunkBuffer = std::string(BaseLineCapacity, '\n');
   int index = -1;
   EXPECT_TRUE(SplitChunk(g.core.ActiveFile, index));
-  EXPECT_EQ(index, LineCapacity - 1);
+  EXPECT_EQ(index, BaseLineCapacity - 1);
   EXPECT_TRUE(g.text.ChunkBuffer.empty());
 
   con.Key(key::Enter);
-  g.text.ChunkBuffer = std::string(LineCapacity + 1, '\n');
+  g.text.ChunkBuffer = std::string(BaseLineCapacity + 1, '\n');
   index = -1;
   EXPECT_FALSE(SplitChunk(g.core.ActiveFile, index));
   EXPECT_EQ(g.error.ErrorNumber, 4) << "the error box reported it";
@@ -95,6 +95,54 @@ TEST_F(SplitTest, KeptLinesPlusAChunkOfLineFeedsFit) {
   EXPECT_FALSE(g.error.ErrorFlag);
   EXPECT_EQ(g.text.slot[0].LastLine, 24 + 5000);
   EXPECT_TRUE(WindowMatches(0, file));
+}
+
+// The chunk and the capacity follow the screen: 5000 and 5100 wherever a
+// chunk holds a page and a half, and on a larger screen error 98 comes at
+// the capacity it has there. The ListSlot keeps its table.
+TEST_F(SplitTest, TheChunkAndTheCapacityFollowTheScreen) {
+  struct Case {
+    int rows, cols, chunk, capacity;
+  };
+  const Case cases[] = {{25, 80, 5000, 5100},    {24, 80, 5000, 5100},    {34, 100, 5000, 5100},
+                        {40, 120, 10000, 10175}, {60, 200, 20000, 20175}, {100, 300, 45000, 45175},
+                        {200, 500, MaxChunkSize, 45175}}; // a larger terminal shows 300 x 100 of itself
+  const std::string path = dir.Write("a.txt", "abc\n");
+  for (const Case& c : cases) {
+    const std::string where = std::to_string(c.cols) + " x " + std::to_string(c.rows);
+    EXPECT_EQ(ChunkSizeFor(c.rows, c.cols), c.chunk) << where;
+    FitWindowToScreen(c.rows, c.cols);
+    EXPECT_EQ(g.text.ChunkSize, c.chunk) << where;
+    OpenInSlot(0, path, 4);
+    ASSERT_EQ(LineCapacity(g.text.LineTable[0]), c.capacity) << where;
+    EXPECT_EQ(LineCapacity(g.text.LineTable[1]), c.capacity) << where;
+    EXPECT_EQ(LineCapacity(g.text.LineTable[ListSlot]), BaseLineCapacity) << where;
+    g.text.ChunkBuffer = std::string(static_cast<size_t>(c.capacity), '\n');
+    int index = -1;
+    EXPECT_TRUE(SplitChunk(0, index)) << where;
+    EXPECT_EQ(index, c.capacity - 1) << where;
+    con.Key(key::Enter);
+    g.text.ChunkBuffer = std::string(static_cast<size_t>(c.capacity) + 1, '\n');
+    index = -1;
+    EXPECT_FALSE(SplitChunk(0, index)) << where;
+    EXPECT_TRUE(g.text.slot[0].FileName.empty()) << where;
+    g.error = ErrorState{};
+  }
+}
+
+// A table made smaller keeps the lines that fit, and the window ends after
+// them, so that it is still the file's bytes.
+TEST_F(SplitTest, AWindowOfMoreLinesThanASmallerTableHoldsIsCut) {
+  FitWindowToScreen(100, 300);
+  std::string file;
+  for (int i = 0; i < 9000; ++i) file += "ab\n";
+  Open(0, "short.txt", file);
+  ASSERT_EQ(g.text.slot[0].LastLine, 8999);
+  EXPECT_TRUE(FitWindowToScreen(25, 80));
+  EXPECT_EQ(g.text.slot[0].LastLine, BaseLineCapacity - 1);
+  EXPECT_FALSE(g.text.slot[0].AtEndOfFile);
+  EXPECT_TRUE(WindowMatches(0, file));
+  EXPECT_FALSE(FitWindowToScreen(24, 80)) << "the same chunk";
 }
 
 TEST_F(SplitTest, StripHighClearsBit7AfterTheBreakIsDecided) {

@@ -39,7 +39,7 @@ class Gen {
     int64_t length = 0;
     switch (Pick(0, 3)) {
       case 0: length = Pick(0, 300); break;
-      case 1: length = Pick(1, 6) * ChunkSize + Pick(-90, 90); break;
+      case 1: length = Pick(1, 6) * g.text.ChunkSize + Pick(-90, 90); break;
       default: length = Pick(301, 32000); break;
     }
     std::string s;
@@ -104,7 +104,7 @@ class PropertyTest : public TextTest {
       return ::testing::AssertionFailure() << "the byte under the cursor is not the file's byte " << offset;
     }
     const int64_t held = static_cast<int64_t>(HeldText(a).size());
-    if (held > ChunkSize + (g.screen.KeepLines + 2) * MaxLineLength) {
+    if (held > g.text.ChunkSize + (g.screen.KeepLines + 2) * MaxLineLength) {
       return ::testing::AssertionFailure() << held << " bytes held";
     }
     return ::testing::AssertionSuccess();

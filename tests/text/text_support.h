@@ -56,7 +56,7 @@ inline ::testing::AssertionResult WindowMatches(int slot, const std::string& fil
     }
     at += line.size();
   }
-  for (int i = s.LastLine + 1; i < LineTableSize; ++i) {
+  for (int i = s.LastLine + 1; i < lines.size(); ++i) {
     if (!lines[i].empty()) return ::testing::AssertionFailure() << "line " << i << " after LastLine holds text";
   }
   return ::testing::AssertionSuccess();

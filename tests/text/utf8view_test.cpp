@@ -226,8 +226,8 @@ TEST_F(Utf8ViewTest, MarkerAndMarksKeepWideCharactersWhole) {
 // until the window moves on and the line is whole again.
 TEST_F(Utf8ViewTest, ACharacterCutByTheWindowsEndShowsWholeOnceTheWindowMoves) {
   std::string text;
-  while (text.size() < static_cast<size_t>(ChunkSize) - 60) text += "filler line\n";
-  text += std::string(static_cast<size_t>(ChunkSize) - 1 - text.size(), 'x'); // ü's first byte is the window's last
+  while (text.size() < static_cast<size_t>(g.text.ChunkSize) - 60) text += "filler line\n";
+  text += std::string(static_cast<size_t>(g.text.ChunkSize) - 1 - text.size(), 'x'); // ü's first byte is the window's last
   text += "\xc3\xbc" "end\n" + std::string(3000, '\n');
   Reset();
   Files(text, text);
