@@ -175,6 +175,10 @@ struct Case {
   Files files{};
   std::function<void()> arm{}; // done when the first key is taken
   std::function<void(const std::string& dir, const std::string& where)> check{}; // after each run
+  // The cursors end where they end at 80 x 25. Not so where the script ends
+  // in the middle of a move whose reads keep failing: how far it had gone
+  // depends on the chunks it reads, which grow with the screen.
+  bool sameOffsets = true;
 };
 
 std::vector<Input> Join(std::vector<std::vector<Input>> parts) {
@@ -364,8 +368,10 @@ void OverlaySizeTest::Check(const Case& c) {
       EXPECT_TRUE(keyed.end == keyed.pages[0])
           << where << ": the screen is not as before at " << FirstDifference(keyed.pages[0], keyed.end);
     }
-    EXPECT_EQ(keyed.offsets[0], design.offsets[0]) << where;
-    EXPECT_EQ(keyed.offsets[1], design.offsets[1]) << where;
+    if (c.sameOffsets || s.cols == 80) {
+      EXPECT_EQ(keyed.offsets[0], design.offsets[0]) << where;
+      EXPECT_EQ(keyed.offsets[1], design.offsets[1]) << where;
+    }
     EXPECT_EQ(keyed.active, design.active) << where;
     // Each page shows the overlay's cells of 80 x 25; each hint is clicked where it shows.
     std::vector<std::pair<int, int>> clicks(script.size());
@@ -562,7 +568,9 @@ const Case Boxes[] = {
      false,
      false,
      {},
-     [] { plat::PlanFault({.op = plat::FileOp::Read, .file = "top.txt", .times = 0, .err = EIO}); }},
+     [] { plat::PlanFault({.op = plat::FileOp::Read, .file = "top.txt", .times = 0, .err = EIO}); },
+     {},
+     false},
     {"the end of the files",
      [](const std::string&) {
        return std::vector{K('C'), H("Press any Key", ' ')};
