@@ -158,8 +158,7 @@ void EmptyLineTables() {
 void Reposition(int f, int64_t noted, int64_t at) {
   FileSlot& slot = g.text.slot[f];
   if (slot.FileName.empty()) return;
-  slot.NextReadPos = noted;
-  LoadPreviousChunk(f);
+  LoadWindowBefore(f, noted);
   PaneStep(f, 0, pane::Redraw);
   GoToOffset(f, std::max<int64_t>(at, 1));
 }

@@ -45,9 +45,9 @@ bool ReloadAhead(int s, int64_t target, int64_t step) {
   FileSlot& slot = g.text.slot[s];
   const int64_t chunk = g.text.ChunkSize;
   const int64_t limit = target + step + FarBlockMargin;
-  if (slot.NextReadPos <= limit) slot.NextReadPos += ((limit - slot.NextReadPos) / chunk + 1) * chunk;
-  LoadPreviousChunk(s);
-  bool go = !Stopped(s);
+  int64_t end = slot.NextReadPos;
+  if (end <= limit) end += ((limit - end) / chunk + 1) * chunk;
+  bool go = LoadWindowBefore(s, end) && !Stopped(s);
   while (go && slot.NextReadPos <= target && !slot.AtEndOfFile) {
     g.core.KeyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (g.core.KeyCode == key::Esc) break;
@@ -64,9 +64,9 @@ bool ReloadAhead(int s, int64_t target, int64_t step) {
 bool ReloadBehind(int s, int64_t target) {
   FileSlot& slot = g.text.slot[s];
   const int64_t chunk = g.text.ChunkSize;
-  if (slot.NextReadPos - chunk >= target) slot.NextReadPos -= ((slot.NextReadPos - target) / chunk) * chunk;
-  LoadPreviousChunk(s);
-  const bool go = !Stopped(s);
+  int64_t end = slot.NextReadPos;
+  if (end - chunk >= target) end -= ((end - target) / chunk) * chunk;
+  const bool go = LoadWindowBefore(s, end) && !Stopped(s);
   if (!slot.FileName.empty()) PaneStep(s, 0, pane::Redraw);
   return go;
 }
@@ -144,8 +144,7 @@ void RebuildAtCursor(int s) { RebuildAt(s, CursorOffset(s)); }
 void RebuildAt(int s, int64_t offset) {
   FileSlot& slot = g.text.slot[s];
   if (slot.FileName.empty()) return;
-  slot.NextReadPos += g.text.ChunkSize;
-  LoadPreviousChunk(s);
+  LoadWindowBefore(s, slot.NextReadPos + g.text.ChunkSize);
   PaneStep(s, 0, pane::Redraw);
   GoToOffset(s, offset);
 }

@@ -297,11 +297,11 @@ int LoadNextChunk(int s) {
   return shift;
 }
 
-void LoadPreviousChunk(int s) {
+bool LoadPreviousChunk(int s) {
   auto& t = g.text;
   FileSlot& slot = t.slot[s];
   LineRow& lines = t.LineTable[s];
-  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(s, slot.NextReadPos)) return;
+  if (!t.PositioningActive && g.core.EditMode && !WriteBackEdits(s, slot.NextReadPos)) return false;
   const int64_t entryPos = slot.NextReadPos, entryAdjust = slot.ReadAdjust;
   const int chunk = t.ChunkSize;
   // A window that ends at the end of the file ends in the file's last block;
@@ -327,18 +327,24 @@ void LoadPreviousChunk(int s) {
     if (slot.NextReadPos <= 1) break;
     const int lead = RowLead(s, slot.NextReadPos);
     slot.NextReadPos -= lead;
-    if (!ReadChunk(s, buffer, chunk + lead)) return Abandon(s, entryPos, entryAdjust);
+    if (!ReadChunk(s, buffer, chunk + lead)) {
+      Abandon(s, entryPos, entryAdjust);
+      return false;
+    }
     if (HexRowsOf(s) || HasLineEnd(buffer)) break;
   }
   if (slot.NextReadPos <= 1) {
     slot.NextReadPos = 1;
-    if (!ReadChunk(s, buffer)) return Abandon(s, entryPos, entryAdjust);
+    if (!ReadChunk(s, buffer)) {
+      Abandon(s, entryPos, entryAdjust);
+      return false;
+    }
   }
 
   const int oldLast = slot.LastLine;
   slot.LastLine = -1;
   int index = -1;
-  if (!SplitChunk(s, index)) return;
+  if (!SplitChunk(s, index)) return true; // error 98 dropped the file
   slot.LastLine = std::max(index, 0);
   EmptyLines(lines, slot.LastLine + 1, std::max(oldLast, slot.LastLine + 1));
 
@@ -346,11 +352,24 @@ void LoadPreviousChunk(int s) {
   while (slot.NextReadPos < target && !slot.AtEndOfFile) {
     const int64_t before = slot.NextReadPos;
     LoadNextChunk(s);
-    if (slot.FileName.empty()) return;
+    if (slot.FileName.empty()) return true;
     if (keyCode != key::Esc) keyCode = plat::Con().TakeEsc() ? key::Esc : 0;
     if (keyCode == key::Esc || slot.NextReadPos == before) break;
   }
   buffer.clear();
+  return true;
+}
+
+bool LoadWindowBefore(int s, int64_t nextReadPos) {
+  FileSlot& slot = g.text.slot[s];
+  const int64_t pos = slot.NextReadPos, adjust = slot.ReadAdjust;
+  slot.NextReadPos = nextReadPos;
+  if (LoadPreviousChunk(s)) return true;
+  if (!slot.FileName.empty()) {
+    slot.NextReadPos = pos;
+    slot.ReadAdjust = adjust;
+  }
+  return false;
 }
 
 bool SlotHoldsFile(int s) {

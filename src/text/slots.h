@@ -35,8 +35,13 @@ bool ReadChunk(int s, std::string& text, int64_t size);
 int LoadNextChunk(int s);
 
 // Moves slot s's window one block backward (or rebuilds it around the same block
-// after NextReadPos was raised by the chunk size). Esc stops it early.
-void LoadPreviousChunk(int s);
+// after NextReadPos was raised by the chunk size). Esc stops it early. False
+// when a read failed before the window changed: it is as it was.
+bool LoadPreviousChunk(int s);
+// Rebuilds slot s's window as LoadPreviousChunk does once NextReadPos is
+// nextReadPos. A read that fails before the window changed leaves it as it
+// was, NextReadPos included, so its bytes stay the file's.
+bool LoadWindowBefore(int s, int64_t nextReadPos);
 
 // True when a file was opened into slot s and is shown: it has a name and
 // the display name its opening gave it. A name only recorded (the single

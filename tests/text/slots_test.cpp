@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/faults.h"
+#include "text/offsets.h"
 #include "platform/files.h"
 #include "platform/rewrite.h"
 #include "support/box_watcher.h"
@@ -161,6 +163,35 @@ TEST_F(ChunkTest, AFailedBackwardReadLeavesTheWindowAsItWas) {
   EXPECT_EQ(g.text.slot[0].NextReadPos, next);
   EXPECT_EQ(HeldText(0), held);
   EXPECT_FALSE(g.text.slot[0].FileName.empty());
+}
+
+// A read that fails while the window is rebuilt somewhere else (a far
+// target ahead or behind, the cursor's own place) leaves a window whose
+// bytes are the file's, however far the move had gone.
+TEST_F(ChunkTest, AFailedReadOfARebuildLeavesAWindowOfTheFile) {
+  const std::string file = NumberedLines(200000);
+  struct Move {
+    const char* what;
+    std::function<void()> run;
+  };
+  const std::vector<Move> moves = {
+      {"far ahead", [] { GoToOffset(0, 150000); }},
+      {"far behind", [] { GoToOffset(0, 1000); }},
+      {"at the cursor", [] { RebuildAtCursor(0); }},
+  };
+  for (const Move& m : moves) {
+    for (int nth = 1; nth <= 3; ++nth) {
+      SCOPED_TRACE(std::string(m.what) + ", read " + std::to_string(nth));
+      Open(0, "file.txt", file);
+      GoToOffset(0, 90000);
+      ASSERT_TRUE(WindowMatches(0, file));
+      con.Key(key::Esc); // the error box's answer
+      plat::PlanFault({.op = plat::FileOp::Read, .file = "file.txt", .nth = nth, .times = 1, .err = EIO});
+      m.run();
+      plat::ClearFaults();
+      EXPECT_TRUE(WindowMatches(0, file));
+    }
+  }
 }
 
 // /proc/version is a regular file whose size reads 0 though it holds text:
