@@ -108,7 +108,7 @@ void TerminalConsole::Take(const InputEvent& event) {
       if (ev.action == MouseAction::WheelUp || ev.action == MouseAction::WheelDown) {
         // Outside the screen the wheel is ignored like any report.
         if (ev.row >= 1 && ev.row <= Rows() && ev.col >= 1 && ev.col <= Cols()) {
-          // Ctrl counts as Shift: xterm, rxvt-unicode and kitty keep Shift with the wheel.
+          // Ctrl counts as Shift: xterm and rxvt-unicode keep Shift with the wheel.
           wheel_.Add(ev.action == MouseAction::WheelUp ? -1 : 1, (ev.col - 1) * 8, (ev.row - 1) * 8,
                      (ev.mods & (ShiftLeft | ShiftRight | ShiftCtrl)) != 0);
         }

@@ -123,7 +123,7 @@ const KeySection OwnKeys[] = {
       {"Ctrl + mouse wheel", "as Shift + mouse wheel"}}},
     {"Terminals keep some Shift keys for themselves:",
      {{"", "xterm and rxvt-unicode: Shift-PgUp, Shift-PgDn, Shift + wheel"},
-      {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End, Shift + wheel"},
+      {"", "kitty: Ctrl-Shift-Home, Ctrl-Shift-End"},
       {"", "tmux passes on what its own terminal sends"}}},
     {"Our own commands on the main screen, in either letter case:",
      {{"", "L   The difference list: the next differences after the cursors, as C"},
