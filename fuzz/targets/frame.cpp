@@ -11,6 +11,7 @@
 
 #include "fuzz_support.h"
 #include "platform/term_output.h"
+#include "platform/expected_cell.h"
 #include "platform/vt_model.h"
 
 using namespace dv::plat;
@@ -18,54 +19,6 @@ using dv::test::VtCell;
 using dv::test::VtModel;
 
 namespace {
-
-constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// A half of a wide character shows it only beside its other half, with the
-// same character and attribute; a cell of one character always with UTF-8.
-bool ShowsCharacter(const Cell* row, int c) {
-  const Cell& cell = row[c];
-  if (cell.cp == 0) return false;
-  auto pair = [](const Cell& l, const Cell& r) {
-    return l.half == Half::Left && r.half == Half::Right && l.cp == r.cp && l.attr == r.attr;
-  };
-  if (cell.half == Half::Left) return c + 1 < ScreenCols && pair(cell, row[c + 1]);
-  if (cell.half == Half::Right) return c > 0 && pair(row[c - 1], cell);
-  return true;
-}
-
-VtCell Expected(const Cell* row, int col, ColourMode mode, bool utf8) {
-  const Cell c = row[col];
-  VtCell v;
-  if (utf8 && ShowsCharacter(row, col)) {
-    v.cp = c.cp;
-    v.half = c.half == Half::Left ? 1 : c.half == Half::Right ? 2 : 0;
-  } else if (utf8) {
-    v.cp = Cp437CodePoint(c.ch);
-  } else {
-    const FallbackGlyph f = Cp437Fallback(c.ch);
-    v.cp = f.lineDrawing ? VtModel::LineDrawing(static_cast<uint8_t>(f.ch)) : static_cast<uint8_t>(f.ch);
-  }
-  const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
-  v.pen.blink = (c.attr & 0x80) != 0;
-  switch (mode) {
-    case ColourMode::Ansi16:
-      v.pen.fg = AnsiOrder[fg & 7] + (fg & 8);
-      v.pen.bg = AnsiOrder[bg];
-      break;
-    case ColourMode::TrueColour:
-      v.pen.fg = 0x1000000 | Vga[fg];
-      v.pen.bg = 0x1000000 | Vga[bg];
-      break;
-    case ColourMode::Mono:
-      v.pen.reverse = bg != 0;
-      v.pen.bold = (fg & 8) != 0;
-      break;
-  }
-  return v;
-}
 
 Cell AnyCell(dv::fuzz::Bytes& in) {
   const uint8_t ch = in.Byte();
@@ -167,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Cell row[ScreenCols];
       grid.ReadRow(r + 1, row);
       for (int c = 0; c < ScreenCols; ++c) {
-        FUZZ_CHECK_MSG(dv::test::LooksSame(vt.At(r, c), Expected(row, c, mode, utf8)),
+        FUZZ_CHECK_MSG(dv::test::LooksSame(vt.At(r, c), dv::test::ExpectedCell(row, ScreenCols, c, mode, utf8)),
                    "row " + std::to_string(r + 1) + " col " + std::to_string(c + 1) + " shows another cell");
       }
     }

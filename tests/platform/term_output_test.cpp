@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/term_sys.h"
+#include "platform/expected_cell.h"
 #include "platform/vt_model.h"
 
 namespace dv::plat {
@@ -44,54 +45,9 @@ std::string Visible(const std::string& bytes) {
   return s;
 }
 
-constexpr int AnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr uint32_t Vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                              0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// Whether cell c of a row shows a Unicode character: always with UTF-8 for
-// a cell of one cell's width; for a half of a wide character only when its
-// other half is beside it with the same character and attribute.
-bool ShowsCharacter(const Cell* row, int cols, int c) {
-  const Cell& cell = row[c];
-  if (cell.cp == 0) return false;
-  auto pair = [](const Cell& l, const Cell& r) {
-    return l.half == Half::Left && r.half == Half::Right && l.cp == r.cp && l.attr == r.attr;
-  };
-  if (cell.half == Half::Left) return c + 1 < cols && pair(cell, row[c + 1]);
-  if (cell.half == Half::Right) return c > 0 && pair(row[c - 1], cell);
-  return true;
-}
-
 // What the terminal must show for cell c of a grid row.
 VtCell Expected(const Cell* row, int cols, int col, const Config& cfg) {
-  const Cell c = row[col];
-  VtCell v;
-  if (cfg.utf8 && ShowsCharacter(row, cols, col)) {
-    v.cp = c.cp;
-    v.half = c.half == Half::Left ? 1 : c.half == Half::Right ? 2 : 0;
-  } else if (cfg.utf8) {
-    v.cp = Cp437CodePoint(c.ch);
-  } else {
-    const FallbackGlyph g = Cp437Fallback(c.ch);
-    v.cp = g.lineDrawing ? VtModel::LineDrawing(static_cast<uint8_t>(g.ch)) : static_cast<uint8_t>(g.ch);
-  }
-  const int fg = c.attr & 15, bg = (c.attr >> 4) & 7;
-  v.pen.blink = (c.attr & 0x80) != 0;
-  switch (cfg.mode) {
-    case ColourMode::Ansi16:
-      v.pen.fg = AnsiOrder[fg & 7] + (fg & 8);
-      v.pen.bg = AnsiOrder[bg];
-      break;
-    case ColourMode::TrueColour:
-      v.pen.fg = 0x1000000 | Vga[fg];
-      v.pen.bg = 0x1000000 | Vga[bg];
-      break;
-    case ColourMode::Mono:
-      v.pen.reverse = bg != 0;
-      v.pen.bold = (fg & 8) != 0;
-      break;
-  }
-  return v;
+  return test::ExpectedCell(row, cols, col, cfg.mode, cfg.utf8);
 }
 
 // A screen like the program's: rows of text, blank runs and box lines in a
