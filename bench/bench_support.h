@@ -1,6 +1,7 @@
 // What the benchmarks share: the clock, milliseconds between two of its
-// readings, the median of a run's figures, a directory of many small files
-// and (from the tests' support) random file contents.
+// readings, the median of a run's figures, a file loaded into a slot, a
+// directory of many small files and (from the tests' support) random file
+// contents.
 #pragma once
 
 #include <algorithm>
@@ -11,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/state.h"
 #include "support/random_text.h"
+#include "text/pane.h"
+#include "text/slots.h"
 
 namespace bench {
 
@@ -24,6 +28,18 @@ inline double Ms(Clock::time_point a, Clock::time_point b) {
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// The file at p loaded into slot (TOP 0 or BOTTOM 1) from its first byte and
+// its pane drawn, as opening it does, without the file dialog.
+inline void LoadSlot(int slot, const std::filesystem::path& p) {
+  auto& s = dv::g.text.slot[static_cast<size_t>(slot)];
+  s.FileName = p.string();
+  s.DisplayName = slot == 0 ? "TOP           " : "BOTTOM        ";
+  s.FileLength = static_cast<int64_t>(std::filesystem::file_size(p));
+  s.NextReadPos = 1;
+  dv::LoadPreviousChunk(slot);
+  dv::PaneStep(slot, 0, dv::pane::Redraw);
 }
 
 // count files of a few bytes, every tenth with a ".txt" name, created in a

@@ -31,16 +31,6 @@ namespace {
 constexpr int Runs = 31;
 constexpr int Pages = 20;
 
-void Load(int slot, const fs::path& p) {
-  auto& s = dv::g.text.slot[slot];
-  s.FileName = p.string();
-  s.DisplayName = slot == 0 ? "TOP           " : "BOTTOM        ";
-  s.FileLength = static_cast<int64_t>(fs::file_size(p));
-  s.NextReadPos = 1;
-  dv::LoadPreviousChunk(slot);
-  dv::PaneStep(slot, 0, dv::pane::Redraw);
-}
-
 // The list opened, PgDn pressed pages times, closed.
 double Open(dv::plat::HeadlessConsole& con, const fs::path& top, const fs::path& bottom, bool whitespace, int pages) {
   std::vector<double> times;
@@ -49,8 +39,8 @@ double Open(dv::plat::HeadlessConsole& con, const fs::path& top, const fs::path&
     dv::LoadColourScheme(false);
     dv::InstallSlotAccess();
     dv::g.opt.Whitespace = whitespace;
-    Load(0, top);
-    Load(1, bottom);
+    bench::LoadSlot(0, top);
+    bench::LoadSlot(1, bottom);
     dv::g.core.ActiveFile = 0;
     for (int k = 0; k < pages; ++k) con.Key(dv::key::PgDn);
     con.Key(dv::key::Esc);

@@ -32,23 +32,12 @@ namespace {
 
 constexpr int Keys = 400;
 
-void Load(int slot, const fs::path& p) {
-  dv::g.core.ActiveFile = slot;
-  auto& s = dv::g.text.slot[slot];
-  s.FileName = p.string();
-  s.DisplayName = slot == 0 ? "TOP           " : "BOTTOM        ";
-  s.FileLength = static_cast<int64_t>(fs::file_size(p));
-  s.NextReadPos = 1;
-  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
-  dv::PaneStep(dv::g.core.ActiveFile, 0, dv::pane::Redraw);
-}
-
 void Start(const fs::path& top, const fs::path& bottom, bool marks, bool fullView) {
   dv::g = dv::State{};
   dv::LoadColourScheme(false);
   dv::InstallSlotAccess();
-  Load(0, top);
-  Load(1, bottom);
+  bench::LoadSlot(0, top);
+  bench::LoadSlot(1, bottom);
   dv::g.core.ActiveFile = 0;
   if (fullView) dv::ToggleView();
   dv::g.marks.On = marks;

@@ -45,17 +45,6 @@ void Search(const char* what, const std::string& top, const std::string& bottom)
               p.found ? "found" : "none", static_cast<long long>(p.top), static_cast<long long>(p.bottom));
 }
 
-void Load(int slot, const fs::path& p) {
-  dv::g.core.ActiveFile = slot;
-  auto& s = dv::g.text.slot[slot];
-  s.FileName = p.string();
-  s.DisplayName = slot == 0 ? "TOP           " : "BOTTOM        ";
-  s.FileLength = static_cast<int64_t>(fs::file_size(p));
-  s.NextReadPos = 1;
-  dv::LoadPreviousChunk(dv::g.core.ActiveFile);
-  dv::PaneStep(dv::g.core.ActiveFile, 0, dv::pane::Redraw);
-}
-
 void Command(const char* what, const fs::path& top, const fs::path& bottom, int64_t at, bool box) {
   std::vector<double> times;
   int64_t a = 0, b = 0;
@@ -63,8 +52,8 @@ void Command(const char* what, const fs::path& top, const fs::path& bottom, int6
     dv::g = dv::State{};
     dv::LoadColourScheme(false);
     dv::InstallSlotAccess();
-    Load(0, top);
-    Load(1, bottom);
+    bench::LoadSlot(0, top);
+    bench::LoadSlot(1, bottom);
     for (int f = 0; f < 2; ++f) {
       dv::g.core.ActiveFile = f;
       dv::GoToOffset(dv::g.core.ActiveFile, at);
