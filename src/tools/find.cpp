@@ -103,6 +103,16 @@ void PutBack(int f, const ReadPlace& r) {
   g.text.EndSeen = r.EndSeen;
 }
 
+// Reads every key typed so far, as the search does between its pieces:
+// true when one of them is Esc. The others are used up, so that a long
+// paste cannot hold back an Esc behind it, one key a piece.
+bool EscAmongTyped() {
+  for (int k = plat::Con().ReadKey(); k != 0; k = plat::Con().ReadKey()) {
+    if (k == key::Esc) return true;
+  }
+  return false;
+}
+
 // Searches file s after its cursor byte; the offset of the match's first
 // byte, 0 when the file ended or Esc was read first, -1 when a read failed
 // (the error box told the user).
@@ -132,7 +142,7 @@ int64_t SearchFile(int s, int top, const std::string& text) {
     if (fold) FoldCase(piece);
     found = search.Feed(piece);
     WriteAt(top + 4, 40, std::to_string(figure), attr);
-    if (plat::Con().ReadKey() == key::Esc) break;
+    if (EscAmongTyped()) break;
   }
   PutBack(s, place);
   if (failed) return -1;

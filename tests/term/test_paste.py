@@ -1,7 +1,8 @@
 """Long bracketed pastes in a real terminal: into quick edit every byte of
 one arrives, however far it goes beyond the program's key queue; one that
 comes while a menu waits for its opening click's release is dropped and
-holds nothing up."""
+holds nothing up; one that comes while a long search runs cannot bury the
+Esc that stops it, and the keys typed ahead of that Esc go with it."""
 
 import os
 import shutil
@@ -57,6 +58,31 @@ def while_a_menu_waits(d):
                    what="Esc to close the menu")
 
 
+def during_a_long_find(d):
+    # Sparse files of 3 GiB: a search for a word they lack reads for seconds.
+    for name in ("big1", "big2"):
+        with open(os.path.join(d, name), "wb") as f:
+            f.write(TOP if name == "big1" else BOTTOM)
+            f.truncate(3 * 1024 ** 3)
+    with Tmux() as t:
+        t.start([DUOVIEW, "big1", "big2"])
+        t.wait_text("TOP file")
+        t.keys("F9")
+        t.wait_text(" FIND ")
+        t.raw("zqzqzq")
+        t.keys("Enter")
+        t.wait_text("Looking")
+        t.keys("a", "b", "Enter")  # typed ahead: they go with the Esc that follows
+        t.tmux("load-buffer", os.path.join(d, "paste"))
+        t.tmux("paste-buffer", "-p", "-t", "dv")
+        time.sleep(0.3)
+        t.keys("Escape")
+        searching = lambda: any("Looking" in line for line in t.screen())
+        t.wait_for(lambda: not searching(), timeout=3, what="Esc to stop the search")
+        time.sleep(1.5)
+        assert not searching(), "a search started again:\n" + "\n".join(t.screen())
+
+
 def main():
     d = tempfile.mkdtemp(prefix="dvpaste")
     try:
@@ -66,6 +92,7 @@ def main():
         os.chdir(d)
         into_quick_edit(d)
         while_a_menu_waits(d)
+        during_a_long_find(d)
     finally:
         shutil.rmtree(d, ignore_errors=True)
     print("ok")
