@@ -25,26 +25,8 @@ constexpr int Blink = 0x80;      // the marker's blink bit, which a mark keeps
 constexpr int LowBits = 0x7F;    // what Strip High leaves of a byte
 constexpr int NoByte = -1;       // a position of a file that holds no byte
 
-int64_t HeldBytes(int s) {
-  const LineRow& lines = g.text.LineTable[s];
-  int64_t total = 0;
-  for (int i = 0; i <= g.text.slot[s].LastLine && i < lines.size(); ++i) {
-    total += static_cast<int64_t>(lines[i].size());
-  }
-  return total;
-}
-
-// The 1-based offset of the first held byte and the one after the last.
+// The 1-based offset of the byte after the last held one.
 int64_t HeldEnd(int s) { return g.text.slot[s].NextReadPos + g.text.slot[s].ReadAdjust; }
-int64_t HeldStart(int s) { return HeldEnd(s) - HeldBytes(s); }
-
-// The 1-based offset of the first byte of held line i.
-int64_t LineStart(int s, int i) {
-  const LineRow& lines = g.text.LineTable[s];
-  int64_t at = HeldStart(s);
-  for (int k = 0; k < i && k < lines.size(); ++k) at += static_cast<int64_t>(lines[k].size());
-  return at;
-}
 
 // Reads the bytes of offsets [from, to) of a slot's file, the file offset
 // being shift bytes off the program's (quick edit's changes not yet written
@@ -73,7 +55,7 @@ std::vector<int> SlotBytes(int s, int64_t from, int64_t count) {
   const FileSlot& slot = g.text.slot[s];
   if (count <= 0 || slot.FileName.empty()) return out;
   const int64_t to = from + count;
-  const int64_t heldStart = HeldStart(s), heldEnd = HeldEnd(s);
+  const int64_t heldStart = WindowStart(s), heldEnd = HeldEnd(s);
   const LineRow& lines = g.text.LineTable[s];
   int64_t at = heldStart;
   for (int i = 0; i <= slot.LastLine && i < lines.size() && at < to; ++i) {
@@ -113,7 +95,7 @@ void PaintPane(int s, bool marking) {
   const int last = std::min({slot.LastLine, first + p.LastTextRow - p.PaneTop, lines.size() - 1});
   std::vector<int> other;
   if (marking && last >= first) {
-    const int64_t from = LineStart(s, first);
+    const int64_t from = LineOffset(s, first);
     int64_t shown = 0;
     for (int i = first; i <= last; ++i) shown += static_cast<int64_t>(lines[i].size());
     other = SlotBytes(1 - s, CursorOffset(1 - s) + from - CursorOffset(s), shown);

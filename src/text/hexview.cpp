@@ -17,14 +17,6 @@ namespace dv {
 namespace {
 constexpr int Blink = 0x80;
 
-// The 1-based offset of the first byte of held line i of slot s.
-int64_t LineStart(int s, int i) {
-  const LineRow& lines = g.text.LineTable[s];
-  int64_t at = WindowStart(s);
-  for (int k = 0; k < i && k < lines.size(); ++k) at += static_cast<int64_t>(lines[k].size());
-  return at;
-}
-
 int PaneWidth(const PaneState& p) { return p.PaneRight - p.PaneLeft + 1; }
 } // namespace
 
@@ -42,7 +34,7 @@ void WriteHexRow(int s, int row, int i, int attr, int cursorByte, bool blink) {
   const std::string_view line = g.text.LineTable[s][i];
   if (line.empty()) return;
   const hexrow::Layout l = HexLayoutOf(s);
-  const std::string cells = hexrow::RowCells(l, LineStart(s, i) - 1, line);
+  const std::string cells = hexrow::RowCells(l, LineOffset(s, i) - 1, line);
   // The offset and the hex pairs, then the glyphs the way the text view writes its bytes.
   WriteAt(row, p.PaneLeft, std::string_view(cells).substr(0, static_cast<size_t>(l.glyphStart)), attr);
   SetCursor(row, p.PaneLeft + l.glyphStart);

@@ -25,16 +25,6 @@ int TextColumn(int s) {
   return std::max(std::min(p.WantedColumn - p.PaneLeft + 1, CursorLineLength(s)), 1);
 }
 
-// The offset PgDn puts the cursor on: the first byte of the view's last
-// line, which becomes the view's first (cur is the cursor's offset).
-int64_t PageDownOffset(int s, int64_t cur) {
-  const PaneState& p = g.text.pane[s];
-  const LineRow& lines = g.text.LineTable[s];
-  int64_t at = cur - TextColumn(s) + 1;
-  for (int i = p.CursorLine; i < p.ViewBottomLine && i < lines.size(); ++i) at += static_cast<int64_t>(lines[i].size());
-  return at;
-}
-
 bool Stopped(int s) {
   return g.core.KeyCode == key::Esc || g.error.ErrorFlag || g.text.slot[s].FileName.empty();
 }
@@ -93,7 +83,8 @@ void GoToOffset(int s, int64_t target) {
   PaneStep(s, 0);
   ColumnRule(s, pane::ColumnHome, CursorLineLength(s));
   // Beyond step bytes the cursor moves a page at a time, but only while the
-  // page ends before the target: on a wide or tall screen a page can hold
+  // page ends before the target (a page down puts the cursor on the first
+  // byte of the view's last line): on a wide or tall screen a page can hold
   // more than step bytes, and it must not overshoot the target back and forth.
   const int64_t step = g.screen.FullView ? NearStepFull : NearStep;
   const int64_t chunk = t.ChunkSize;
@@ -107,7 +98,7 @@ void GoToOffset(int s, int64_t target) {
     bool last = false;
     if (d > step + chunk && target >= heldEnd && !slot.AtEndOfFile) {
       if (!ReloadAhead(s, target, step)) break;
-    } else if (d > step && PageDownOffset(s, cur) <= target) {
+    } else if (d > step && LineOffset(s, t.pane[s].ViewBottomLine) <= target) {
       PaneStep(s, pane::PgDn);
     } else if (rest <= d) {
       PaneStep(s, pane::Down);

@@ -123,13 +123,6 @@ void Reconcile(int s, const std::vector<std::string>& shown) {
   }
 }
 
-// The 1-based file offset of the first byte of line i of the held text.
-int64_t LineOffset(int s, int i) {
-  int64_t offset = WindowStart(s);
-  for (int k = 0; k < i; ++k) offset += static_cast<int64_t>(LineAt(s, k).size());
-  return offset;
-}
-
 // The index of the held line that contains a file offset, -1 when none does.
 int LineHolding(int s, int64_t offset) {
   int64_t at = WindowStart(s);

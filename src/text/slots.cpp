@@ -413,6 +413,13 @@ int64_t WindowStart(int s) {
   return slot.NextReadPos + slot.ReadAdjust - HeldBytes(s);
 }
 
+int64_t LineOffset(int s, int i) {
+  const LineRow& lines = g.text.LineTable[s];
+  int64_t at = WindowStart(s);
+  for (int k = 0; k < i && k < lines.size(); ++k) at += static_cast<int64_t>(lines[k].size());
+  return at;
+}
+
 bool FitWindowToScreen(int rows, int cols) {
   auto& t = g.text;
   const int chunk = ChunkSizeFor(rows, cols);

@@ -61,6 +61,8 @@ bool WriteBackEdits(int s, int64_t nextReadPos);
 
 // 1-based file offset of the first byte slot s holds.
 int64_t WindowStart(int s);
+// 1-based file offset of the first byte of held line i of slot s.
+int64_t LineOffset(int s, int i);
 
 // Sets the chunk size for a screen of rows x cols (ChunkSizeFor) and gives
 // TOP's and BOTTOM's line tables the capacity it needs. A window with more
